@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/Object.h"
+#include "model/RecordList.h"
+
+#include <QString>
+
+class TAmericanState : public TObject {
+public:
+    int americanstatesid = 0;
+    QString americanstatename_long;
+    QString americanstatename_short;
+    int statenumber = 0;
+    int capitalcity = 0;
+    bool visible = false;
+};
+
+using TAmericanStateList = TRecordList<TAmericanState>;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/Object.h"
+#include "model/RecordList.h"
+
+#include <QString>
+
+class TArenaCourtInformation : public TObject {
+public:
+    int courtid = 0;
+    QString name;
+    int width = 0;
+    int length = 0;
+    QString comment;
+    int rating = 0;
+};
+
+using TArenaCourtList = TRecordList<TArenaCourtInformation>;

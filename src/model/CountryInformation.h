@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/Object.h"
+#include "model/RecordList.h"
+
+#include <QString>
+
+class TCountryInformation : public TObject {
+public:
+    int countryid = 0;
+    QString country_international;
+    QString country_local;
+    QString abbreviation_international;
+    QString abbreviation_local;
+    bool visible = false;
+    QString international_direct_dialing_code;
+    QString countrycode;
+};
+
+using TCountryList = TRecordList<TCountryInformation>;

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/Object.h"
+#include "model/RecordList.h"
+
+#include <QString>
+
+class TPictureInformation : public TObject {
+public:
+    int pictureid = 0;
+    QString description;
+    QString originallocation;
+    QString comment;
+    QString bigpreviewfilename;
+    QString smallpreviewfilename;
+};
+
+using TPictureList = TRecordList<TPictureInformation>;

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class TKIVRegistry;
+class TProgress;
+class TDataBaseDataModule;
+class TBuildClass;
+
+// The global context: the one way every part of the program reaches the settings store,
+// the data store, the tree and list builder and the progress reporter.
+class TGlo {
+public:
+    // The process-wide instance: created at start-up, freed at program end.
+    static void Create();
+    static void Free();
+    static bool Exists();
+
+    TGlo();
+    ~TGlo();
+    TGlo(const TGlo&) = delete;
+    TGlo& operator=(const TGlo&) = delete;
+
+    TKIVRegistry& Registry() const { return *m_registry; }
+    TProgress& Progress() const { return *m_progress; }
+
+    // Not owned: the main window creates the data store and hands it over once.
+    TDataBaseDataModule* DataStore() const { return m_dataStore; }
+    void SetDataStore(TDataBaseDataModule* dataStore) { m_dataStore = dataStore; }
+
+    // Not owned here: the GUI start-up creates the builder and sets it.
+    TBuildClass* Builder() const { return m_builder; }
+    void SetBuilder(TBuildClass* builder) { m_builder = builder; }
+
+    // 1 to 12 give the month's name ("Novermber" for 11), anything else the empty text.
+    static QString MonthName(int number);
+    // Exact, case-sensitive inverse of MonthName; 0 for any other text.
+    static int MonthNumber(const QString& name);
+
+private:
+    std::unique_ptr<TKIVRegistry> m_registry;
+    std::unique_ptr<TProgress> m_progress;
+    TDataBaseDataModule* m_dataStore = nullptr;
+    TBuildClass* m_builder = nullptr;
+};
+
+// The process-wide context; created on first use when start-up has not created it yet.
+TGlo& Glo();
+
+// "1.1.1  (Build 351)": major, minor, release, two blanks, build.
+QString VersionText();

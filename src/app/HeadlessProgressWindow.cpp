@@ -1,0 +1,6 @@
+#include "app/HeadlessProgressWindow.h"
+
+void THeadlessProgressWindow::ShowWindow() {
+    shown = true;
+    ++showCount;
+}

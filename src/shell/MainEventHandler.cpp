@@ -1,0 +1,6 @@
+#include "shell/MainEventHandler.h"
+
+TMainEventHandler& MainEventHandler() {
+    static TMainEventHandler instance;
+    return instance;
+}

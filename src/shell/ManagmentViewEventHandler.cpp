@@ -1,0 +1,6 @@
+#include "shell/ManagmentViewEventHandler.h"
+
+TManagmentViewEventHandler& ManagmentViewEventHandler() {
+    static TManagmentViewEventHandler instance;
+    return instance;
+}

@@ -1,0 +1,6 @@
+#include "shell/StatisticsViewEventHandler.h"
+
+TStatisticsViewEventHandler& StatisticsViewEventHandler() {
+    static TStatisticsViewEventHandler instance;
+    return instance;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "shell/EventHandler.h"
+
+// The Statistics view's dispatcher: the view, its pane and the birthday overview listen.
+class TStatisticsViewEventHandler : public TEventHandler {};
+
+// The process-wide instance; it lives until the process ends.
+TStatisticsViewEventHandler& StatisticsViewEventHandler();

@@ -1,0 +1,8 @@
+#include "exchange/KIVExport.h"
+
+#include "app/PalvaneError.h"
+
+void TKIVExport::Export(const TPlayerList*, const THeaderOptions&, const TBorderOptions&,
+                        const QString&) {
+    throw EPalvaneError(QStringLiteral("Abstract Error"), QStringLiteral("EAbstractError"));
+}

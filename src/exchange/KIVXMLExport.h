@@ -1,0 +1,26 @@
+#pragma once
+
+#include "exchange/KIVExport.h"
+
+#include <QString>
+
+// Writes players and the report header options as the report data file: a document of
+// CR-separated lines in ISO-8859-1, which the report templates turn into HTML.
+class TKIVXMLExport : public TKIVExport {
+public:
+    // Replaces the file. An empty or absent list writes one placeholder player (id -1).
+    void Export(const TPlayerList* players, const THeaderOptions& header,
+                const TBorderOptions& border, const QString& fileName) override;
+
+    // The document as written, without the final CR LF.
+    static QString BuildDocument(const TPlayerList* players, const THeaderOptions& header,
+                                 const TBorderOptions& border, const QString& dateAndTime);
+};
+
+// One text value of the report data file, escaped twice: the file's reader turns
+// "&amp;#0197;" into the text "&#0197;", which reaches the HTML as a character reference.
+// The reserved placeholder city and country names vanish.
+QString EscapeXmlText(const QString& text);
+
+// 0 "inactive", 1 "active", anything else "unknown".
+QString StatusText(int currentlyactive);

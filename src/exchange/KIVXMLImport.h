@@ -1,0 +1,23 @@
+#pragma once
+
+#include "model/PlayerInfo.h"
+
+#include <QString>
+
+// Reads the players of a report data file back. Only each player's id is taken from the
+// file; the records come fresh from the data store, so players deleted since the export
+// are left out.
+class TKIVXMLImport {
+public:
+    // Appends, in file order, one record per valid player of the file. A missing or
+    // unreadable file, a file without "/document/players" and player blocks that do not
+    // reach their id add nothing. An id that is not a number throws EPalvaneError
+    // ("EConvertError"); the players appended before it stay. players may be null: the
+    // file is still read and checked.
+    void ReadPlayers(const QString& fileName, TPlayerList* players);
+    // The number of valid players of the file.
+    int CountFilePlayers(const QString& fileName);
+
+private:
+    QString m_fileName;
+};

@@ -1,0 +1,98 @@
+#include "platform/XmlTransform.h"
+
+#include "app/PalvaneError.h"
+#include "platform/XmlDocument.h"
+#include "platform/XmlErrorScope.h"
+#include "platform/XmlLibrary.h"
+
+#include <libxml/tree.h>
+#include <libxslt/security.h>
+#include <libxslt/transform.h>
+#include <libxslt/xsltInternals.h>
+#include <libxslt/xsltutils.h>
+
+namespace {
+
+const QString ErrorClass = QStringLiteral("EXmlError");
+
+QString Reason(const TXmlErrorScope& errors, const QString& fallback) {
+    return errors.IsEmpty() ? fallback : errors.Text();
+}
+
+} // namespace
+
+void TXmlTransform::Free::operator()(_xsltStylesheet* style) const {
+    xsltFreeStylesheet(style);
+}
+
+TXmlTransform::TXmlTransform(const TXmlDocument& stylesheet) {
+    TXmlLibrary::Initialise();
+    if (stylesheet.IsEmpty())
+        throw EPalvaneError(
+            QStringLiteral("The stylesheet could not be loaded: %1").arg(stylesheet.ErrorText()),
+            ErrorClass);
+    TXmlErrorScope errors;
+    // The stylesheet takes its document over; the caller keeps its own.
+    xmlDocPtr copy = xmlCopyDoc(stylesheet.Handle(), 1);
+    if (copy == nullptr)
+        throw EPalvaneError(QStringLiteral("Out of memory copying the stylesheet"), ErrorClass);
+    xsltStylesheetPtr style = xsltNewStylesheet();
+    if (style == nullptr) {
+        xmlFreeDoc(copy);
+        throw EPalvaneError(QStringLiteral("Out of memory creating the stylesheet"), ErrorClass);
+    }
+    if (xsltParseStylesheetUser(style, copy) != 0 || style->errors > 0) {
+        // On failure the document may or may not be attached; free it exactly once.
+        if (style->doc != copy)
+            xmlFreeDoc(copy);
+        xsltFreeStylesheet(style);
+        throw EPalvaneError(Reason(errors, QStringLiteral("The document is not a stylesheet")),
+                            ErrorClass);
+    }
+    m_style.reset(style);
+}
+
+TXmlTransform::~TXmlTransform() = default;
+
+QString TXmlTransform::Apply(const TXmlDocument& data) const {
+    if (data.IsEmpty())
+        throw EPalvaneError(
+            QStringLiteral("The data could not be loaded: %1").arg(data.ErrorText()), ErrorClass);
+    TXmlErrorScope errors;
+    std::unique_ptr<xsltTransformContext, decltype(&xsltFreeTransformContext)> context(
+        xsltNewTransformContext(m_style.get(), data.Handle()), xsltFreeTransformContext);
+    if (context == nullptr)
+        throw EPalvaneError(QStringLiteral("Out of memory starting the transformation"),
+                            ErrorClass);
+    xsltSetCtxtSecurityPrefs(xsltGetDefaultSecurityPrefs(), context.get());
+    xsltSetCtxtParseOptions(context.get(), TXmlLibrary::ParseOptions());
+    xsltSetTransformErrorFunc(context.get(), &errors, &TXmlErrorScope::GenericHandler);
+
+    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> result(
+        xsltApplyStylesheetUser(m_style.get(), data.Handle(), nullptr, nullptr, nullptr,
+                                context.get()),
+        xmlFreeDoc);
+    if (result == nullptr || context->state != XSLT_STATE_OK)
+        throw EPalvaneError(Reason(errors, QStringLiteral("The transformation failed")),
+                            ErrorClass);
+
+    // No encoder: the serialiser writes UTF-8 whatever xsl:output declares, so the text
+    // decodes in one step.
+    std::unique_ptr<xmlOutputBuffer, decltype(&xmlOutputBufferClose)> buffer(
+        xmlAllocOutputBuffer(nullptr), xmlOutputBufferClose);
+    if (buffer == nullptr || xsltSaveResultTo(buffer.get(), result.get(), m_style.get()) < 0)
+        throw EPalvaneError(Reason(errors, QStringLiteral("The output could not be written")),
+                            ErrorClass);
+    return QString::fromUtf8(reinterpret_cast<const char*>(xmlOutputBufferGetContent(buffer.get())),
+                             xmlOutputBufferGetSize(buffer.get()));
+}
+
+QString TXmlTransform::OutputEncoding() const {
+    const xmlChar* encoding = m_style->encoding;
+    return encoding != nullptr ? QString::fromUtf8(reinterpret_cast<const char*>(encoding))
+                               : QString();
+}
+
+QString TXmlTransform::Transform(const TXmlDocument& data, const TXmlDocument& stylesheet) {
+    return TXmlTransform(stylesheet).Apply(data);
+}

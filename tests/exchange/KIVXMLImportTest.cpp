@@ -1,0 +1,149 @@
+#include "exchange/KIVXMLImport.h"
+#include "exchange/KIVXMLExport.h"
+
+#include "ExchangeFixture.h"
+
+using namespace ExchangeTest;
+
+namespace {
+
+class KIVXMLImportTest : public StoreTest {
+protected:
+    // Exports records carrying only the given ids, as the report data dialog would.
+    QString ExportIds(std::initializer_list<int> ids) {
+        TPlayerList players;
+        for (int id : ids)
+            players.push_back(std::make_unique<TPlayerInfo>(Player(id, "X", "Y")));
+        const QString file = TestEnvironment::NewFolder("export") + "/data.xml";
+        TKIVXMLExport().Export(&players, THeaderOptions(), TBorderOptions(), file);
+        return file;
+    }
+
+    static std::vector<int> Ids(const TPlayerList& players) {
+        std::vector<int> ids;
+        for (const auto& player : players)
+            ids.push_back(player->playerid);
+        return ids;
+    }
+
+    QString WriteData(const QByteArray& bytes) {
+        const QString file = TestEnvironment::NewFolder("data") + "/data.xml";
+        WriteFile(file, bytes);
+        return file;
+    }
+
+    TKIVXMLImport m_import;
+};
+
+} // namespace
+
+TEST_F(KIVXMLImportTest, ReadsPlayersInFileOrderFromTheDataStore) {
+    std::vector<int> ids;
+    for (int i = 1; i <= 9; ++i)
+        ids.push_back(AddPlayer("Anna", QString("P%1").arg(i)));
+    ASSERT_EQ(ids[3], 4);
+
+    const QString file = ExportIds({4, 9, 4});
+    // Changed since the export: the database's current data comes back.
+    TPlayerInfo changed;
+    m_store.GetPlayer(4, changed);
+    changed.name_first = "Anne";
+    changed.address_city = "1";
+    changed.address_country = "1";
+    m_store.UpdatePlayer(4, changed);
+
+    TPlayerList players;
+    players.push_back(std::make_unique<TPlayerInfo>(Player(77, "Already", "There")));
+    m_import.ReadPlayers(file, &players);
+    EXPECT_EQ(Ids(players), (std::vector<int>{77, 4, 9, 4}));
+    EXPECT_EQ(players[1]->name_first, "Anne");
+    EXPECT_EQ(players[2]->name_last, "P9");
+    EXPECT_EQ(m_import.CountFilePlayers(file), 3);
+}
+
+TEST_F(KIVXMLImportTest, DeletedPlayersAndThePlaceholderAreLeftOut) {
+    const int a = AddPlayer("A", "A");
+    const int b = AddPlayer("B", "B");
+    const QString file = ExportIds({a, b});
+    m_store.DeletePlayer(a);
+    TPlayerList players;
+    m_import.ReadPlayers(file, &players);
+    EXPECT_EQ(Ids(players), (std::vector<int>{b}));
+
+    const QString placeholder = ExportIds({});
+    players.clear();
+    m_import.ReadPlayers(placeholder, &players);
+    EXPECT_TRUE(players.empty());
+    EXPECT_EQ(m_import.CountFilePlayers(placeholder), 0);
+}
+
+TEST_F(KIVXMLImportTest, UnusableFilesGiveNoPlayers) {
+    AddPlayer("A", "A");
+    const QByteArray head = "<?xml version=\"1.0\"?><document><players>";
+    const struct {
+        const char* name;
+        QString file;
+    } cases[] = {
+        {"missing", TestEnvironment::NewFolder("none") + "/missing.xml"},
+        {"not xml", WriteData("<document><players><player>")},
+        {"no players element", WriteData("<document><people/></document>")},
+        {"players elsewhere", WriteData("<root><players><player/></players></root>")},
+        {"too short block",
+         WriteData(head + "<player><name/><address/><contact/><information><a/><b/><c/><d/>"
+                          "</information></player></players></document>")},
+        {"too few groups",
+         WriteData(head + "<player><name/><address/><contact/></player></players></document>")},
+    };
+    for (const auto& c : cases) {
+        TPlayerList players;
+        m_import.ReadPlayers(c.file, &players);
+        EXPECT_TRUE(players.empty()) << c.name;
+        EXPECT_EQ(m_import.CountFilePlayers(c.file), 0) << c.name;
+    }
+}
+
+TEST_F(KIVXMLImportTest, IdIsFoundByPositionNotByName) {
+    const int a = AddPlayer("A", "A");
+    const int b = AddPlayer("B", "B");
+    // Names differ and white space sits between the elements; positions decide.
+    const QString file = WriteData(
+        "<document>\n <players>\n  <p>\n   <g1/> <g2/> <g3/>\n   <g4> <x/> <x/> <x/> <x/>\n"
+        "    <x>  " +
+        QByteArray::number(a) +
+        "  </x> <x>1</x></g4>\n  </p>\n"
+        "  <p><g1/><g2/><g3/><g4><dateofbirth/><status/><number>" +
+        QByteArray::number(b) + "</number><picture/><id>9999</id><id>" + QByteArray::number(b) +
+        "</id></g4></p>\n </players>\n</document>");
+    TPlayerList players;
+    m_import.ReadPlayers(file, &players);
+    // The second block's fifth child holds 9999, which is no player.
+    EXPECT_EQ(Ids(players), (std::vector<int>{a}));
+}
+
+TEST_F(KIVXMLImportTest, IdThatIsNoNumberStopsTheReading) {
+    const int a = AddPlayer("A", "A");
+    const QByteArray block = "<player><name/><address/><contact/><information><d/><s/><n/><p/>"
+                             "<id>%1</id></information></player>";
+    const QString file =
+        WriteData("<document><players>" + QByteArray(block).replace("%1", QByteArray::number(a)) +
+                  QByteArray(block).replace("%1", "abc") +
+                  QByteArray(block).replace("%1", QByteArray::number(a)) + "</players></document>");
+    TPlayerList players;
+    try {
+        m_import.ReadPlayers(file, &players);
+        ADD_FAILURE() << "no error";
+    } catch (const EPalvaneError& e) {
+        EXPECT_EQ(e.ClassName(), "EConvertError");
+        EXPECT_EQ(e.Message(), "'abc' is not a valid integer value");
+    }
+    EXPECT_EQ(Ids(players), (std::vector<int>{a}));
+}
+
+TEST_F(KIVXMLImportTest, WithoutAListTheFileIsStillChecked) {
+    const int a = AddPlayer("A", "A");
+    EXPECT_NO_THROW(m_import.ReadPlayers(ExportIds({a}), nullptr));
+    const QString bad = WriteData("<document><players><player><name/><address/><contact/>"
+                                  "<information><d/><s/><n/><p/><id>x</id></information>"
+                                  "</player></players></document>");
+    EXPECT_THROW(m_import.ReadPlayers(bad, nullptr), EPalvaneError);
+}

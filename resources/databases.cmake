@@ -1,0 +1,34 @@
+# Builds the shipped databases from the seed SQL with the sqlite3 shell:
+#   Data/KIVDB.mdb    the supplied database (reference rows, no club)
+#   Data/KIVDB.dat    the empty template every new database is copied from (the same rows)
+#   Data/Demo DB.kiv  reference rows plus the demonstration club
+# Each is written to a temporary file first, so a failed build leaves no half database.
+find_program(PALVANE_SQLITE3 sqlite3 REQUIRED)
+
+set(palvane_sql_dir ${CMAKE_CURRENT_SOURCE_DIR}/sql)
+configure_file(${palvane_sql_dir}/version.sql.in ${CMAKE_CURRENT_BINARY_DIR}/sql/version.sql
+               @ONLY)
+set(palvane_base_sql ${palvane_sql_dir}/schema.sql ${palvane_sql_dir}/reference.sql
+                     ${CMAKE_CURRENT_BINARY_DIR}/sql/version.sql)
+
+function(palvane_database file)
+  set(out "${PALVANE_SHARE_DIR}/Data/${file}")
+  set(reads)
+  foreach(sql IN LISTS ARGN)
+    list(APPEND reads ".read ${sql}")
+  endforeach()
+  add_custom_command(
+    OUTPUT "${out}"
+    COMMAND ${CMAKE_COMMAND} -E make_directory "${PALVANE_SHARE_DIR}/Data"
+    COMMAND ${CMAKE_COMMAND} -E rm -f "${out}.tmp"
+    COMMAND ${PALVANE_SQLITE3} -bail "${out}.tmp" ${reads}
+    COMMAND ${CMAKE_COMMAND} -E rename "${out}.tmp" "${out}"
+    DEPENDS ${ARGN}
+    COMMENT "Building database ${file}"
+    VERBATIM)
+  set(stamp_files ${stamp_files} "${out}" PARENT_SCOPE)
+endfunction()
+
+palvane_database(KIVDB.mdb ${palvane_base_sql})
+palvane_database(KIVDB.dat ${palvane_base_sql})
+palvane_database("Demo DB.kiv" ${palvane_base_sql} ${palvane_sql_dir}/demo.sql)

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+#include <utility>
+
+class QSqlError;
+
+// One connection to one SQLite database file. Statements take their values as bound
+// parameters ('?' places), so no value ever changes what a statement does. Every
+// failure is an EPalvaneError of class "EDatabaseError" carrying SQLite's own message.
+class TDatabaseEngine {
+public:
+    using TColumnValues = QList<std::pair<QString, QVariant>>;
+
+    TDatabaseEngine();
+    ~TDatabaseEngine();
+    TDatabaseEngine(const TDatabaseEngine&) = delete;
+    TDatabaseEngine& operator=(const TDatabaseEngine&) = delete;
+
+    // Opens an existing database file; a missing file or a file that is not a database
+    // fails instead of being created or accepted.
+    void Open(const QString& path);
+    void Close();
+    bool IsOpen() const;
+    QString FilePath() const { return m_path; }
+
+    // The text the connection is opened with: a SQLite URI that refuses a missing file.
+    static QString ConnectionString(const QString& path);
+    // Texts are never stored as NULL: a null QString binds as the empty text, so that
+    // comparisons with '' find it, as they find an empty text written by hand.
+    static QVariant BindValue(const QVariant& value);
+
+    // Runs one statement that returns no rows.
+    void Execute(const QString& sql, const QVariantList& values = {});
+    // The key SQLite gave the row of the last INSERT run through Execute or AppendRow.
+    qint64 LastInsertId() const { return m_lastInsertId; }
+
+    // Appends one row to a table, setting the named columns; a QByteArray value is
+    // stored as a blob. Table and column names come from the program, never from input.
+    void AppendRow(const QString& table, const TColumnValues& columns);
+
+    // Transactions take the write lock at once (BEGIN IMMEDIATE), so that reading a
+    // maximum and inserting the next id cannot interleave with another program.
+    void BeginTransaction();
+    void Commit();
+    void Rollback();
+    bool InTransaction() const { return m_inTransaction; }
+
+    // For TDatabaseQuery.
+    QSqlDatabase Connection() const;
+    [[noreturn]] static void ThrowError(const QSqlError& error);
+    [[noreturn]] static void ThrowError(const QString& message);
+
+private:
+    void RequireOpen() const;
+
+    QString m_connectionName;
+    QString m_path;
+    qint64 m_lastInsertId = 0;
+    bool m_inTransaction = false;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDateTime>
+#include <QHash>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+
+class TDatabaseEngine;
+
+// One SELECT, run on construction with bound values and read forward only, row by row.
+// Values are read by position in the SELECT list or by column/alias name; a name is
+// looked up once per query. A null reads as 0, the empty text or an invalid date-time.
+class TDatabaseQuery {
+public:
+    TDatabaseQuery(TDatabaseEngine& engine, const QString& sql, const QVariantList& values = {});
+    ~TDatabaseQuery();
+    TDatabaseQuery(const TDatabaseQuery&) = delete;
+    TDatabaseQuery& operator=(const TDatabaseQuery&) = delete;
+
+    // Steps to the next row; false at the end.
+    bool Next();
+
+    int Int(int position) const;
+    int Int(const QString& name) const;
+    QString Text(int position) const;
+    QString Text(const QString& name) const;
+    // A stamp column (see TDatabaseStamp) or an ISO date-time text.
+    QDateTime DateTime(int position) const;
+    QDateTime DateTime(const QString& name) const;
+
+    // The position of a column in the SELECT list (names compared without letter case).
+    int IndexOf(const QString& name) const;
+
+private:
+    QVariant Value(int position) const;
+
+    QSqlQuery m_query;
+    QSqlRecord m_record;
+    mutable QHash<QString, int> m_positions;
+};

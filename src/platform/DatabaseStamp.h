@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// The stamp form of a date-time stored in the database: the decimal number of days since
+// 30 December 1899 with the time of day as fraction (45292.5 is 1 January 2024, noon).
+// It is written with '.' whatever the locale, so a database moved between locales still
+// finds and reads its stamps; ',' is accepted on reading.
+class TDatabaseStamp {
+public:
+    static QString FromDateTime(const QDateTime& moment);
+    // An invalid date-time for an empty or unreadable text; ISO date-times are accepted.
+    static QDateTime ToDateTime(const QString& text);
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+class TKIVRegistry;
+
+// The file work of the data store's start-up, below the data root P (ending in '/'):
+// seeding P from the shipped resources, turning the supplied database into the default
+// one, and moving renamed report templates into their folder.
+class TDatabaseHousekeeping {
+public:
+    // First start (P has no Data/ folder): copies the whole shipped tree into P. Later
+    // starts refresh only what the program never writes: Data/KIVDB.dat,
+    // Data/xml/MVPGSDefault.xml and Help/.
+    static void SeedDataRoot(const QString& root, const QString& shareDir);
+
+    // P/Data/KIVDB.mdb becomes P/Data/KIVDB.kiv (or the next free numbered name), which
+    // becomes the active database; then the old template names are moved.
+    static void Run(const QString& root, const TKIVRegistry& registry);
+
+    // The path itself when no such file exists, else the first free
+    // <folder>/<name without ".kiv">_(n).kiv.
+    static QString MakeDatabaseFileName(const QString& path);
+
+    // Copies a folder tree; existing files are replaced only when overwrite is set.
+    static bool CopyTree(const QString& from, const QString& to, bool overwrite);
+
+private:
+    static void MoveOldTemplates(const QString& root);
+};

@@ -1,0 +1,182 @@
+#include "platform/DatabaseEngine.h"
+#include "app/PalvaneError.h"
+#include "platform/DatabaseQuery.h"
+#include "platform/DatabaseTransaction.h"
+#include "support/TestEnvironment.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// A fresh SQLite file with one table, opened by a fresh engine.
+class DatabaseEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_path = TestEnvironment::NewFolder("engine") + "/test db's ?#%.kiv";
+        CreateFile(m_path);
+        m_engine.Open(m_path);
+        m_engine.Execute("CREATE TABLE tblThing (id INTEGER PRIMARY KEY, name TEXT, size INTEGER, "
+                         "stamp TEXT)");
+    }
+
+    static void CreateFile(const QString& path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)); // an empty file is an empty database
+    }
+
+    int Count() {
+        TDatabaseQuery query(m_engine, "SELECT count(*) AS n FROM tblThing");
+        EXPECT_TRUE(query.Next());
+        return query.Int("n");
+    }
+
+    QString m_path;
+    TDatabaseEngine m_engine;
+};
+
+void ExpectDatabaseError(const std::function<void()>& action, const QString& messagePart) {
+    try {
+        action();
+        FAIL() << "no error";
+    } catch (const EPalvaneError& error) {
+        EXPECT_EQ(error.ClassName(), "EDatabaseError");
+        EXPECT_TRUE(error.Message().contains(messagePart, Qt::CaseInsensitive))
+            << error.Message().toStdString();
+    }
+}
+
+TEST_F(DatabaseEngineTest, MissingFileFailsAndIsNotCreated) {
+    const QString missing = TestEnvironment::NewFolder("engine") + "/missing.kiv";
+    TDatabaseEngine engine;
+    ExpectDatabaseError([&] { engine.Open(missing); }, "unable to open");
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_FALSE(engine.IsOpen());
+    ExpectDatabaseError([&] { engine.Execute("SELECT 1"); }, "no database");
+}
+
+TEST_F(DatabaseEngineTest, FileThatIsNoDatabaseFails) {
+    const QString path = TestEnvironment::NewFolder("engine") + "/text.kiv";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+    TDatabaseEngine engine;
+    ExpectDatabaseError([&] { engine.Open(path); }, "not a database");
+    EXPECT_FALSE(engine.IsOpen());
+}
+
+TEST_F(DatabaseEngineTest, BoundTextsAreStoredUnchangedAndChangeNoStatement) {
+    const QStringList names = {"O'Brien", "'; DROP TABLE tblThing; --", "Åsa Øberg-Łukasz",
+                               "a ? b %s %d", ""};
+    for (const QString& name : names)
+        m_engine.Execute("INSERT INTO tblThing (name) VALUES (?)", {name});
+    TDatabaseQuery query(m_engine, "SELECT name FROM tblThing ORDER BY id");
+    QStringList read;
+    while (query.Next())
+        read << query.Text(0);
+    EXPECT_EQ(read, names);
+}
+
+TEST_F(DatabaseEngineTest, NullTextIsStoredAsEmptyText) {
+    m_engine.Execute("INSERT INTO tblThing (name) VALUES (?)", {QString()});
+    TDatabaseQuery query(m_engine, "SELECT count(*) FROM tblThing WHERE name = ''");
+    ASSERT_TRUE(query.Next());
+    EXPECT_EQ(query.Int(0), 1);
+}
+
+TEST_F(DatabaseEngineTest, ReadsByPositionAndByNameWithNullsAsEmpty) {
+    m_engine.Execute("INSERT INTO tblThing (id, name, size, stamp) VALUES (5, 'x', 12, '3.0')");
+    m_engine.Execute("INSERT INTO tblThing (id) VALUES (6)");
+    TDatabaseQuery query(
+        m_engine, "SELECT t.id, t.name AS label, size, stamp FROM tblThing AS t ORDER BY id");
+    ASSERT_TRUE(query.Next());
+    EXPECT_EQ(query.Int(0), 5);
+    EXPECT_EQ(query.Text("LABEL"), "x");
+    EXPECT_EQ(query.Int("size"), 12);
+    EXPECT_EQ(query.Int("stamp"), 3); // a number is taken from whatever the column holds
+    EXPECT_EQ(query.Text(2), "12");
+    ASSERT_TRUE(query.Next());
+    EXPECT_EQ(query.Text("label"), "");
+    EXPECT_EQ(query.Int("size"), 0);
+    EXPECT_FALSE(query.DateTime("stamp").isValid());
+    EXPECT_FALSE(query.Next());
+}
+
+TEST_F(DatabaseEngineTest, MaxOfEmptyTableReadsAsZero) {
+    TDatabaseQuery query(m_engine, "SELECT MAX(id) AS uniqueID FROM tblThing");
+    ASSERT_TRUE(query.Next());
+    EXPECT_EQ(query.Int("uniqueID"), 0);
+}
+
+TEST_F(DatabaseEngineTest, FailuresCarryTheEnginesMessage) {
+    ExpectDatabaseError([&] { m_engine.Execute("SELECT * FROM tblMissing"); },
+                        "no such table: tblMissing");
+    ExpectDatabaseError([&] { TDatabaseQuery query(m_engine, "SELECT nothere FROM tblThing"); },
+                        "no such column: nothere");
+    TDatabaseQuery query(m_engine, "SELECT id FROM tblThing");
+    ExpectDatabaseError([&] { query.Text("name"); }, "name");
+}
+
+TEST_F(DatabaseEngineTest, TransactionLeftWithoutCommitRollsBack) {
+    try {
+        TDatabaseTransaction transaction(m_engine);
+        m_engine.Execute("INSERT INTO tblThing (id, name) VALUES (1, 'a')");
+        m_engine.Execute("INSERT INTO tblThing (id, name) VALUES (1, 'duplicate')");
+        transaction.Commit();
+        FAIL() << "the duplicate key was accepted";
+    } catch (const EPalvaneError&) {
+    }
+    EXPECT_EQ(Count(), 0);
+    EXPECT_FALSE(m_engine.InTransaction());
+
+    {
+        TDatabaseTransaction outer(m_engine);
+        m_engine.Execute("INSERT INTO tblThing (id) VALUES (1)");
+        {
+            TDatabaseTransaction inner(m_engine); // joins the outer one
+            m_engine.Execute("INSERT INTO tblThing (id) VALUES (2)");
+            inner.Commit();
+        }
+        EXPECT_TRUE(m_engine.InTransaction());
+        outer.Commit();
+    }
+    EXPECT_EQ(Count(), 2);
+}
+
+TEST_F(DatabaseEngineTest, AppendRowStoresBytesAndRefusesOddNames) {
+    m_engine.Execute("CREATE TABLE tblBlob (id INTEGER PRIMARY KEY AUTOINCREMENT, data BLOB)");
+    const QByteArray bytes("\x00\x01\xff picture", 12);
+    m_engine.AppendRow("tblBlob", {{"data", bytes}});
+    EXPECT_EQ(m_engine.LastInsertId(), 1);
+    TDatabaseQuery query(m_engine, "SELECT data FROM tblBlob");
+    ASSERT_TRUE(query.Next());
+    EXPECT_EQ(query.Text(0).isEmpty(), false);
+    ExpectDatabaseError(
+        [&] {
+            m_engine.AppendRow("tblBlob; DROP TABLE tblThing", {{"data", 1}});
+        },
+        "Invalid table name");
+    ExpectDatabaseError(
+        [&] {
+            m_engine.AppendRow("tblBlob", {{"data) --", 1}});
+        },
+        "Invalid column name");
+}
+
+TEST_F(DatabaseEngineTest, UsesRollbackJournalAndReopens) {
+    TDatabaseQuery mode(m_engine, "PRAGMA journal_mode");
+    ASSERT_TRUE(mode.Next());
+    EXPECT_EQ(mode.Text(0), "delete");
+    m_engine.Execute("INSERT INTO tblThing (id) VALUES (1)");
+    m_engine.Close();
+    EXPECT_FALSE(m_engine.IsOpen());
+    m_engine.Open(m_path);
+    EXPECT_EQ(Count(), 1);
+    EXPECT_EQ(m_engine.FilePath(), m_path);
+}
+
+} // namespace

@@ -1,0 +1,144 @@
+#include "StoreFixture.h"
+
+#include "app/Paths.h"
+
+namespace {
+
+using StartupTest = StoreTest;
+
+TEST_F(StartupTest, FirstStartSeedsRootAndOpensTheSuppliedDatabaseAsDefault) {
+    TDataBaseDataModule store;
+    store.DataModuleCreate();
+    const QString kiv = Root() + "Data/KIVDB.kiv";
+    EXPECT_TRUE(QFileInfo::exists(kiv));
+    EXPECT_FALSE(QFileInfo::exists(Root() + "Data/KIVDB.mdb"));
+    EXPECT_TRUE(QFileInfo::exists(Root() + "Data/Demo DB.kiv"));
+    EXPECT_TRUE(QFileInfo::exists(Root() + "Data/KIVDB.dat"));
+    EXPECT_EQ(Registry().ReadActiveDatabase(), kiv);
+    EXPECT_EQ(Registry().ReadRoot(), Root());
+    EXPECT_TRUE(store.IsOpen());
+    EXPECT_EQ(store.DatabaseFile(), kiv);
+    EXPECT_TRUE(store.IsActiveDatabase(kiv));
+    EXPECT_FALSE(store.IsActiveDatabase(Root() + "Data/kivdb.kiv")); // exact comparison
+    EXPECT_EQ(store.CountClubs(), 0);
+    EXPECT_TRUE(QFileInfo(Root() + "Export/Templates/Management").isDir());
+}
+
+TEST_F(StartupTest, SuppliedDatabaseBesideAnExistingDefaultGetsTheNextFreeName) {
+    WriteFile(Root() + "Data/KIVDB.kiv", "old default");
+    WriteFile(Root() + "Data/KIVDB_(1).kiv", "older copy");
+    QFile::copy(TestEnvironment::ShareDir() + "Data/KIVDB.mdb", Root() + "Data/KIVDB.mdb");
+    TDataBaseDataModule store;
+    store.DataModuleCreate();
+    const QString target = Root() + "Data/KIVDB_(2).kiv";
+    EXPECT_TRUE(QFileInfo::exists(target));
+    EXPECT_FALSE(QFileInfo::exists(Root() + "Data/KIVDB.mdb"));
+    EXPECT_EQ(ReadFile(Root() + "Data/KIVDB.kiv"), "old default");
+    EXPECT_EQ(ReadFile(Root() + "Data/KIVDB_(1).kiv"), "older copy");
+    EXPECT_EQ(Registry().ReadActiveDatabase(), target);
+    EXPECT_EQ(store.DatabaseFile(), target);
+}
+
+TEST_F(StartupTest, ActivePathToADeletedFileFallsBackToTheDefaultDatabase) {
+    TDataBaseDataModule first;
+    first.DataModuleCreate();
+    const QString other = Root() + "Data/Other.kiv";
+    QFile::copy(Root() + "Data/KIVDB.dat", other);
+    first.OpenDatabaseFile(other);
+    first.CloseDatabase();
+    ASSERT_EQ(Registry().ReadActiveDatabase(), other);
+    QFile::remove(other);
+
+    TDataBaseDataModule store;
+    store.DataModuleCreate();
+    EXPECT_EQ(Registry().ReadActiveDatabase(), Root() + "Data/KIVDB.kiv");
+    EXPECT_TRUE(store.IsOpen());
+}
+
+TEST_F(StartupTest, WithoutDefaultTheDemoDatabaseOpens) {
+    TDataBaseDataModule first;
+    first.DataModuleCreate();
+    first.CloseDatabase();
+    QFile::remove(Root() + "Data/KIVDB.kiv");
+    TDataBaseDataModule store;
+    store.DataModuleCreate();
+    EXPECT_EQ(store.DatabaseFile(), Root() + "Data/Demo DB.kiv");
+    EXPECT_GT(store.CountPlayers(), 30);
+}
+
+TEST_F(StartupTest, NoDatabaseAtAllReachesTheCallerAndLeavesTheStoreUsable) {
+    TDataBaseDataModule first;
+    first.DataModuleCreate();
+    first.CloseDatabase();
+    QFile::remove(Root() + "Data/KIVDB.kiv");
+    QFile::remove(Root() + "Data/Demo DB.kiv");
+
+    TDataBaseDataModule store;
+    ExpectError([&] { store.DataModuleCreate(); }, "EDatabaseError", "unable to open");
+    EXPECT_FALSE(store.IsOpen());
+    EXPECT_FALSE(QFileInfo::exists(Root() + "Data/Demo DB.kiv")); // not created empty
+    ExpectError([&] { store.CountPlayers(); }, "EDatabaseError");
+    // The user can open a database later.
+    const QString later = Root() + "Data/Later.kiv";
+    QFile::copy(Root() + "Data/KIVDB.dat", later);
+    store.OpenDatabaseFile(later);
+    EXPECT_EQ(store.CountTeams(), 0);
+    EXPECT_EQ(Registry().ReadActiveDatabase(), later);
+}
+
+TEST_F(StartupTest, LaterStartsRefreshOnlyWhatTheProgramNeverWrites) {
+    TDataBaseDataModule first;
+    first.DataModuleCreate();
+    first.CloseDatabase();
+    WriteFile(Root() + "Data/KIVDB.dat", "stale template");
+    WriteFile(Root() + "Help/stale.txt", "kept");
+    const QByteArray demo = ReadFile(Root() + "Data/Demo DB.kiv");
+    WriteFile(Root() + "Data/Demo DB.kiv", "user changed");
+    const QStringList helpFiles = QDir(TestEnvironment::ShareDir() + "Help").entryList(QDir::Files);
+
+    TDataBaseDataModule store;
+    store.DataModuleCreate();
+    EXPECT_EQ(ReadFile(Root() + "Data/KIVDB.dat"),
+              ReadFile(TestEnvironment::ShareDir() + "Data/KIVDB.dat"));
+    EXPECT_EQ(ReadFile(Root() + "Data/Demo DB.kiv"), "user changed");
+    EXPECT_FALSE(QFileInfo::exists(Root() + "Data/KIVDB.mdb")); // not copied again
+    for (const QString& file : helpFiles)
+        EXPECT_TRUE(QFileInfo::exists(Root() + "Help/" + file)) << file.toStdString();
+    EXPECT_NE(demo, QByteArray());
+}
+
+TEST_F(StartupTest, OldTemplateNamesMoveIntoTheManagementFolder) {
+    WriteFile(Root() + "Data/marker", "no seeding");
+    const QString templates = Root() + "Export/Templates/";
+    WriteFile(templates + "Template_002.xsl", "space");
+    WriteFile(templates + "Addresslist simple.xsl", "stray");
+    TDataBaseDataModule store;
+    store.RunHouseKeeping();
+    EXPECT_FALSE(QFileInfo::exists(templates + "Template_002.xsl"));
+    EXPECT_FALSE(QFileInfo::exists(templates + "Addresslist space.xsl"));
+    EXPECT_EQ(ReadFile(templates + "Management/Addresslist space.xsl"), "space");
+    EXPECT_FALSE(QFileInfo::exists(templates + "Addresslist simple.xsl"));
+}
+
+TEST_F(StartupTest, MakeDatabaseFileNameNumbersTakenNames) {
+    const QString folder = TestEnvironment::NewFolder("names") + "/";
+    EXPECT_EQ(TDataBaseDataModule::MakeDatabaseFileName(folder + "KIVDB.kiv"),
+              folder + "KIVDB.kiv");
+    WriteFile(folder + "KIVDB.kiv");
+    EXPECT_EQ(TDataBaseDataModule::MakeDatabaseFileName(folder + "KIVDB.kiv"),
+              folder + "KIVDB_(1).kiv");
+    WriteFile(folder + "KIVDB_(1).kiv");
+    EXPECT_EQ(TDataBaseDataModule::MakeDatabaseFileName(folder + "KIVDB.kiv"),
+              folder + "KIVDB_(2).kiv");
+    WriteFile(folder + "Club.KIV");
+    EXPECT_EQ(TDataBaseDataModule::MakeDatabaseFileName(folder + "Club.KIV"),
+              folder + "Club_(1).kiv");
+}
+
+TEST_F(StartupTest, ConnectionStringCannotBeBentByThePath) {
+    const QString text = TDataBaseDataModule::BuildConnectionString("/data/a?mode=rwc#x.kiv");
+    EXPECT_TRUE(text.startsWith("file:/data/a%3Fmode%3Drwc%23x.kiv")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("?mode=rw"));
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "app/KIVRegistry.h"
 #include "app/Progress.h"
+#include "exchange/Settings.h"
 
 #include <Version.h>
 
@@ -32,11 +33,13 @@ bool TGlo::Exists() {
 }
 
 TGlo::TGlo()
-    : m_registry(std::make_unique<TKIVRegistry>()), m_progress(std::make_unique<TProgress>()) {}
+    : m_registry(std::make_unique<TKIVRegistry>()), m_settings(std::make_unique<TSettings>()),
+      m_progress(std::make_unique<TProgress>()) {}
 
 TGlo::~TGlo() {
     // Freed in the order they were created.
     m_registry.reset();
+    m_settings.reset();
     m_progress.reset();
 }
 

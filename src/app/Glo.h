@@ -8,6 +8,7 @@ class TKIVRegistry;
 class TProgress;
 class TDataBaseDataModule;
 class TBuildClass;
+class TSettings;
 
 // The global context: the one way every part of the program reaches the settings store,
 // the data store, the tree and list builder and the progress reporter.
@@ -25,6 +26,8 @@ public:
 
     TKIVRegistry& Registry() const { return *m_registry; }
     TProgress& Progress() const { return *m_progress; }
+    // The player-grid column layout settings.
+    TSettings& Settings() const { return *m_settings; }
 
     // Not owned: the main window creates the data store and hands it over once.
     TDataBaseDataModule* DataStore() const { return m_dataStore; }
@@ -41,6 +44,7 @@ public:
 
 private:
     std::unique_ptr<TKIVRegistry> m_registry;
+    std::unique_ptr<TSettings> m_settings;
     std::unique_ptr<TProgress> m_progress;
     TDataBaseDataModule* m_dataStore = nullptr;
     TBuildClass* m_builder = nullptr;

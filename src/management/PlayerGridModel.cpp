@@ -1,0 +1,156 @@
+#include "management/PlayerGridModel.h"
+
+#include "management/PlayerGridField.h"
+#include "model/Filter.h"
+
+#include <QCollator>
+#include <QCollatorSortKey>
+
+#include <algorithm>
+#include <numeric>
+
+const QColor TPlayerGridModel::HighlightColor = QColor(247, 249, 247);
+
+TPlayerGridModel::TPlayerGridModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void TPlayerGridModel::SetColumns(std::vector<TPlayerGridColumn> columns) {
+    beginResetModel();
+    m_columns = std::move(columns);
+    m_rows.clear();
+    m_sortColumn = -1;
+    m_sortOrder = Qt::AscendingOrder;
+    endResetModel();
+}
+
+int TPlayerGridModel::FieldOf(int column) const {
+    return column >= 0 && column < int(m_columns.size()) ? m_columns[column].field : -1;
+}
+
+void TPlayerGridModel::FillRows(const TPlayerList& players, const TFilter& filter) {
+    beginResetModel();
+    m_rows.clear();
+    for (const auto& player : players)
+        if (player && filter.Matches(*player))
+            m_rows.push_back(player.get());
+    endResetModel();
+    SortRows(m_sortColumn, m_sortOrder);
+}
+
+void TPlayerGridModel::ClearRows() {
+    beginResetModel();
+    m_rows.clear();
+    endResetModel();
+}
+
+TPlayerInfo* TPlayerGridModel::Player(int row) const {
+    return row >= 0 && row < int(m_rows.size()) ? m_rows[row] : nullptr;
+}
+
+void TPlayerGridModel::SetSortState(int column, Qt::SortOrder order) {
+    const int old = m_sortColumn;
+    m_sortColumn = column;
+    m_sortOrder = order;
+    for (int changed : {old, column})
+        if (changed >= 0 && changed < columnCount() && rowCount() > 0)
+            emit dataChanged(index(0, changed), index(rowCount() - 1, changed),
+                             {Qt::BackgroundRole});
+}
+
+void TPlayerGridModel::SortRows(int column, Qt::SortOrder order) {
+    SetSortState(column, order);
+    const int field = FieldOf(column);
+    if (m_rows.size() < 2 || TPlayerGridField::Compare(field) == TPlayerGridCompare::None)
+        return;
+    ApplyPermutation(SortedPermutation(field, order));
+}
+
+std::vector<int> TPlayerGridModel::SortedPermutation(int field, Qt::SortOrder order) const {
+    std::vector<int> permutation(m_rows.size());
+    std::iota(permutation.begin(), permutation.end(), 0);
+    const bool descending = order == Qt::DescendingOrder;
+
+    if (TPlayerGridField::Compare(field) == TPlayerGridCompare::Number) {
+        std::vector<int> keys;
+        keys.reserve(m_rows.size());
+        for (const TPlayerInfo* player : m_rows)
+            keys.push_back(TPlayerGridField::SortNumber(*player, field));
+        std::stable_sort(permutation.begin(), permutation.end(), [&](int a, int b) {
+            return descending ? keys[b] < keys[a] : keys[a] < keys[b];
+        });
+        return permutation;
+    }
+
+    // The locale's order, letter case significant; one key per row instead of a
+    // collation per comparison.
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseSensitive);
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(m_rows.size());
+    for (const TPlayerInfo* player : m_rows)
+        keys.push_back(collator.sortKey(TPlayerGridField::SortText(*player, field)));
+    std::stable_sort(permutation.begin(), permutation.end(), [&](int a, int b) {
+        return descending ? keys[b].compare(keys[a]) < 0 : keys[a].compare(keys[b]) < 0;
+    });
+    return permutation;
+}
+
+void TPlayerGridModel::ApplyPermutation(const std::vector<int>& order) {
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<TPlayerInfo*> rows;
+    rows.reserve(order.size());
+    std::vector<int> newRowOf(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        rows.push_back(m_rows[order[i]]);
+        newRowOf[order[i]] = int(i);
+    }
+    m_rows = std::move(rows);
+
+    // Keep the selection and the focused row on their players.
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& index : before)
+        after.append(index.isValid() ? createIndex(newRowOf[index.row()], index.column())
+                                     : QModelIndex());
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int TPlayerGridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int TPlayerGridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant TPlayerGridModel::data(const QModelIndex& index, int role) const {
+    const TPlayerInfo* player = index.isValid() ? Player(index.row()) : nullptr;
+    if (!player || index.column() >= columnCount())
+        return {};
+    const TPlayerGridColumn& column = m_columns[index.column()];
+    switch (role) {
+    case Qt::DisplayRole:
+        return TPlayerGridField::CellText(*player, column.field);
+    case Qt::TextAlignmentRole:
+        return int(column.alignment | Qt::AlignVCenter);
+    case Qt::BackgroundRole:
+        return index.column() == m_sortColumn ? QVariant(HighlightColor) : QVariant();
+    default:
+        return {};
+    }
+}
+
+QVariant TPlayerGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
+        return {};
+    const TPlayerGridColumn& column = m_columns[section];
+    switch (role) {
+    case Qt::DisplayRole:
+        return column.caption;
+    case Qt::TextAlignmentRole:
+        return int(column.alignment | Qt::AlignVCenter);
+    default:
+        return {};
+    }
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "model/ColumnData.h"
+#include "model/PlayerInfo.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+
+#include <vector>
+
+class TFilter;
+
+// One grid column: the player field it shows, its caption and alignment, and the width
+// the layout gave it (kept for hidden columns, whose header section has no size).
+struct TPlayerGridColumn {
+    int field = 0;
+    QString caption;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    int width = 0;
+    bool visible = true;
+};
+
+// The player grid's rows and columns. A row points into the loaded player list; cell
+// texts are made only when the view asks for them, and sorting computes each row's key
+// once, so large clubs stay quick. The player list must outlive the rows filled from it.
+class TPlayerGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // Background of the sort column's cells: red 247, green 249, blue 247.
+    static const QColor HighlightColor;
+
+    explicit TPlayerGridModel(QObject* parent = nullptr);
+
+    // Replaces the columns; the rows are emptied and the sort column cleared.
+    void SetColumns(std::vector<TPlayerGridColumn> columns);
+    const std::vector<TPlayerGridColumn>& Columns() const { return m_columns; }
+    int FieldOf(int column) const;
+
+    // Rows for the players the filter accepts, in list order, then sorted by the current
+    // sort column and direction.
+    void FillRows(const TPlayerList& players, const TFilter& filter);
+    void ClearRows();
+    TPlayerInfo* Player(int row) const;
+    const std::vector<TPlayerInfo*>& Rows() const { return m_rows; }
+
+    // Sets the sort column (-1 for none) and direction and orders the rows by it. Rows
+    // with equal keys keep their order.
+    void SortRows(int column, Qt::SortOrder order);
+    // Sets the sort state without moving rows (a layout read before the rows exist).
+    void SetSortState(int column, Qt::SortOrder order);
+    int SortColumn() const { return m_sortColumn; }
+    Qt::SortOrder SortOrder() const { return m_sortOrder; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+private:
+    std::vector<int> SortedPermutation(int field, Qt::SortOrder order) const;
+    void ApplyPermutation(const std::vector<int>& order);
+
+    std::vector<TPlayerGridColumn> m_columns;
+    std::vector<TPlayerInfo*> m_rows;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+};

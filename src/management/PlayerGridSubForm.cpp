@@ -1,0 +1,431 @@
+#include "management/PlayerGridSubForm.h"
+
+#include "app/Glo.h"
+#include "app/KIVRegistry.h"
+#include "exchange/Settings.h"
+#include "exchange/TextFileExportForm.h"
+#include "management/CustomizePlayerGridForm.h"
+#include "management/PlayerGridLayout.h"
+#include "management/PlayerGridModel.h"
+#include "management/PlayerGridPrintPage.h"
+#include "model/StringList.h"
+#include "model/TeamInfo.h"
+#include "reports/PrintPreviewForm.h"
+#include "shell/CommonActionsDataModule.h"
+#include "shell/MainEventHandler.h"
+#include "shell/ManagmentViewEventHandler.h"
+#include "store/DataBaseDataModule.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QFile>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kUserLayout = QStringLiteral("user");
+const QString kInformationPaneName = QStringLiteral("MV_InformationPane");
+
+TDataBaseDataModule* DataStore() {
+    return Glo().DataStore();
+}
+
+// The caption of the pressed letter button (or of an action standing in for it).
+QString LetterOf(TObject* object) {
+    if (const auto* button = dynamic_cast<QAbstractButton*>(object))
+        return button->text().remove(QLatin1Char('&')).trimmed();
+    if (const auto* action = dynamic_cast<QAction*>(object))
+        return action->text().remove(QLatin1Char('&')).trimmed();
+    return QString();
+}
+
+} // namespace
+
+TPlayerGridSubForm::TPlayerGridSubForm(QWidget* parent, TSettings* settings)
+    : QWidget(parent), m_settings(settings ? settings : &Glo().Settings()),
+      m_model(new TPlayerGridModel(this)), m_grid(new QTreeView(this)) {
+    setObjectName("PlayerGridSubForm");
+
+    m_grid->setObjectName("PlayerGrid");
+    m_grid->setModel(m_model);
+    m_grid->setRootIsDecorated(false);
+    m_grid->setItemsExpandable(false);
+    m_grid->setUniformRowHeights(true); // lets the view skip measuring every row
+    m_grid->setAllColumnsShowFocus(true);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    QHeaderView* header = m_grid->header();
+    header->setSectionsClickable(true);
+    header->setSectionsMovable(true);
+    header->setFirstSectionMovable(true);
+    header->setSortIndicatorShown(true);
+    header->setStretchLastSection(false);
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QHeaderView::sectionClicked, this, &TPlayerGridSubForm::HeaderClick);
+    connect(header, &QHeaderView::sectionMoved, this, [this] {
+        if (!m_building)
+            SaveLayout();
+    });
+    connect(header, &QHeaderView::customContextMenuRequested, this,
+            [this, header](const QPoint& pos) {
+                m_headerPopupMenu->popup(header->viewport()->mapToGlobal(pos));
+            });
+    connect(m_grid, &QTreeView::customContextMenuRequested, this, [this](const QPoint& pos) {
+        m_popupMenu->popup(m_grid->viewport()->mapToGlobal(pos));
+    });
+    connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &TPlayerGridSubForm::SelectionChanged);
+    connect(m_grid, &QTreeView::doubleClicked, this,
+            &TPlayerGridSubForm::ModifyPlayerMenuItemClick);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_grid);
+    CreateActions();
+
+    m_filter.Teams = QStringList{QStringLiteral("-1")};
+    m_filter.Field = Glo().Registry().GetQuickFilterField();
+    m_filter.Text = QStringLiteral("*");
+    m_settings->ReadColumnLayout(m_columns, kUserLayout);
+    LoadPlayers();
+    Rebuild();
+}
+
+TPlayerGridSubForm::~TPlayerGridSubForm() {
+    // The view must not ask for cells while the lists go away.
+    m_grid->setModel(nullptr);
+}
+
+void TPlayerGridSubForm::CreateActions() {
+    auto newAction = [this](const QString& name, const QString& caption) {
+        auto* action = new QAction(caption, this);
+        action->setObjectName(name);
+        return action;
+    };
+    m_adjustColumnsAction = newAction("AdjustColumnsAction", tr("Adjust Columns"));
+    connect(m_adjustColumnsAction, &QAction::triggered, this,
+            &TPlayerGridSubForm::AdjustColumnsActionExecute);
+    m_customizeViewAction = newAction("CustomizeViewAction", tr("Select Columns..."));
+    connect(m_customizeViewAction, &QAction::triggered, this,
+            &TPlayerGridSubForm::CustomizeViewActionExecute);
+    m_exportTextFileAction = newAction("ExportTextFileAction", tr("Export To Textfile..."));
+    connect(m_exportTextFileAction, &QAction::triggered, this,
+            &TPlayerGridSubForm::ExportTextFileActionExecute);
+    m_printAction = newAction("PrintAction", tr("Print..."));
+    connect(m_printAction, &QAction::triggered, this, &TPlayerGridSubForm::PrintActionExecute);
+    m_deletePlayerAction = newAction("DeletePlayerAction", tr("Delete Player..."));
+    m_deletePlayerAction->setShortcut(QKeySequence(Qt::Key_Delete));
+    m_deletePlayerAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(m_deletePlayerAction, &QAction::triggered, this,
+            &TPlayerGridSubForm::DeletePlayerActionExecute);
+    addAction(m_deletePlayerAction);
+    m_modifyPlayerItem = newAction("ModifyPlayerMenuItem", tr("Modify Player"));
+    connect(m_modifyPlayerItem, &QAction::triggered, this,
+            &TPlayerGridSubForm::ModifyPlayerMenuItemClick);
+    m_showAllItem = newAction("ShowAllMenuItem", tr("Show All"));
+    connect(m_showAllItem, &QAction::triggered, this,
+            [] { ManagmentViewEventHandler().Broadcast(evShowAll); });
+
+    // The View items are not auto-checking: their marks follow the show and hide events.
+    auto viewItem = [&](const QString& name, const QString& caption, TEventCode show,
+                        TEventCode hide) {
+        QAction* item = newAction(name, caption);
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this,
+                [this, item, show, hide] { ViewItemClick(item, show, hide); });
+        return item;
+    };
+    m_viewQuickfilterItem = viewItem("View_QuickfilterMenuItem", tr("Quickfilter"),
+                                     evQuickFilterShow, evQuickFilterHide);
+    m_viewFolderItem = viewItem("View_FolderMenuItem", tr("Folder"), evFolderShow, evFolderHide);
+    m_viewInformationItem = viewItem("View_InformationpaneMenuItem", tr("Information"),
+                                     evInformationShow, evInformationHide);
+
+    m_popupMenu = new QMenu(this);
+    m_popupMenu->setObjectName("PopupMenu");
+    if (TCommonActionsDataModule* common = CommonActions())
+        m_popupMenu->addAction(common->CA_NewPlayerAction);
+    m_popupMenu->addAction(m_modifyPlayerItem);
+    m_popupMenu->addAction(m_deletePlayerAction);
+    m_popupMenu->addSeparator();
+    m_popupMenu->addAction(m_exportTextFileAction);
+    m_popupMenu->addSeparator();
+    QMenu* view = m_popupMenu->addMenu(tr("View"));
+    view->addAction(m_viewQuickfilterItem);
+    view->addAction(m_viewFolderItem);
+    view->addAction(m_viewInformationItem);
+    m_popupMenu->addSeparator();
+    m_popupMenu->addAction(m_showAllItem);
+    m_popupMenu->addSeparator();
+    m_popupMenu->addAction(m_customizeViewAction);
+    m_popupMenu->addAction(m_adjustColumnsAction);
+
+    m_headerPopupMenu = new QMenu(this);
+    m_headerPopupMenu->setObjectName("HeaderPopupMenu");
+    m_headerPopupMenu->addAction(m_customizeViewAction);
+    m_headerPopupMenu->addAction(m_adjustColumnsAction);
+}
+
+void TPlayerGridSubForm::SetModifyPlayerHandler(TModifyPlayer handler) {
+    m_modifyPlayer = std::move(handler);
+    UpdateMenuStates();
+}
+
+void TPlayerGridSubForm::LoadPlayers() {
+    // Read into a fresh list first: the rows point into the old one until it is replaced.
+    TPlayerList players;
+    if (TDataBaseDataModule* store = DataStore(); store && store->IsOpen())
+        store->GetPlayers(players);
+    m_model->ClearRows();
+    m_players = std::move(players);
+}
+
+void TPlayerGridSubForm::BuildGridColumns(const TColumnList& layout) {
+    const bool wasBuilding = m_building;
+    m_building = true;
+    const auto columns = TPlayerGridLayout::GridColumns(layout);
+    m_model->SetColumns(columns);
+    QHeaderView* header = m_grid->header();
+    for (int column = 0; column < int(columns.size()); ++column) {
+        // A reset model leaves earlier drags behind in the header; start in column order.
+        header->moveSection(header->visualIndex(column), column);
+        header->resizeSection(column, columns[column].width);
+        header->setSectionHidden(column, !columns[column].visible);
+    }
+    const TPlayerGridLayout::TSortMark mark = TPlayerGridLayout::SortMark(layout);
+    m_model->SetSortState(mark.column, mark.order);
+    header->setSortIndicator(mark.column, mark.order);
+    m_building = wasBuilding;
+}
+
+void TPlayerGridSubForm::FillGridRows(const TPlayerList& players, const TFilter& filter) {
+    m_model->FillRows(players, filter);
+}
+
+void TPlayerGridSubForm::HeaderClick(int column) {
+    if (column < 0 || column >= m_model->columnCount())
+        return;
+    const int previous = m_model->SortColumn();
+    Qt::SortOrder order = Qt::AscendingOrder;
+    if (column == previous)
+        order =
+            m_model->SortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    m_model->SortRows(column, order);
+    m_grid->header()->setSortIndicator(column, order);
+    if (!m_building)
+        SaveLayout();
+}
+
+void TPlayerGridSubForm::Rebuild() {
+    m_building = true;
+    BuildGridColumns(m_columns);
+    FillGridRows(m_players, m_filter);
+    HeaderClick(0);
+    m_building = false;
+    UpdateMenuStates();
+}
+
+void TPlayerGridSubForm::Refilter() {
+    // The sort column and direction stay as they are.
+    FillGridRows(m_players, m_filter);
+    UpdateMenuStates();
+}
+
+void TPlayerGridSubForm::Reload() {
+    LoadPlayers();
+    Refilter();
+}
+
+void TPlayerGridSubForm::SaveLayout() {
+    const QHeaderView* header = m_grid->header();
+    std::vector<TPlayerGridLayout::TSection> sections;
+    const auto& columns = m_model->Columns();
+    for (int column = 0; column < int(columns.size()); ++column) {
+        const bool hidden = header->isSectionHidden(column);
+        // A hidden section has no size; keep the width the layout gave it.
+        sections.push_back({columns[column], header->visualIndex(column),
+                            hidden ? columns[column].width : header->sectionSize(column), hidden});
+    }
+    m_columns =
+        TPlayerGridLayout::SavedLayout(sections, m_model->SortColumn(), m_model->SortOrder());
+    m_settings->WriteColumnLayout(m_columns, kUserLayout);
+}
+
+void TPlayerGridSubForm::UpdateMenuStates() {
+    const bool hasRows = m_model->rowCount() > 0;
+    m_modifyPlayerItem->setEnabled(hasRows && m_modifyPlayer);
+    m_deletePlayerAction->setEnabled(hasRows);
+}
+
+std::vector<TPlayerInfo*> TPlayerGridSubForm::DisplayedPlayers() const {
+    return m_model->Rows();
+}
+
+TPlayerInfo* TPlayerGridSubForm::FocusedPlayer() const {
+    const QModelIndex current = m_grid->currentIndex();
+    return current.isValid() ? m_model->Player(current.row()) : nullptr;
+}
+
+void TPlayerGridSubForm::SelectionChanged() {
+    const QModelIndexList rows = m_grid->selectionModel()->selectedRows();
+    TPlayerInfo* player = rows.isEmpty() ? nullptr : m_model->Player(rows.first().row());
+    if (!player)
+        return;
+    MainEventHandler().Broadcast(evPlayerSelected, nullptr, player->FullName());
+    ManagmentViewEventHandler().Broadcast(evPlayerSelected, player);
+    ManagmentViewEventHandler().Broadcast(evSubHeaderText, player);
+}
+
+void TPlayerGridSubForm::ModifyPlayerMenuItemClick() {
+    const TPlayerInfo* focused = FocusedPlayer();
+    TDataBaseDataModule* store = DataStore();
+    if (!focused || !m_modifyPlayer || !store)
+        return;
+    const int playerId = focused->playerid;
+    if (!m_modifyPlayer(playerId))
+        return;
+    TPlayerInfo fresh;
+    store->GetPlayer(playerId, fresh);
+    Reload();
+    MainEventHandler().Broadcast(evPlayerSelected, nullptr, fresh.FullName());
+    ManagmentViewEventHandler().Broadcast(evUpdate);
+    ManagmentViewEventHandler().Broadcast(evPlayerSelected, &fresh);
+    ManagmentViewEventHandler().Broadcast(evSubHeaderText, &fresh);
+}
+
+void TPlayerGridSubForm::DeletePlayerActionExecute() {
+    const TPlayerInfo* focused = FocusedPlayer();
+    TDataBaseDataModule* store = DataStore();
+    if (!focused || !store)
+        return;
+    store->DeletePlayer(focused->playerid);
+    ManagmentViewEventHandler().Broadcast(evPlayerDeleted);
+    ManagmentViewEventHandler().Broadcast(evPlayerSelected);
+    if (m_model->rowCount() > 0) {
+        m_grid->setCurrentIndex(m_model->index(0, 0));
+        m_grid->setFocus();
+    }
+}
+
+void TPlayerGridSubForm::ExportTextFileActionExecute() {
+    // The writer takes a list of its own; copies keep the grid's order.
+    TPlayerList players;
+    for (const TPlayerInfo* player : DisplayedPlayers())
+        players.push_back(std::make_unique<TPlayerInfo>(*player));
+    ShowTextFileExport(&players, this);
+}
+
+void TPlayerGridSubForm::PrintActionExecute() {
+    const QString fileName = TPlayerGridPrintPage::FileName();
+    TPlayerGridPrintPage::Write(fileName, {m_model->Rows().cbegin(), m_model->Rows().cend()});
+    ShowPrintPreview(fileName, this);
+    if (QFile::exists(fileName))
+        QFile::remove(fileName);
+}
+
+void TPlayerGridSubForm::CustomizeViewActionExecute() {
+    if (ShowCustomizePlayerGrid(*m_settings, this) != QDialog::Accepted)
+        return;
+    m_settings->ReadColumnLayout(m_columns, kUserLayout);
+    Rebuild();
+}
+
+void TPlayerGridSubForm::AdjustColumnsActionExecute() {
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        if (!m_grid->header()->isSectionHidden(column))
+            m_grid->resizeColumnToContents(column);
+}
+
+void TPlayerGridSubForm::ViewItemClick(QAction* item, TEventCode showEvent, TEventCode hideEvent) {
+    // The click has already flipped the mark; the event decides it.
+    const bool wasChecked = !item->isChecked();
+    item->setChecked(wasChecked);
+    ManagmentViewEventHandler().Broadcast(wasChecked ? hideEvent : showEvent);
+}
+
+void TPlayerGridSubForm::Notify(TEventCode code, TObject* object, const QString& text) {
+    switch (code) {
+    case evReload:
+    case evPlayerDeleted:
+        Reload();
+        break;
+    case evShowAll:
+        m_filter.Text = QStringLiteral("*");
+        Refilter();
+        break;
+    case evLetterFilter:
+        if (const QString letter = LetterOf(object); !letter.isEmpty()) {
+            m_filter.Text = letter;
+            Refilter();
+        }
+        break;
+    case evSortFieldChanged: {
+        bool ok = false;
+        const int field = text.toInt(&ok);
+        if (ok) {
+            m_filter.Field = field;
+            Refilter();
+        }
+        break;
+    }
+    case evTeamGroupSelected:
+        if (const auto* ids = dynamic_cast<TStringList*>(object)) {
+            m_filter.Teams = ids->Strings;
+            Refilter();
+        }
+        break;
+    case evTeamSelected:
+        if (const auto* team = dynamic_cast<TTeamInfo*>(object)) {
+            m_filter.Teams = QStringList{QString::number(team->teamid)};
+            Refilter();
+        }
+        break;
+    case evColumnsChanged:
+        m_settings->ReadColumnLayout(m_columns, kUserLayout);
+        Rebuild();
+        break;
+    case evBuildGrid:
+        if (TPlayerInfo* first = m_model->Player(0))
+            ManagmentViewEventHandler().Broadcast(evPlayerSelected, first);
+        break;
+    case evTextExport:
+        m_exportTextFileAction->trigger();
+        break;
+    case evPrint:
+        m_printAction->trigger();
+        break;
+    case evQuickFilterClosed:
+    case evQuickFilterHide:
+        m_viewQuickfilterItem->setChecked(false);
+        break;
+    case evQuickFilterShow:
+        m_viewQuickfilterItem->setChecked(true);
+        break;
+    case evPaneClosed:
+        if (const auto* pane = dynamic_cast<QObject*>(object);
+            pane && pane->objectName() == kInformationPaneName)
+            m_viewInformationItem->setChecked(false);
+        break;
+    case evInformationHide:
+        m_viewInformationItem->setChecked(false);
+        break;
+    case evInformationShow:
+        m_viewInformationItem->setChecked(true);
+        break;
+    case evFolderShow:
+        m_viewFolderItem->setChecked(true);
+        break;
+    case evFolderHide:
+        m_viewFolderItem->setChecked(false);
+        break;
+    default:
+        break;
+    }
+    UpdateMenuStates();
+}

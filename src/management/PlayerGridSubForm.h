@@ -1,0 +1,114 @@
+#pragma once
+
+#include "model/ColumnData.h"
+#include "model/Filter.h"
+#include "model/PlayerInfo.h"
+#include "shell/Listener.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QTreeView;
+class TPlayerGridModel;
+class TSettings;
+
+// The player grid of the Management view: the players that pass the filter (teams chosen
+// in the club tree, first letter chosen in the quick filter) with the columns, widths and
+// sort order of the user's column layout. Listens on the Management view dispatcher.
+class TPlayerGridSubForm : public QWidget, public IListener {
+    Q_OBJECT
+public:
+    // Opens the person input form for a player; true when it returned OK.
+    using TModifyPlayer = std::function<bool(int playerId)>;
+
+    // settings: where the column layout is read and written; Glo().Settings() when none
+    // is given. Loads the layout and the players at once.
+    explicit TPlayerGridSubForm(QWidget* parent = nullptr, TSettings* settings = nullptr);
+    ~TPlayerGridSubForm() override;
+
+    QString GetName() const override { return QStringLiteral("SubView - PlayerGrid"); }
+    void Notify(TEventCode code, TObject* object, const QString& text) override;
+
+    // Replaces the grid's columns by the layout's: position order, captions, widths,
+    // alignments, visibility and the sort mark.
+    void BuildGridColumns(const TColumnList& layout);
+    // Rows for the players the filter accepts, sorted by the sort column. The rows point
+    // into the list, which must outlive them (the grid's own list normally).
+    void FillGridRows(const TPlayerList& players, const TFilter& filter);
+    // A header click on column (or the simulated one after a rebuild): same column
+    // reverses the direction, another sorts ascending; saves the layout unless building.
+    void HeaderClick(int column);
+
+    // Loads all players again and refills the rows, keeping columns and sort order.
+    void Reload();
+
+    // The listed players in display order.
+    std::vector<TPlayerInfo*> DisplayedPlayers() const;
+    const TFilter& Filter() const { return m_filter; }
+    const TColumnList& Columns() const { return m_columns; }
+    const TPlayerList& Players() const { return m_players; }
+
+    QTreeView* Grid() const { return m_grid; }
+    TPlayerGridModel* Model() const { return m_model; }
+    QMenu* PopupMenu() const { return m_popupMenu; }
+    QMenu* HeaderPopupMenu() const { return m_headerPopupMenu; }
+
+    QAction* ModifyPlayerMenuItem() const { return m_modifyPlayerItem; }
+    QAction* DeletePlayerAction() const { return m_deletePlayerAction; }
+    QAction* ExportTextFileAction() const { return m_exportTextFileAction; }
+    QAction* PrintAction() const { return m_printAction; }
+    QAction* CustomizeViewAction() const { return m_customizeViewAction; }
+    QAction* AdjustColumnsAction() const { return m_adjustColumnsAction; }
+    QAction* ShowAllMenuItem() const { return m_showAllItem; }
+    QAction* ViewQuickfilterMenuItem() const { return m_viewQuickfilterItem; }
+    QAction* ViewFolderMenuItem() const { return m_viewFolderItem; }
+    QAction* ViewInformationMenuItem() const { return m_viewInformationItem; }
+
+    // Modify Player stays disabled until the person input form is hooked in.
+    void SetModifyPlayerHandler(TModifyPlayer handler);
+
+private:
+    void CreateActions();
+    void LoadPlayers();
+    void Rebuild();
+    void Refilter();
+    void SaveLayout();
+    void UpdateMenuStates();
+    TPlayerInfo* FocusedPlayer() const;
+
+    void SelectionChanged();
+    void ModifyPlayerMenuItemClick();
+    void DeletePlayerActionExecute();
+    void ExportTextFileActionExecute();
+    void PrintActionExecute();
+    void CustomizeViewActionExecute();
+    void AdjustColumnsActionExecute();
+    void ViewItemClick(QAction* item, TEventCode showEvent, TEventCode hideEvent);
+
+    TSettings* m_settings;
+    TPlayerList m_players;
+    TColumnList m_columns;
+    TFilter m_filter;
+    bool m_building = false;
+    TModifyPlayer m_modifyPlayer;
+
+    TPlayerGridModel* m_model;
+    QTreeView* m_grid;
+    QMenu* m_popupMenu = nullptr;
+    QMenu* m_headerPopupMenu = nullptr;
+    QAction* m_modifyPlayerItem = nullptr;
+    QAction* m_deletePlayerAction = nullptr;
+    QAction* m_exportTextFileAction = nullptr;
+    QAction* m_printAction = nullptr;
+    QAction* m_customizeViewAction = nullptr;
+    QAction* m_adjustColumnsAction = nullptr;
+    QAction* m_showAllItem = nullptr;
+    QAction* m_viewQuickfilterItem = nullptr;
+    QAction* m_viewFolderItem = nullptr;
+    QAction* m_viewInformationItem = nullptr;
+};

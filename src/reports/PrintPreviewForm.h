@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDialog>
+
+class QAction;
+class TBrowserView;
+
+// "Print Preview": shows one HTML file, prints it through the print dialog and saves
+// copies of it below the data root's Export/html folder.
+class TPrintPreviewForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TPrintPreviewForm(QWidget* parent = nullptr);
+
+    // Remembers the file and lets the browser show it; the file need not exist.
+    void ShowFile(const QString& fileName);
+    const QString& FileName() const { return m_fileName; }
+
+    // Export/html below the data root, where the save dialog starts.
+    static QString ExportFolder();
+    // Copies the shown file's bytes to target, replacing it; false when that failed.
+    bool ExportTo(const QString& target) const;
+
+    TBrowserView* Browser() const { return m_browser; }
+    QAction* PrintAction() const { return m_printAction; }
+    QAction* ExportAction() const { return m_exportAction; }
+
+private:
+    void PrintActionExecute();
+    void ExportActionExecute();
+
+    QString m_fileName;
+    TBrowserView* m_browser;
+    QAction* m_printAction;
+    QAction* m_exportAction;
+};
+
+// Shows the file modally in a fresh preview and gives the dialog's result.
+int ShowPrintPreview(const QString& fileName, QWidget* parent = nullptr);

@@ -1,0 +1,482 @@
+#include "management/PlayerGridSubForm.h"
+#include "app/Glo.h"
+#include "exchange/Settings.h"
+#include "exchange/TextFileExportForm.h"
+#include "management/PlayerGridModel.h"
+#include "management/PlayerGridPrintPage.h"
+#include "model/PlayerField.h"
+#include "model/StringList.h"
+#include "model/TeamInfo.h"
+#include "reports/PrintPreviewForm.h"
+#include "shell/MainEventHandler.h"
+#include "shell/ManagmentViewEventHandler.h"
+#include "store/DataBaseDataModule.h"
+
+#include "support/TestEnvironment.h"
+
+#include "management/FilterButton.h"
+#include <QAction>
+#include <QApplication>
+#include <QCollator>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Remembers what was broadcast on a dispatcher.
+class TRecorder : public IListener {
+public:
+    struct TEvent {
+        TEventCode code;
+        int playerId; // -1 without a player object
+        QString text;
+    };
+    explicit TRecorder(QString name) : m_name(std::move(name)) {}
+    QString GetName() const override { return m_name; }
+    void Notify(TEventCode code, TObject* object, const QString& text) override {
+        const auto* player = dynamic_cast<TPlayerInfo*>(object);
+        events.push_back({code, player ? player->playerid : -1, text});
+    }
+    std::vector<TEvent> events;
+
+private:
+    QString m_name;
+};
+
+struct TColumnEntry {
+    int id;
+    int position;
+    const char* visible;
+    const char* text;
+    const char* alignment;
+    const char* sorted;
+};
+
+void WriteLayout(const std::vector<TColumnEntry>& columns) {
+    TColumnList layout;
+    for (const TColumnEntry& column : columns) {
+        auto entry = std::make_unique<TColumnData>();
+        entry->id = column.id;
+        entry->position = column.position;
+        entry->visible = column.visible;
+        entry->text = column.text;
+        entry->width = 90;
+        entry->alignment = column.alignment;
+        entry->sorted = column.sorted;
+        layout.push_back(std::move(entry));
+    }
+    TSettings().WriteColumnLayout(layout, "user");
+}
+
+QByteArray ReadFile(const QString& fileName) {
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs action once the next modal dialog is up.
+void WhenModal(std::function<void(QWidget*)> action) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            action(modal);
+        }
+    });
+    timer->start(10);
+}
+
+class PlayerGridSubFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString copy = TestEnvironment::NewFolder("db") + "/Demo DB.kiv";
+        ASSERT_TRUE(QFile::copy(TestEnvironment::ShareDir() + "Data/Demo DB.kiv", copy));
+        m_store.OpenDatabaseFile(copy);
+        Glo().SetDataStore(&m_store);
+        // First name, last name, number (right), city; the position column hidden.
+        // Column 0 carries "-1", read as descending: the start-up click makes it ascending.
+        WriteLayout({{pfNameLast, 1, "1", "Last", "left", "0"},
+                     {pfNameFirst, 0, "1", "First", "left", "-1"},
+                     {pfPlayerNumber, 2, "1", "Nr", "right", "0"},
+                     {pfAddressCity, 3, "1", "City", "center", "0"},
+                     {pfPlayerPosition, 100, "0", "Position", "left", "0"}});
+        m_layoutBefore = ReadFile(TSettings::LayoutFile("user"));
+        m_grid = std::make_unique<TPlayerGridSubForm>(nullptr, &m_settings);
+        m_grid->resize(600, 400);
+        m_grid->show();
+        ManagmentViewEventHandler().AddListener(m_grid.get());
+        ManagmentViewEventHandler().AddListener(&m_mv);
+        MainEventHandler().AddListener(&m_main);
+    }
+    void TearDown() override {
+        ManagmentViewEventHandler().Clear();
+        MainEventHandler().Clear();
+        m_grid.reset();
+        Glo().SetDataStore(nullptr);
+    }
+
+    QStringList Column(int field) const {
+        QStringList texts;
+        for (const TPlayerInfo* player : m_grid->DisplayedPlayers())
+            texts << (field == pfPlayerNumber ? QString::number(player->player_number)
+                                              : player->FieldValue(field).toString());
+        return texts;
+    }
+    void ClickHeader(int column) {
+        QHeaderView* header = m_grid->Grid()->header();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(column) + 5, 5));
+    }
+    void SelectRow(int row) { m_grid->Grid()->setCurrentIndex(m_grid->Model()->index(row, 0)); }
+    static QStringList CollatorSorted(QStringList texts) {
+        QCollator collator;
+        collator.setCaseSensitivity(Qt::CaseSensitive);
+        std::stable_sort(texts.begin(), texts.end(), [&](const QString& a, const QString& b) {
+            return collator.compare(a, b) < 0;
+        });
+        return texts;
+    }
+
+    TDataBaseDataModule m_store;
+    TSettings m_settings;
+    QByteArray m_layoutBefore;
+    std::unique_ptr<TPlayerGridSubForm> m_grid;
+    TRecorder m_mv{"recorder MV"};
+    TRecorder m_main{"recorder M"};
+};
+
+} // namespace
+
+TEST_F(PlayerGridSubFormTest, StartsWithEveryPlayerInTheLayoutsColumnsSortedAscending) {
+    EXPECT_EQ(m_grid->DisplayedPlayers().size(), 40u);
+    const QHeaderView* header = m_grid->Grid()->header();
+    const TPlayerGridModel* model = m_grid->Model();
+    ASSERT_EQ(model->columnCount(), 5);
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "First");
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Last");
+    EXPECT_EQ(model->headerData(4, Qt::Horizontal).toString(), "Position");
+    EXPECT_TRUE(header->isSectionHidden(4));
+    EXPECT_EQ(header->sectionSize(0), 90);
+    EXPECT_EQ(model->data(model->index(0, 2), Qt::TextAlignmentRole).toInt() & Qt::AlignRight,
+              Qt::AlignRight);
+
+    EXPECT_EQ(model->SortColumn(), 0);
+    EXPECT_EQ(model->SortOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(header->sortIndicatorSection(), 0);
+    const QStringList names = Column(pfNameFirst);
+    EXPECT_EQ(names, CollatorSorted(names));
+    EXPECT_LT(names.indexOf("Adam"), names.indexOf("Albin"));
+    EXPECT_LT(names.indexOf("Lars"), names.indexOf("Linus"));
+    // Building the grid saves nothing.
+    EXPECT_EQ(ReadFile(TSettings::LayoutFile("user")), m_layoutBefore);
+    // Cells are the players' texts.
+    EXPECT_EQ(model->data(model->index(0, 0)).toString(), names.first());
+    EXPECT_TRUE(m_grid->DeletePlayerAction()->isEnabled());
+    EXPECT_FALSE(m_grid->ModifyPlayerMenuItem()->isEnabled()); // no person input form yet
+}
+
+TEST_F(PlayerGridSubFormTest, HeaderClicksSortBothWaysAndSaveTheLayout) {
+    ClickHeader(0);
+    EXPECT_EQ(m_grid->Model()->SortOrder(), Qt::DescendingOrder);
+    QStringList names = Column(pfNameFirst);
+    QStringList expected = CollatorSorted(names);
+    std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+
+    ClickHeader(2); // another column: ascending, by number
+    EXPECT_EQ(m_grid->Model()->SortColumn(), 2);
+    EXPECT_EQ(m_grid->Model()->SortOrder(), Qt::AscendingOrder);
+    QStringList numbers = Column(pfPlayerNumber);
+    EXPECT_EQ(numbers.first(), "1");
+    EXPECT_EQ(numbers.last(), "88");
+    EXPECT_EQ(m_grid->Model()->data(m_grid->Model()->index(0, 2), Qt::BackgroundRole),
+              QVariant(QColor(247, 249, 247)));
+
+    ClickHeader(2); // same column again: descending
+    EXPECT_EQ(Column(pfPlayerNumber).first(), "88");
+    const QString saved = QString::fromLatin1(ReadFile(TSettings::LayoutFile("user")));
+    EXPECT_TRUE(saved.contains("id=\"53\" position=\"2\" visible=\"1\" text=\"Nr\" width=\"90\" "
+                               "alignment=\"right\" sorted=\"1\""))
+        << saved.toStdString();
+    EXPECT_TRUE(saved.contains("id=\"11\" position=\"0\" visible=\"1\" text=\"First\" "
+                               "width=\"90\" alignment=\"left\" sorted=\"0\""));
+    EXPECT_TRUE(saved.contains("id=\"52\" position=\"100\" visible=\"0\""));
+}
+
+TEST_F(PlayerGridSubFormTest, SortDirectionOfTheFirstColumnSurvivesARestart) {
+    ClickHeader(0); // descending, saved
+    const QStringList before = Column(pfNameFirst);
+    m_grid.reset();
+    TPlayerGridSubForm restarted; // through the global context's settings
+    EXPECT_EQ(restarted.Model()->SortColumn(), 0);
+    EXPECT_EQ(restarted.Model()->SortOrder(), Qt::DescendingOrder);
+    QStringList after;
+    for (const TPlayerInfo* player : restarted.DisplayedPlayers())
+        after << player->name_first;
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(PlayerGridSubFormTest, DraggedColumnIsSavedWithItsNewPosition) {
+    m_grid->Grid()->header()->moveSection(0, 3); // First goes behind City
+    const QString saved = QString::fromLatin1(ReadFile(TSettings::LayoutFile("user")));
+    EXPECT_TRUE(saved.contains("id=\"11\" position=\"3\"")) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("id=\"13\" position=\"0\""));
+    EXPECT_TRUE(saved.contains("id=\"24\" position=\"2\""));
+    // The grid's own copy follows the file.
+    EXPECT_EQ(m_grid->Columns()[0]->position, 3);
+}
+
+TEST_F(PlayerGridSubFormTest, FilterEventsRestrictTeamsLettersAndFieldsKeepingTheSortOrder) {
+    ClickHeader(0); // descending first names
+    TTeamInfo team;
+    team.teamid = 3;
+    ManagmentViewEventHandler().Broadcast(evTeamSelected, &team);
+    EXPECT_EQ(Column(pfNameFirst), QStringList({"William", "Noah", "Hampus", "Elias", "Adam"}));
+
+    TFilterButton letter("A");
+    letter.setText("W"); // the letter the quick filter used to lack
+    ManagmentViewEventHandler().Broadcast(evLetterFilter, &letter);
+    EXPECT_EQ(Column(pfNameFirst), QStringList({"William"}));
+
+    ManagmentViewEventHandler().Broadcast(evSortFieldChanged, nullptr, QString::number(pfNameLast));
+    EXPECT_EQ(m_grid->Filter().Field, int(pfNameLast));
+    EXPECT_EQ(Column(pfNameFirst), QStringList({"Elias"})); // Wikström
+
+    letter.setText("q");
+    ManagmentViewEventHandler().Broadcast(evLetterFilter, &letter);
+    EXPECT_TRUE(m_grid->DisplayedPlayers().empty());
+    EXPECT_FALSE(m_grid->DeletePlayerAction()->isEnabled());
+
+    // Show All lifts the letter only; the team stays.
+    m_grid->ShowAllMenuItem()->trigger();
+    EXPECT_EQ(Column(pfNameFirst).size(), 5);
+    EXPECT_TRUE(m_grid->DeletePlayerAction()->isEnabled());
+
+    TStringList group({"4", "5"});
+    ManagmentViewEventHandler().Broadcast(evTeamGroupSelected, &group);
+    EXPECT_EQ(m_grid->DisplayedPlayers().size(), 11u);
+    for (const TPlayerInfo* player : m_grid->DisplayedPlayers())
+        EXPECT_TRUE(player->default_teamid == 4 || player->default_teamid == 5);
+    const QStringList names = Column(pfNameFirst);
+    QStringList expected = CollatorSorted(names);
+    std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+
+    // An object of another kind changes nothing.
+    ManagmentViewEventHandler().Broadcast(evTeamSelected, &group);
+    EXPECT_EQ(m_grid->DisplayedPlayers().size(), 11u);
+}
+
+TEST_F(PlayerGridSubFormTest, SelectingARowTellsTheHeaderAndTheInformationPane) {
+    SelectRow(2);
+    const TPlayerInfo* player = m_grid->DisplayedPlayers()[2];
+    ASSERT_EQ(m_main.events.size(), 1u);
+    EXPECT_EQ(m_main.events[0].code, evPlayerSelected);
+    EXPECT_EQ(m_main.events[0].text, player->FullName());
+    ASSERT_EQ(m_mv.events.size(), 2u);
+    EXPECT_EQ(m_mv.events[0].code, evPlayerSelected);
+    EXPECT_EQ(m_mv.events[0].playerId, player->playerid);
+    EXPECT_EQ(m_mv.events[1].code, evSubHeaderText);
+    EXPECT_EQ(m_mv.events[1].playerId, player->playerid);
+
+    m_mv.events.clear();
+    ManagmentViewEventHandler().Broadcast(evBuildGrid);
+    // The grid answers before the recorder sees the event itself.
+    ASSERT_EQ(m_mv.events.size(), 2u);
+    EXPECT_EQ(m_mv.events[0].code, evPlayerSelected);
+    EXPECT_EQ(m_mv.events[0].playerId, m_grid->DisplayedPlayers()[0]->playerid);
+    EXPECT_EQ(m_mv.events[1].code, evBuildGrid);
+}
+
+TEST_F(PlayerGridSubFormTest, IncrementalSearchFocusesTheMatchingRow) {
+    m_grid->Grid()->setFocus();
+    QTest::keyClicks(m_grid->Grid(), "Pat");
+    const QModelIndex current = m_grid->Grid()->currentIndex();
+    ASSERT_TRUE(current.isValid());
+    EXPECT_EQ(m_grid->Model()->Player(current.row())->name_first, "Patrik");
+}
+
+TEST_F(PlayerGridSubFormTest, DeleteRemovesTheFocusedPlayerAtOnceAndReloads) {
+    TTeamInfo team;
+    team.teamid = 6; // Bo and Lars
+    ManagmentViewEventHandler().Broadcast(evTeamSelected, &team);
+    ASSERT_EQ(Column(pfNameFirst), QStringList({"Bo", "Lars"}));
+    SelectRow(0);
+    m_mv.events.clear();
+
+    m_grid->DeletePlayerAction()->trigger();
+    EXPECT_FALSE(m_store.PlayerExists(39));
+    EXPECT_EQ(Column(pfNameFirst), QStringList({"Lars"}));
+    ASSERT_GE(m_mv.events.size(), 2u);
+    EXPECT_EQ(m_mv.events[0].code, evPlayerDeleted);
+    EXPECT_EQ(m_mv.events[1].code, evPlayerSelected);
+    EXPECT_EQ(m_mv.events[1].playerId, -1);
+    // The first remaining row has the focus (and is announced).
+    EXPECT_EQ(m_grid->Grid()->currentIndex().row(), 0);
+    EXPECT_EQ(m_mv.events.back().playerId, 40);
+
+    // Del on the last row empties the grid and disables the items.
+    QApplication::setActiveWindow(m_grid.get());
+    QTest::keyClick(m_grid->Grid(), Qt::Key_Delete);
+    EXPECT_FALSE(m_store.PlayerExists(40));
+    EXPECT_TRUE(m_grid->DisplayedPlayers().empty());
+    EXPECT_FALSE(m_grid->DeletePlayerAction()->isEnabled());
+    EXPECT_EQ(m_store.CountPlayers(), 38);
+
+    // Nothing focused: nothing happens.
+    m_grid->DeletePlayerAction()->trigger();
+    EXPECT_EQ(m_store.CountPlayers(), 38);
+}
+
+TEST_F(PlayerGridSubFormTest, PrintShowsThePageOfTheListedRowsAndRemovesItAfterwards) {
+    TTeamInfo team;
+    team.teamid = 3;
+    ManagmentViewEventHandler().Broadcast(evTeamSelected, &team);
+    ClickHeader(2); // by number: Hampus 1, Elias 8, Noah 14, William 18, Adam 27
+    const QString page = TPlayerGridPrintPage::FileName();
+    QString shown;
+    bool existedDuringPreview = false;
+    WhenModal([&](QWidget* modal) {
+        auto* preview = qobject_cast<TPrintPreviewForm*>(modal);
+        ASSERT_NE(preview, nullptr);
+        existedDuringPreview = QFile::exists(preview->FileName());
+        shown = QString::fromUtf8(ReadFile(preview->FileName()));
+        preview->reject();
+    });
+    ManagmentViewEventHandler().Broadcast(evPrint);
+
+    EXPECT_TRUE(existedDuringPreview);
+    EXPECT_FALSE(QFile::exists(page));
+    EXPECT_EQ(shown.count("<tr>"), 6); // the header and five players
+    int last = -1;
+    for (const char* name :
+         {"Hampus Karlsson", "Elias Wikström", "Noah Lundgren", "William Fält", "Adam Bergqvist"}) {
+        const int at = shown.indexOf(QString::fromUtf8(name));
+        EXPECT_GT(at, last) << name;
+        last = at;
+    }
+    EXPECT_FALSE(shown.contains("Erik Lindqvist"));
+}
+
+TEST_F(PlayerGridSubFormTest, ColumnsChangedRereadsTheLayout) {
+    WriteLayout(
+        {{pfNameNick, 0, "1", "Nick", "left", "0"}, {pfAgeYear, 1, "1", "Born", "right", "0"}});
+    ManagmentViewEventHandler().Broadcast(evColumnsChanged);
+    ASSERT_EQ(m_grid->Model()->columnCount(), 2);
+    EXPECT_EQ(m_grid->Model()->headerData(1, Qt::Horizontal).toString(), "Born");
+    EXPECT_FALSE(m_grid->Grid()->header()->isSectionHidden(0));
+    EXPECT_EQ(m_grid->Model()->SortColumn(), 0);
+    EXPECT_EQ(m_grid->DisplayedPlayers().size(), 40u);
+}
+
+TEST_F(PlayerGridSubFormTest, ViewItemsFollowTheEventsAndBroadcastTheOtherOne) {
+    ManagmentViewEventHandler().Broadcast(evQuickFilterShow);
+    ManagmentViewEventHandler().Broadcast(evFolderShow);
+    EXPECT_TRUE(m_grid->ViewQuickfilterMenuItem()->isChecked());
+    EXPECT_TRUE(m_grid->ViewFolderMenuItem()->isChecked());
+    EXPECT_FALSE(m_grid->ViewInformationMenuItem()->isChecked());
+
+    m_mv.events.clear();
+    m_grid->ViewQuickfilterMenuItem()->trigger(); // checked: asks to hide
+    ASSERT_EQ(m_mv.events.size(), 1u);
+    EXPECT_EQ(m_mv.events[0].code, evQuickFilterHide);
+    EXPECT_FALSE(m_grid->ViewQuickfilterMenuItem()->isChecked()); // by the event
+
+    m_grid->ViewInformationMenuItem()->trigger(); // unchecked: asks to show
+    EXPECT_EQ(m_mv.events.back().code, evInformationShow);
+    EXPECT_TRUE(m_grid->ViewInformationMenuItem()->isChecked());
+
+    struct TPane : QObject, TObject {
+    } mvPane, svPane;
+    mvPane.setObjectName("MV_InformationPane");
+    svPane.setObjectName("SV_InformationPane");
+    ManagmentViewEventHandler().Broadcast(evPaneClosed, &svPane);
+    EXPECT_TRUE(m_grid->ViewInformationMenuItem()->isChecked());
+    ManagmentViewEventHandler().Broadcast(evPaneClosed, &mvPane);
+    EXPECT_FALSE(m_grid->ViewInformationMenuItem()->isChecked());
+}
+
+TEST_F(PlayerGridSubFormTest, ReloadReadsTheDatabaseAgainKeepingTheSortOrder) {
+    ClickHeader(1); // last names ascending
+    ClickHeader(1); // descending
+    TPlayerInfo player;
+    player.name_first = "Zeke";
+    player.name_last = "Aaberg";
+    player.default_teamid = 1;
+    m_store.AddPlayer(player);
+    ManagmentViewEventHandler().Broadcast(evReload);
+    const QStringList last = Column(pfNameLast);
+    EXPECT_EQ(last.size(), 41);
+    EXPECT_EQ(m_grid->Model()->SortColumn(), 1);
+    QStringList expected = CollatorSorted(last);
+    std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(last, expected);
+}
+
+TEST_F(PlayerGridSubFormTest, TextExportWritesTheListedRowsInDisplayOrder) {
+    TTextFileExportForm::TSaveDialog original = TTextFileExportForm::SaveDialog;
+    const QString target = TestEnvironment::NewFolder("export") + "/players.txt";
+    TTextFileExportForm::SaveDialog = [&](QWidget*) { return target; };
+    TTeamInfo team;
+    team.teamid = 3;
+    ManagmentViewEventHandler().Broadcast(evTeamSelected, &team);
+    ClickHeader(2); // by number
+    ClickHeader(2); // descending: Adam 27, William 18, Noah 14, Elias 8, Hampus 1
+
+    WhenModal([](QWidget* modal) {
+        auto* form = qobject_cast<TTextFileExportForm*>(modal);
+        ASSERT_NE(form, nullptr);
+        form->BrowseSpeedButtonClick();
+        form->SeperatorComboBox->setCurrentIndex(form->SeperatorComboBox->findText(";"));
+        form->ExportButton->click();
+    });
+    ManagmentViewEventHandler().Broadcast(evTextExport);
+    TTextFileExportForm::SaveDialog = original;
+
+    const QStringList lines = QString::fromUtf8(ReadFile(target)).split("\r\n", Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 6);
+    QStringList firstNames;
+    for (const QString& line : lines.mid(1))
+        firstNames << line.section(';', 2, 2);
+    EXPECT_EQ(firstNames, QStringList({"Adam", "William", "Noah", "Elias", "Hampus"}));
+}
+
+TEST_F(PlayerGridSubFormTest, ModifyRunsTheHookedFormAndAnnouncesTheFreshRecord) {
+    QList<int> asked;
+    bool confirm = false;
+    m_grid->SetModifyPlayerHandler([&](int playerId) {
+        asked << playerId;
+        return confirm;
+    });
+    EXPECT_TRUE(m_grid->ModifyPlayerMenuItem()->isEnabled());
+    SelectRow(0);
+    const int playerId = m_grid->DisplayedPlayers()[0]->playerid;
+    m_main.events.clear();
+    m_mv.events.clear();
+
+    // Cancelled: nothing reloads or broadcasts.
+    m_grid->ModifyPlayerMenuItem()->trigger();
+    EXPECT_EQ(asked, QList<int>({playerId}));
+    EXPECT_TRUE(m_mv.events.empty());
+
+    confirm = true;
+    const QRect cell = m_grid->Grid()->visualRect(m_grid->Model()->index(0, 0));
+    QTest::mouseClick(m_grid->Grid()->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseDClick(m_grid->Grid()->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(asked, QList<int>({playerId, playerId}));
+    ASSERT_EQ(m_main.events.size(), 1u);
+    EXPECT_EQ(m_main.events[0].code, evPlayerSelected);
+    EXPECT_EQ(m_main.events[0].text, "Adam Bergqvist");
+    ASSERT_EQ(m_mv.events.size(), 3u);
+    EXPECT_EQ(m_mv.events[0].code, evUpdate);
+    EXPECT_EQ(m_mv.events[1].code, evPlayerSelected);
+    EXPECT_EQ(m_mv.events[1].playerId, playerId);
+    EXPECT_EQ(m_mv.events[2].code, evSubHeaderText);
+}

@@ -1,0 +1,111 @@
+#include "reports/PrintPreviewForm.h"
+#include "reports/BrowserView.h"
+
+#include "support/TestEnvironment.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString WriteFile(const QString& fileName, const QByteArray& bytes) {
+    QFile file(fileName);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return fileName;
+}
+
+QByteArray ReadFile(const QString& fileName) {
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs action once the next modal dialog is up (checked every few milliseconds).
+void WhenModal(std::function<void(QWidget*)> action) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            action(modal);
+        }
+    });
+    timer->start(10);
+}
+
+} // namespace
+
+TEST(PrintPreviewFormTest, ShowsTheFileInTheBrowser) {
+    const QString page = WriteFile(TestEnvironment::NewFolder("page") + "/page.html",
+                                   "<html><body>Hello</body></html>");
+    TPrintPreviewForm form;
+    QSignalSpy loaded(form.Browser(), &TBrowserView::LoadFinished);
+    form.ShowFile(page);
+    ASSERT_TRUE(loaded.wait(10000));
+    EXPECT_TRUE(loaded.first().first().toBool());
+    EXPECT_EQ(form.Browser()->Url(), QUrl::fromLocalFile(page));
+    EXPECT_EQ(form.windowTitle(), "Print Preview");
+    EXPECT_EQ(form.minimumSize(), QSize(300, 400));
+    EXPECT_EQ(form.PrintAction()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+}
+
+TEST(PrintPreviewFormTest, ExportCopiesTheBytesOnDiskAndReplacesAnOldCopy) {
+    const QString page =
+        WriteFile(TestEnvironment::NewFolder("page") + "/page.html", "<html>first</html>");
+    TPrintPreviewForm form;
+    form.ShowFile(page);
+    EXPECT_EQ(TPrintPreviewForm::ExportFolder(), TestEnvironment::Root() + "Export/html");
+
+    const QString target = TestEnvironment::NewFolder("copies") + "/copy.html";
+    ASSERT_TRUE(form.ExportTo(target));
+    EXPECT_EQ(ReadFile(target), "<html>first</html>");
+    // The disk is what counts, not what the browser shows.
+    WriteFile(page, "<html>second</html>");
+    ASSERT_TRUE(form.ExportTo(target));
+    EXPECT_EQ(ReadFile(target), "<html>second</html>");
+
+    // A missing source leaves an existing copy alone.
+    TPrintPreviewForm missing;
+    missing.ShowFile(page + ".gone");
+    EXPECT_FALSE(missing.ExportTo(target));
+    EXPECT_EQ(ReadFile(target), "<html>second</html>");
+}
+
+TEST(PrintPreviewFormTest, ExportActionSavesIntoTheExportFolderThroughTheSaveDialog) {
+    const QString page =
+        WriteFile(TestEnvironment::NewFolder("page") + "/page.html", "<html>list</html>");
+    TPrintPreviewForm form;
+    form.ShowFile(page);
+    QString dialogTitle;
+    QString startFolder;
+    WhenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialogTitle = dialog->windowTitle();
+        startFolder = dialog->directory().absolutePath();
+        dialog->selectFile("players"); // the default extension is added
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    form.ExportAction()->trigger();
+    EXPECT_EQ(dialogTitle, "Export");
+    EXPECT_EQ(startFolder, QDir(TPrintPreviewForm::ExportFolder()).absolutePath());
+    EXPECT_EQ(ReadFile(TPrintPreviewForm::ExportFolder() + "/players.html"), "<html>list</html>");
+}
+
+TEST(PrintPreviewFormTest, AMissingFileStillShowsTheDialog) {
+    QString title;
+    WhenModal([&](QWidget* modal) {
+        title = modal->windowTitle();
+        qobject_cast<QDialog*>(modal)->reject();
+    });
+    EXPECT_EQ(ShowPrintPreview(TestEnvironment::Root() + "no such file.html"), QDialog::Rejected);
+    EXPECT_EQ(title, "Print Preview");
+}

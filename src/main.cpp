@@ -1,7 +1,65 @@
-#include <QApplication>
+#include "app/Glo.h"
+#include "app/Journal.h"
+#include "app/Progress.h"
+#include "app/Startup.h"
+#include "shell/DataModule1.h"
+#include "shell/MainForm.h"
+#include "shell/PalvaneApplication.h"
+#include "shell/ProgressForm.h"
+#include "shell/SplashForm.h"
+
+#include <QScreen>
+#include <QStringList>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+QStringList Arguments(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+} // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Palvane");
-    return 0;
+    const QStringList arguments = Arguments(argc, argv);
+    // Journal, global context and dispatchers exist before anything else.
+    StartCore(arguments);
+
+    int result = 0;
+    {
+        TPalvaneApplication app(argc, argv);
+        QApplication::setApplicationName("Palvane");
+        QApplication::setWindowIcon(TDataModule1::Icon("palvane"));
+        Glo().Progress().SetWindow(std::make_unique<TProgressForm>());
+        WriteJournal("Palvane version 1.0 initialized", 0);
+
+        TSplashForm::Create();
+        WriteJournal("Splash created", 4);
+        TSplashForm::Instance()->show();
+        QCoreApplication::processEvents();
+        WriteJournal("Splash shown", 4);
+
+        TMainFormSetup setup;
+        // The views' factories are installed here as their libraries arrive.
+        auto mainForm = std::make_unique<TMainForm>(setup);
+        WriteJournal("Mainform created", 4);
+        WriteJournal("Application run", 4);
+        // Placed on the whole desktop first: without a window manager nobody maximises.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            mainForm->setGeometry(screen->availableGeometry());
+        mainForm->showMaximized();
+        // Times start-up as a whole: quit once the main window is up.
+        if (arguments.contains("--quit-when-shown"))
+            QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        result = app.exec();
+
+        mainForm.reset();
+        TSplashForm::Free();
+        // The global context owns the progress window: free it while the application exists.
+        EndCore();
+    }
+    return result;
 }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+// "About Palvane": the program's name, version and web site.
+class TAboutForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TAboutForm(QWidget* parent = nullptr);
+
+    // Shows the box modally, centred on the parent.
+    static void ShowAbout(QWidget* parent);
+
+    QLabel* TitleLabel = nullptr;
+    QLabel* VersionLabel = nullptr;
+    QLabel* WebsiteLabel = nullptr;
+    QLabel* LinkLabel = nullptr;
+    QLabel* LegalLabel = nullptr;
+    QPushButton* OKButton = nullptr;
+
+    // Opens the web site through the image module's OfficialWebsiteAction.
+    void LinkLabelClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void SetLinkColour(const QString& colour);
+
+    QString m_address;
+};

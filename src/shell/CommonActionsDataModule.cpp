@@ -1,0 +1,260 @@
+#include "shell/CommonActionsDataModule.h"
+
+#include "app/Glo.h"
+#include "app/KIVRegistry.h"
+#include "app/Paths.h"
+#include "shell/AboutForm.h"
+#include "shell/DataModule1.h"
+#include "shell/Desktop.h"
+#include "shell/MainEventHandler.h"
+#include "shell/MessageDialogs.h"
+#include "shell/ViewManager.h"
+#include "store/DataBaseDataModule.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QHash>
+#include <QWidget>
+
+namespace {
+TCommonActionsDataModule* g_instance = nullptr;
+const char* const CategoryProperty = "category";
+} // namespace
+
+TCommonActionsDataModule::TCommonActionsDataModule(QWidget* mainWindow)
+    : QObject(mainWindow), m_mainWindow(mainWindow) {
+    for (const char* name : {"reports16", "management16", "restore16", "backup16", "statistics16",
+                             "help16", "new16", "update16"})
+        m_images.append(TDataModule1::Icon(name));
+
+    CA_NewClubAction = NewAction("CA_NewClubAction", "New", tr("New Club..."));
+    CA_NewClubAction->setIcon(TDataModule1::Icon("club16"));
+    CA_NewTeamAction = NewAction("CA_NewTeamAction", "New", tr("New Team..."));
+    CA_NewTeamAction->setIcon(TDataModule1::Icon("team16"));
+    CA_NewPlayerAction = NewAction("CA_NewPlayerAction", "New", tr("New Player..."));
+    CA_NewPlayerAction->setIcon(TDataModule1::Icon("player16"));
+    CA_GotoManagementviewAction = NewAction("CA_GotoManagementviewAction", "View",
+                                            tr("Managementview"), 1, Qt::CTRL | Qt::Key_1);
+    CA_GotoReportviewAction =
+        NewAction("CA_GotoReportviewAction", "View", tr("Reportview"), 0, Qt::CTRL | Qt::Key_2);
+    CA_GotoStatisticsviewAction = NewAction("CA_GotoStatisticsviewAction", "View",
+                                            tr("Statisticsview"), 4, Qt::CTRL | Qt::Key_3);
+    CA_NewContactLocationAction =
+        NewAction("CA_NewContactLocationAction", "New", tr("New Contactlocation..."));
+    CA_NewContactLocationAction->setIcon(TDataModule1::Icon("contactlocation16"));
+    CA_NewContactTypeAction = NewAction("CA_NewContactTypeAction", "New", tr("New Contacttype..."));
+    CA_NewContactTypeAction->setIcon(TDataModule1::Icon("contacttype16"));
+    CA_NewCityAction = NewAction("CA_NewCityAction", "New", tr("New City..."));
+    CA_NewCityAction->setIcon(TDataModule1::Icon("city16"));
+    CA_NewCountryAction = NewAction("CA_NewCountryAction", "New", tr("New Country..."));
+    CA_NewCountryAction->setIcon(TDataModule1::Icon("country16"));
+    CA_DBBackupAction = NewAction("CA_DBBackupAction", "Database", tr("Backup Database..."), 3);
+    CA_DBRestoreAction = NewAction("CA_DBRestoreAction", "Database", tr("Restore Database..."), 2);
+    CA_DownloadDocumentTemplatesAction = NewAction("CA_DownloadDocumentTemplatesAction", "Download",
+                                                   tr("Download Document Templates..."));
+    CA_DownloadDocumentTemplatesAction->setIcon(TDataModule1::Icon("download16"));
+    CA_HelpAction = NewAction("CA_HelpAction", "Help", tr("Help"), 5, Qt::Key_F1);
+    CA_HelpAction->setToolTip(tr("Help"));
+    CA_AboutKIVAction = NewAction("CA_AboutKIVAction", "Help", tr("About Palvane"));
+    CA_AboutKIVAction->setIcon(TDataModule1::Icon("about16"));
+    CA_BrowseOfficialWebsiteAction =
+        NewAction("CA_BrowseOfficialWebsiteAction", "Help", tr("Official &Website"));
+    CA_BrowseOfficialWebsiteAction->setIcon(TDataModule1::Icon("website16"));
+    CA_BrowseOfficialWebsiteAction->setToolTip(tr("Browse URL"));
+    CA_DBOperationsAction =
+        NewAction("CA_DBOperationsAction", "Database", tr("Database Operations..."));
+    CA_DBOperationsAction->setIcon(TDataModule1::Icon("database16"));
+    CA_CityManagmentAction =
+        NewAction("CA_CityManagmentAction", "Managment", tr("Citymanagment..."));
+    CA_CountryManagementAction =
+        NewAction("CA_CountryManagementAction", "Managment", tr("Countrymanagement..."));
+    CA_ContactlocationsManagementAction =
+        NewAction("CA_ContactlocationsManagementAction", "Managment", tr("Contactlocations..."));
+    CA_ContacttypesManagementAction =
+        NewAction("CA_ContacttypesManagementAction", "Managment", tr("Contacttypes..."));
+    CA_CityManagmentAction->setIcon(TDataModule1::Icon("city16"));
+    CA_CountryManagementAction->setIcon(TDataModule1::Icon("country16"));
+    CA_ContactlocationsManagementAction->setIcon(TDataModule1::Icon("contactlocation16"));
+    CA_ContacttypesManagementAction->setIcon(TDataModule1::Icon("contacttype16"));
+    CA_ExitAction = NewAction("CA_ExitAction", QString(), tr("Exit"));
+    CA_ExitAction->setIcon(TDataModule1::Icon("exit16"));
+    CA_UpdateAllAction = NewAction("CA_UpdateAllAction", QString(), tr("Update"), 7, Qt::Key_F5);
+    CA_UpdateAllAction->setToolTip(tr("Update"));
+
+    connect(CA_NewPlayerAction, &QAction::triggered, this,
+            &TCommonActionsDataModule::CA_NewPlayerActionExecute);
+    connect(CA_GotoManagementviewAction, &QAction::triggered, this,
+            &TCommonActionsDataModule::CA_GotoManagementviewActionExecute);
+    connect(CA_GotoReportviewAction, &QAction::triggered, this,
+            &TCommonActionsDataModule::CA_GotoReportviewActionExecute);
+    connect(CA_GotoStatisticsviewAction, &QAction::triggered, this,
+            &TCommonActionsDataModule::CA_GotoStatisticsviewActionExecute);
+    connect(CA_HelpAction, &QAction::triggered, this,
+            &TCommonActionsDataModule::CA_HelpActionExecute);
+    connect(CA_AboutKIVAction, &QAction::triggered, this,
+            &TCommonActionsDataModule::CA_AboutKIVActionExecute);
+    connect(CA_BrowseOfficialWebsiteAction, &QAction::triggered, this,
+            &TCommonActionsDataModule::CA_BrowseOfficialWebsiteActionExecute);
+    connect(CA_ExitAction, &QAction::triggered, this,
+            &TCommonActionsDataModule::CA_ExitActionExecute);
+    connect(CA_UpdateAllAction, &QAction::triggered, this,
+            &TCommonActionsDataModule::CA_UpdateAllActionExecute);
+
+    // Dialog actions wait for their dialogs.
+    for (QAction* action :
+         {CA_NewClubAction, CA_NewTeamAction, CA_NewContactLocationAction, CA_NewContactTypeAction,
+          CA_NewCityAction, CA_NewCountryAction, CA_DBBackupAction, CA_DBRestoreAction,
+          CA_DownloadDocumentTemplatesAction, CA_DBOperationsAction, CA_CityManagmentAction,
+          CA_CountryManagementAction, CA_ContactlocationsManagementAction,
+          CA_ContacttypesManagementAction}) {
+        action->setEnabled(false);
+        connect(action, &QAction::triggered, this, [this, action] { RunDialog(action); });
+    }
+
+    g_instance = this;
+}
+
+TCommonActionsDataModule::~TCommonActionsDataModule() {
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+std::unique_ptr<QFileDialog> TCommonActionsDataModule::NewDatabaseFileDialog(int mode) {
+    auto dialog = std::make_unique<QFileDialog>();
+    dialog->setAcceptMode(QFileDialog::AcceptMode(mode));
+    dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                        : QFileDialog::AnyFile);
+    dialog->setDefaultSuffix("kiv");
+    dialog->setNameFilter(tr("KIV Database (*.kiv)"));
+    return dialog;
+}
+
+QFileDialog* TCommonActionsDataModule::DBSaveDialog() {
+    if (!m_saveDialog)
+        m_saveDialog = NewDatabaseFileDialog(QFileDialog::AcceptSave);
+    return m_saveDialog.get();
+}
+
+QFileDialog* TCommonActionsDataModule::DBOpenDialog() {
+    if (!m_openDialog)
+        m_openDialog = NewDatabaseFileDialog(QFileDialog::AcceptOpen);
+    return m_openDialog.get();
+}
+
+QAction* TCommonActionsDataModule::NewAction(const QString& name, const QString& category,
+                                             const QString& caption, int image,
+                                             const QKeySequence& shortcut) {
+    auto* action = new QAction(caption, this);
+    action->setObjectName(name);
+    action->setProperty(CategoryProperty, category);
+    if (image >= 0)
+        action->setIcon(m_images.value(image));
+    if (!shortcut.isEmpty())
+        action->setShortcut(shortcut);
+    m_actions.append(action);
+    return action;
+}
+
+QString TCommonActionsDataModule::Category(const QAction* action) {
+    return action->property(CategoryProperty).toString();
+}
+
+void TCommonActionsDataModule::SetDialog(QAction* action, TDialog dialog) {
+    action->setEnabled(bool(dialog));
+    m_dialogs.insert(action, std::move(dialog));
+}
+
+void TCommonActionsDataModule::SetChooseTeamDialog(std::function<int()> dialog) {
+    m_chooseTeam = std::move(dialog);
+}
+
+void TCommonActionsDataModule::SetPersonInputDialog(std::function<bool(int)> dialog) {
+    m_personInput = std::move(dialog);
+}
+
+void TCommonActionsDataModule::SetSideBarSelector(std::function<void(int)> selector) {
+    m_selectSideBarItem = std::move(selector);
+}
+
+void TCommonActionsDataModule::RunDialog(QAction* action) {
+    const TDialog dialog = m_dialogs.value(action);
+    if (!dialog)
+        return;
+    const bool confirmed = dialog();
+    if (!confirmed)
+        return;
+    if (action == CA_NewClubAction) {
+        MainEventHandler().Broadcast(evNewClubCreated);
+        MainEventHandler().Broadcast(evUpdateAll);
+    } else if (action == CA_NewTeamAction) {
+        MainEventHandler().Broadcast(evNewTeamCreated);
+        MainEventHandler().Broadcast(evUpdateAll);
+    }
+}
+
+void TCommonActionsDataModule::CA_NewClubActionExecute() {
+    RunDialog(CA_NewClubAction);
+}
+
+void TCommonActionsDataModule::CA_NewTeamActionExecute() {
+    RunDialog(CA_NewTeamAction);
+}
+
+void TCommonActionsDataModule::CA_NewPlayerActionExecute() {
+    TDataBaseDataModule* store = Glo().DataStore();
+    // Without an open database there are no teams either.
+    if (!store || !store->IsOpen() || store->CountTeams() < 1) {
+        TMessageDialogs::ShowMessage(QString::fromLatin1(NoTeamsMessage), m_mainWindow);
+        return;
+    }
+    if (!m_chooseTeam || !m_personInput)
+        return;
+    const int teamId = m_chooseTeam();
+    if (teamId == -1)
+        return;
+    if (m_personInput(teamId))
+        MainEventHandler().Broadcast(evPlayerAdded);
+}
+
+void TCommonActionsDataModule::GotoView(const QString& viewName, int sideBarItem) {
+    ViewManager().SwitchToView(viewName);
+    if (m_selectSideBarItem)
+        m_selectSideBarItem(sideBarItem);
+}
+
+void TCommonActionsDataModule::CA_GotoManagementviewActionExecute() {
+    GotoView("View - Managementview", 0);
+}
+
+void TCommonActionsDataModule::CA_GotoReportviewActionExecute() {
+    GotoView("View - Reportview", 1);
+}
+
+void TCommonActionsDataModule::CA_GotoStatisticsviewActionExecute() {
+    GotoView("View - Statisticsview", 2);
+}
+
+void TCommonActionsDataModule::CA_HelpActionExecute() {
+    TDesktop::OpenUrl(QUrl::fromLocalFile(TPaths::DataRoot() + "Help/index.html"));
+}
+
+void TCommonActionsDataModule::CA_AboutKIVActionExecute() {
+    TAboutForm::ShowAbout(m_mainWindow);
+}
+
+void TCommonActionsDataModule::CA_BrowseOfficialWebsiteActionExecute() {
+    TDataModule1::OpenWebAddress(QUrl(Glo().Registry().ReadWebSiteAddress()));
+}
+
+void TCommonActionsDataModule::CA_ExitActionExecute() {
+    if (m_mainWindow)
+        m_mainWindow->close();
+}
+
+void TCommonActionsDataModule::CA_UpdateAllActionExecute() {
+    MainEventHandler().Broadcast(evUpdateAll);
+}
+
+TCommonActionsDataModule* CommonActions() {
+    return g_instance;
+}

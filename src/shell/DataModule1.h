@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QIcon>
+#include <QList>
+#include <QObject>
+#include <QUrl>
+
+class QAction;
+
+// The program's shared images and the web-site action.
+class TDataModule1 : public QObject {
+    Q_OBJECT
+public:
+    explicit TDataModule1(QObject* parent = nullptr);
+    ~TDataModule1() override;
+
+    // Side bar images, 32 x 32: 0 Management, 1 Reports, 2 Statistics.
+    const QList<QIcon>& LargeIconImageList() const { return m_largeIcons; }
+    // 16 x 16 images for dialogs, in the order of SmallIconNames().
+    const QList<QIcon>& SmallIconImageList() const { return m_smallIcons; }
+    static const QStringList& SmallIconNames();
+
+    // A shipped image by its base name ("club16", "team16", "player16", "city16" ...).
+    static QIcon Icon(const QString& name);
+    // The header icon of a view by the resource name it broadcasts
+    // ("ICON_TWOPERSONS_16X16"); a null icon when there is no such resource.
+    static QIcon HeaderIcon(const QString& resourceName);
+
+    // "Official &Website": opens the address set with SetUrl in the default browser.
+    QAction* OfficialWebsiteAction = nullptr;
+    QUrl Url() const;
+    void SetUrl(const QUrl& url);
+
+    // Opens a web address, but only http and https: the address comes from the settings
+    // file, and any other scheme would hand a local file to whatever program opens it.
+    static bool OpenWebAddress(const QUrl& url);
+
+private:
+    QList<QIcon> m_largeIcons;
+    QList<QIcon> m_smallIcons;
+};
+
+// The process-wide image module, or nullptr before the main window created it.
+TDataModule1* DataModule1();

@@ -1,0 +1,318 @@
+#include "shell/MainForm.h"
+
+#include "app/Glo.h"
+#include "app/KIVRegistry.h"
+#include "shell/BaseViewForm.h"
+#include "shell/CommonActionsDataModule.h"
+#include "shell/DataModule1.h"
+#include "shell/MainEventHandler.h"
+#include "shell/MessageDialogs.h"
+#include "shell/OutlookBar.h"
+#include "shell/SplashForm.h"
+#include "shell/ViewManager.h"
+#include "store/DataBaseDataModule.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const char* const ViewNames[] = {"View - Managementview", "View - Reportview",
+                                 "View - Statisticsview"};
+
+QWidget* FixedStrip(QWidget* parent, int height, const char* name) {
+    auto* strip = new QWidget(parent);
+    strip->setObjectName(name);
+    strip->setFixedHeight(height);
+    return strip;
+}
+
+void RestoreCursor() {
+    while (QGuiApplication::overrideCursor())
+        QGuiApplication::restoreOverrideCursor();
+}
+} // namespace
+
+TMainForm::TMainForm(const TMainFormSetup& setup, QWidget* parent) : QMainWindow(parent) {
+    setWindowTitle("Palvane");
+    setMinimumSize(750, 600);
+    BuildLayout();
+    FormCreate(setup);
+}
+
+TMainForm::~TMainForm() {
+    FormDestroy();
+}
+
+void TMainForm::BuildLayout() {
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    MainToolBarPanel = new QWidget(central);
+    MainToolBarPanel->setObjectName("MainToolBarPanel");
+    MainToolBarPanel->setMinimumHeight(27);
+    auto* toolBarLayout = new QHBoxLayout(MainToolBarPanel);
+    toolBarLayout->setContentsMargins(0, 0, 0, 0);
+    toolBarLayout->setSpacing(0);
+    column->addWidget(MainToolBarPanel);
+
+    MainHeaderPanel = new QFrame(central);
+    MainHeaderPanel->setObjectName("MainHeaderPanel");
+    MainHeaderPanel->setFixedHeight(26);
+    MainHeaderPanel->setStyleSheet("#MainHeaderPanel { background: rgb(15, 48, 99); }"
+                                   "#MainHeaderPanel QLabel { color: white; }");
+    auto* header = new QHBoxLayout(MainHeaderPanel);
+    header->setContentsMargins(6, 0, 6, 0);
+    header->setSpacing(6);
+    MainHeaderIconImage = new QLabel(MainHeaderPanel);
+    MainHeaderIconImage->setFixedSize(16, 16);
+    MainHeaderLabel = new QLabel(MainHeaderPanel);
+    QFont title("Tahoma", 12);
+    title.setBold(true);
+    MainHeaderLabel->setFont(title);
+    MainSubHeaderLabel = new QLabel(MainHeaderPanel);
+    MainSubHeaderLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    header->addWidget(MainHeaderIconImage);
+    header->addWidget(MainHeaderLabel);
+    header->addStretch();
+    header->addWidget(MainSubHeaderLabel);
+    column->addWidget(MainHeaderPanel);
+
+    MainSpacerPanel = FixedStrip(central, 2, "MainSpacerPanel");
+    column->addWidget(MainSpacerPanel);
+
+    auto* middle = new QHBoxLayout;
+    middle->setContentsMargins(0, 0, 0, 0);
+    middle->setSpacing(0);
+    OutLookPanel = new QWidget(central);
+    OutLookPanel->setObjectName("OutLookPanel");
+    OutLookPanel->setFixedWidth(121);
+    auto* outlook = new QVBoxLayout(OutLookPanel);
+    outlook->setContentsMargins(0, 0, 0, 0);
+    MainOutlookBar = new TOutlookBar(OutLookPanel);
+    outlook->addWidget(MainOutlookBar);
+    OutlookSeperatorPanel = new QFrame(central);
+    OutlookSeperatorPanel->setObjectName("OutlookSeperatorPanel");
+    OutlookSeperatorPanel->setFixedWidth(4);
+    MainEmbeddPanel = new QWidget(central);
+    MainEmbeddPanel->setObjectName("MainEmbeddPanel");
+    MainEmbeddPanel->setAttribute(Qt::WA_StyledBackground);
+    MainEmbeddPanel->setStyleSheet("#MainEmbeddPanel { background: white; }");
+    auto* embed = new QVBoxLayout(MainEmbeddPanel);
+    embed->setContentsMargins(0, 0, 0, 0);
+    middle->addWidget(OutLookPanel);
+    middle->addWidget(OutlookSeperatorPanel);
+    middle->addWidget(MainEmbeddPanel, 1);
+    column->addLayout(middle, 1);
+
+    StatusSeperatorPanel = FixedStrip(central, 4, "StatusSeperatorPanel");
+    column->addWidget(StatusSeperatorPanel);
+
+    Panel1 = new QFrame(central);
+    Panel1->setObjectName("Panel1");
+    Panel1->setFixedHeight(19);
+    Panel1->setFrameShape(QFrame::Panel);
+    Panel1->setFrameShadow(QFrame::Sunken);
+    auto* status = new QHBoxLayout(Panel1);
+    status->setContentsMargins(4, 0, 4, 0);
+    MainStatusTextLabel = new QLabel(tr("Current view:"), Panel1);
+    status->addWidget(MainStatusTextLabel);
+    column->addWidget(Panel1);
+
+    setCentralWidget(central);
+
+    FileMenu = menuBar()->addMenu(tr("&File"));
+    EditMenu = menuBar()->addMenu(tr("&Edit"));
+    ViewMenu = menuBar()->addMenu(tr("&View"));
+    ToolsMenu = menuBar()->addMenu(tr("&Tools"));
+    HelpMenu = menuBar()->addMenu(tr("&Help"));
+}
+
+void TMainForm::FormCreate(const TMainFormSetup& setup) {
+    TSplashForm::ShowStatus("setting up program");
+    m_images = new TDataModule1(this);
+    CreateDataStore(setup);
+    m_actions = new TCommonActionsDataModule(this);
+    // Shortcuts (Ctrl+1, F5 ...) work whichever view is shown.
+    addActions(m_actions->Actions());
+    m_actions->SetSideBarSelector([this](int index) { MainOutlookBar->SetSelectedItem(index); });
+
+    HelpMenu->addAction(m_actions->CA_HelpAction);
+    HelpMenu->addAction(m_actions->CA_BrowseOfficialWebsiteAction);
+    HelpMenu->addSeparator();
+    HelpMenu->addAction(m_actions->CA_AboutKIVAction);
+
+    const QList<QIcon>& large = m_images->LargeIconImageList();
+    MainOutlookBar->AddItem(large.value(0), tr("Managment"));
+    MainOutlookBar->AddItem(large.value(1), tr("Reports"));
+    MainOutlookBar->AddItem(large.value(2), tr("Statistics"));
+    connect(MainOutlookBar, &TOutlookBar::ItemClick, this, &TMainForm::MainOutlookBarItemClick);
+
+    ViewManager().SetupHost(FileMenu, ViewMenu, EditMenu, ToolsMenu, MainToolBarPanel,
+                            MainEmbeddPanel);
+
+    m_managementView = CreateView(setup.management, "initializing view - management");
+    m_reportsView = CreateView(setup.reports, "initializing view - reports");
+    m_statisticsView = CreateView(setup.statistics, "initializing view - statistics");
+
+    QAction* gotoActions[] = {m_actions->CA_GotoManagementviewAction,
+                              m_actions->CA_GotoReportviewAction,
+                              m_actions->CA_GotoStatisticsviewAction};
+    const TBaseViewForm* views[] = {m_managementView, m_reportsView, m_statisticsView};
+    for (int i = 0; i < 3; ++i) {
+        gotoActions[i]->setEnabled(views[i] != nullptr);
+        MainOutlookBar->Item(i)->setEnabled(views[i] != nullptr);
+    }
+    // The Management view shows itself; without it, show the first view there is.
+    if (!ViewManager().Current())
+        for (const TBaseViewForm* view : views)
+            if (view) {
+                ViewManager().SwitchToView(view->GetName());
+                break;
+            }
+
+    MainOutlookBar->SetSelectedItem(0);
+    TSplashForm::ShowStatus("setup complete");
+    m_closing = false;
+    m_firstShow = true;
+
+    for (TBaseViewForm* view : {m_managementView, m_reportsView, m_statisticsView})
+        if (view)
+            MainEventHandler().AddListener(view);
+    MainEventHandler().AddListener(this);
+
+    RestoreCursor();
+    MainEventHandler().Broadcast(Glo().Registry().GetShortcutVisible() ? evShowShortcuts
+                                                                       : evHideShortcuts);
+}
+
+void TMainForm::CreateDataStore(const TMainFormSetup& setup) {
+    if (Glo().DataStore())
+        return;
+    if (setup.dataStore) {
+        Glo().SetDataStore(setup.dataStore());
+        return;
+    }
+    // The store lives until the process ends; its connection closes with it.
+    auto* store = new TDataBaseDataModule();
+    try {
+        store->DataModuleCreate();
+    } catch (const std::exception& error) {
+        // No database could be opened: say why and start without one.
+        TMessageDialogs::ShowException(error);
+    }
+    Glo().SetDataStore(store);
+}
+
+TBaseViewForm* TMainForm::CreateView(const TViewFactory& factory, const QString& splashText) {
+    TSplashForm::ShowStatus(splashText);
+    if (!factory)
+        return nullptr;
+    TBaseViewForm* view = factory(MainEmbeddPanel);
+    if (view && view != (ViewManager().Current() ? ViewManager().Current()->Form() : nullptr))
+        view->setVisible(false);
+    return view;
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    FormShow();
+}
+
+void TMainForm::FormShow() {
+    TSplashForm::Free();
+    RestoreCursor();
+    if (m_firstShow) {
+        setWindowTitle("Palvane");
+        m_firstShow = false;
+    }
+    SetSideBarVisible(Glo().Registry().GetShortcutVisible());
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        FormClose();
+}
+
+void TMainForm::FormClose() {
+    m_closing = true;
+    for (const QString& name :
+         {GetName(), QString(ViewNames[0]), QString(ViewNames[1]), QString(ViewNames[2])})
+        MainEventHandler().RemoveListener(name);
+}
+
+void TMainForm::FormDestroy() {
+    // A window destroyed without being closed must not stay registered.
+    if (!m_closing)
+        FormClose();
+    QCoreApplication::processEvents();
+    delete m_managementView;
+    delete m_reportsView;
+    delete m_statisticsView;
+    m_managementView = m_reportsView = m_statisticsView = nullptr;
+    ViewManager().Clear();
+    delete m_images;
+    delete m_actions;
+    m_images = nullptr;
+    m_actions = nullptr;
+    QCoreApplication::processEvents();
+}
+
+void TMainForm::MainOutlookBarItemClick(int index) {
+    QAction* actions[] = {m_actions->CA_GotoManagementviewAction,
+                          m_actions->CA_GotoReportviewAction,
+                          m_actions->CA_GotoStatisticsviewAction};
+    if (index >= 0 && index < 3)
+        actions[index]->trigger();
+}
+
+void TMainForm::SetSideBarVisible(bool visible) {
+    OutlookSeperatorPanel->setVisible(visible);
+    OutLookPanel->setVisible(visible);
+}
+
+void TMainForm::Notify(TEventCode code, TObject*, const QString& text) {
+    switch (code) {
+    case evPlayerSelected:
+    case evSubHeaderText:
+        MainSubHeaderLabel->setText(text);
+        break;
+    case evHideShortcuts:
+        SetSideBarVisible(false);
+        break;
+    case evShowShortcuts:
+        SetSideBarVisible(true);
+        break;
+    case evStatusText:
+        MainStatusTextLabel->setText(text);
+        break;
+    case evHeaderIcon:
+        if (!text.isEmpty()) {
+            // An unknown name leaves the icon in place rather than blank it.
+            const QIcon icon = TDataModule1::HeaderIcon(text);
+            if (!icon.isNull()) {
+                MainHeaderIconImage->setPixmap(icon.pixmap(16, 16));
+                m_headerIconName = text;
+            }
+        }
+        break;
+    case evHeaderText:
+        MainHeaderLabel->setText(text);
+        break;
+    default:
+        break;
+    }
+}
+
+QString TMainForm::MonthName(int number) {
+    return TGlo::MonthName(number);
+}

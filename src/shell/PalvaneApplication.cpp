@@ -1,0 +1,21 @@
+#include "shell/PalvaneApplication.h"
+
+#include "app/PalvaneError.h"
+#include "shell/MessageDialogs.h"
+
+TPalvaneApplication::TPalvaneApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TPalvaneApplication::notify(QObject* receiver, QEvent* event) {
+    return Guarded([&] { return QApplication::notify(receiver, event); });
+}
+
+bool TPalvaneApplication::Guarded(const std::function<bool()>& deliver) {
+    try {
+        return deliver();
+    } catch (const std::exception& error) {
+        TMessageDialogs::ShowException(error);
+    } catch (...) {
+        TMessageDialogs::ShowException(EPalvaneError("An unknown error occurred."));
+    }
+    return false;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QApplication>
+
+#include <functional>
+
+// The application object. Its notify is the program's default error handler: an
+// exception that escapes an event handler is shown in a box captioned "Palvane" with a
+// stop icon, and the program goes on.
+class TPalvaneApplication : public QApplication {
+    Q_OBJECT
+public:
+    TPalvaneApplication(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // Runs the delivery of one event, catching and showing what it throws (false then).
+    static bool Guarded(const std::function<bool()>& deliver);
+};

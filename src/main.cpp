@@ -2,6 +2,8 @@
 #include "app/Journal.h"
 #include "app/Progress.h"
 #include "app/Startup.h"
+#include "management/BuildClass.h"
+#include "management/ManagmentViewForm.h"
 #include "shell/DataModule1.h"
 #include "shell/MainForm.h"
 #include "shell/PalvaneApplication.h"
@@ -36,6 +38,9 @@ int main(int argc, char** argv) {
         Glo().Progress().SetWindow(std::make_unique<TProgressForm>());
         WriteJournal("Palvane version 1.0 initialized", 0);
 
+        TBuildClass builder;
+        Glo().SetBuilder(&builder);
+
         TSplashForm::Create();
         WriteJournal("Splash created", 4);
         TSplashForm::Instance()->show();
@@ -43,7 +48,7 @@ int main(int argc, char** argv) {
         WriteJournal("Splash shown", 4);
 
         TMainFormSetup setup;
-        // The views' factories are installed here as their libraries arrive.
+        setup.management = CreateManagmentView;
         auto mainForm = std::make_unique<TMainForm>(setup);
         WriteJournal("Mainform created", 4);
         WriteJournal("Application run", 4);
@@ -58,6 +63,7 @@ int main(int argc, char** argv) {
 
         mainForm.reset();
         TSplashForm::Free();
+        Glo().SetBuilder(nullptr);
         // The global context owns the progress window: free it while the application exists.
         EndCore();
     }

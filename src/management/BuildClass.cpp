@@ -1,0 +1,137 @@
+#include "management/BuildClass.h"
+
+#include "app/Glo.h"
+#include "management/ClubTreeModel.h"
+#include "management/PlayerGridSubForm.h"
+#include "model/CityInformation.h"
+#include "model/ClubInfo.h"
+#include "model/CountryInformation.h"
+#include "store/DataBaseDataModule.h"
+
+#include <QComboBox>
+#include <QHash>
+#include <QTreeView>
+
+namespace {
+
+const QString InactiveSuffix = QStringLiteral(" (inactive)");
+
+} // namespace
+
+void TBuildClass::BuildClubTree(QTreeView* tree, const TClubInfo& club, int depth,
+                                const TPlayerList* players, const TTeamList& teams) const {
+    if (!tree)
+        return;
+    TClubTreeModel* model = TreeModel(tree);
+    if (!model) {
+        model = new TClubTreeModel(tree);
+        tree->setModel(model);
+    }
+    model->BeginBuild();
+    if (club.clubid == 0) {
+        model->EndBuild();
+        return;
+    }
+    const QModelIndex clubNode =
+        model->AddNode({}, {club.name_official, -1, nkClub}, club.name_official, false);
+
+    // A player sits under the team recorded as his default team; list order is kept.
+    QHash<int, QList<int>> playersOfTeam;
+    if (depth > 2 && players) {
+        for (int i = 0; i < int(players->size()); ++i)
+            playersOfTeam[(*players)[size_t(i)]->default_teamid].append(i);
+    }
+
+    QHash<QString, QModelIndex> groups; // by exact team name
+    for (int t = 0; depth > 0 && t < int(teams.size()); ++t) {
+        const TTeamInfo& team = *teams[size_t(t)];
+        QModelIndex group = groups.value(team.teamname);
+        if (!group.isValid()) {
+            group = model->AddNode(clubNode, {team.teamname, t, nkTeamGroup}, team.teamname, false);
+            groups.insert(team.teamname, group);
+        }
+        if (depth <= 1)
+            continue;
+        const bool teamInactive = team.currentlyactive != 1;
+        const QModelIndex teamNode = model->AddNode(
+            group, {team.teamsubname, t, nkTeam},
+            team.teamsubname + (teamInactive ? InactiveSuffix : QString()), teamInactive);
+        if (depth <= 2)
+            continue;
+        for (int p : playersOfTeam.value(team.teamid)) {
+            const TPlayerInfo& player = *(*players)[size_t(p)];
+            const bool inactive = player.currentlyactive != 1;
+            model->AddNode(teamNode, {player.FullName(), p, nkPlayer},
+                           player.FullName() + (inactive ? InactiveSuffix : QString()), inactive);
+        }
+    }
+    model->EndBuild();
+    tree->expand(model->index(0, 0));
+}
+
+void TBuildClass::BuildPlayerGrid(TPlayerGridSubForm* grid, const TPlayerList& players,
+                                  const TFilter& filter, const TColumnList& columns) const {
+    if (!grid)
+        return;
+    grid->BuildGridColumns(columns);
+    grid->FillGridRows(players, filter);
+}
+
+void TBuildClass::BuildGridColumns(TPlayerGridSubForm* grid, const TColumnList& columns) const {
+    if (grid)
+        grid->BuildGridColumns(columns);
+}
+
+TClubTreeModel* TBuildClass::TreeModel(const QTreeView* tree) {
+    return tree ? qobject_cast<TClubTreeModel*>(tree->model()) : nullptr;
+}
+
+namespace {
+
+void FinishCombo(QComboBox* combo) {
+    combo->model()->sort(0);
+    combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+}
+
+template <class T> T RecordOf(const QComboBox* combo, int index) {
+    if (!combo || index < 0 || index >= combo->count())
+        return T();
+    return combo->itemData(index).value<T>();
+}
+
+} // namespace
+
+void TBuildClass::FillCountryCombo(QComboBox* combo, bool visibleOnly) const {
+    if (!combo || !Glo().DataStore())
+        return;
+    TCountryList countries;
+    Glo().DataStore()->GetCountries(countries);
+    for (const auto& country : countries) {
+        if (visibleOnly && !country->visible)
+            continue;
+        // The item keeps a copy, so nothing is left for the caller to free.
+        combo->addItem(country->country_local, QVariant::fromValue(*country));
+    }
+    FinishCombo(combo);
+}
+
+void TBuildClass::FillCityCombo(int countryId, QComboBox* combo, bool filter) const {
+    if (!combo || !Glo().DataStore())
+        return;
+    TCityList cities;
+    Glo().DataStore()->GetCities(cities);
+    for (const auto& city : cities) {
+        if (filter && (city->visible != 1 || city->countryid != countryId))
+            continue;
+        combo->addItem(city->name, QVariant::fromValue(*city));
+    }
+    FinishCombo(combo);
+}
+
+TCountryInformation TBuildClass::CountryOf(const QComboBox* combo, int index) {
+    return RecordOf<TCountryInformation>(combo, index);
+}
+
+TCityInformation TBuildClass::CityOf(const QComboBox* combo, int index) {
+    return RecordOf<TCityInformation>(combo, index);
+}

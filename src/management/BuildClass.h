@@ -1,0 +1,44 @@
+#pragma once
+
+#include "model/ColumnData.h"
+#include "model/PlayerInfo.h"
+#include "model/TeamInfo.h"
+
+class QComboBox;
+class QTreeView;
+class TClubInfo;
+class TClubTreeModel;
+class TCityInformation;
+class TCountryInformation;
+class TFilter;
+class TPlayerGridSubForm;
+
+// Builds the club tree, the player grid and the country and city lists for the forms
+// that show them. Holds no state; the GUI start-up hands one instance to Glo().
+class TBuildClass {
+public:
+    // Club, team-name groups, teams (depth 2) and their players (depth 3). An empty tree
+    // when the club id is 0. players may be nullptr below depth 3. The view gets a
+    // TClubTreeModel when it has none; the nodes index into the given lists.
+    void BuildClubTree(QTreeView* tree, const TClubInfo& club, int depth,
+                       const TPlayerList* players, const TTeamList& teams) const;
+
+    // One item per country (text country_local, the record's copy as the item's data);
+    // with visibleOnly set, hidden countries are left out. Sorted, item 0 selected.
+    void FillCountryCombo(QComboBox* combo, bool visibleOnly) const;
+    // One item per city (text name, the record's copy as data); with filter set, only
+    // the visible cities of the given country. Sorted, item 0 selected.
+    void FillCityCombo(int countryId, QComboBox* combo, bool filter) const;
+
+    // The grid's columns from the layout, then its rows.
+    void BuildPlayerGrid(TPlayerGridSubForm* grid, const TPlayerList& players,
+                         const TFilter& filter, const TColumnList& columns) const;
+    // Replaces the grid's columns by the layout's, in position order.
+    void BuildGridColumns(TPlayerGridSubForm* grid, const TColumnList& columns) const;
+
+    // The model a built tree shows, or nullptr when the view was never built.
+    static TClubTreeModel* TreeModel(const QTreeView* tree);
+    // The record attached to a combo item by FillCountryCombo / FillCityCombo.
+    static TCountryInformation CountryOf(const QComboBox* combo, int index);
+    static TCityInformation CityOf(const QComboBox* combo, int index);
+};

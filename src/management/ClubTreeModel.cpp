@@ -1,0 +1,124 @@
+#include "management/ClubTreeModel.h"
+
+#include "shell/DataModule1.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QPalette>
+
+struct TClubTreeModel::Node {
+    TNodeData data;
+    QString text;
+    bool inactive = false;
+    Node* parent = nullptr;
+    int row = 0;
+    std::vector<std::unique_ptr<Node>> children;
+};
+
+TClubTreeModel::TClubTreeModel(QObject* parent)
+    : QAbstractItemModel(parent), m_root(std::make_unique<Node>()) {}
+
+TClubTreeModel::~TClubTreeModel() = default;
+
+void TClubTreeModel::BeginBuild() {
+    beginResetModel();
+    m_root->children.clear();
+    m_building = true;
+}
+
+void TClubTreeModel::EndBuild() {
+    m_building = false;
+    endResetModel();
+}
+
+void TClubTreeModel::Clear() {
+    BeginBuild();
+    EndBuild();
+}
+
+QModelIndex TClubTreeModel::AddNode(const QModelIndex& parent, const TNodeData& data,
+                                    const QString& text, bool inactive) {
+    Node* parentNode = parent.isValid() ? NodeOf(parent) : m_root.get();
+    auto node = std::make_unique<Node>();
+    node->data = data;
+    node->text = text;
+    node->inactive = inactive;
+    node->parent = parentNode;
+    const int row = int(parentNode->children.size());
+    node->row = row;
+    if (!m_building)
+        beginInsertRows(parent, row, row);
+    parentNode->children.push_back(std::move(node));
+    if (!m_building)
+        endInsertRows();
+    return createIndex(row, 0, parentNode->children.back().get());
+}
+
+const TNodeData* TClubTreeModel::NodeData(const QModelIndex& index) const {
+    Node* node = NodeOf(index);
+    return node ? &node->data : nullptr;
+}
+
+TClubTreeModel::Node* TClubTreeModel::NodeOf(const QModelIndex& index) const {
+    if (!index.isValid() || index.model() != this)
+        return nullptr;
+    return static_cast<Node*>(index.internalPointer());
+}
+
+QModelIndex TClubTreeModel::index(int row, int column, const QModelIndex& parent) const {
+    if (column != 0 || row < 0)
+        return {};
+    const Node* parentNode = parent.isValid() ? NodeOf(parent) : m_root.get();
+    if (!parentNode || row >= int(parentNode->children.size()))
+        return {};
+    return createIndex(row, 0, parentNode->children[size_t(row)].get());
+}
+
+QModelIndex TClubTreeModel::parent(const QModelIndex& child) const {
+    const Node* node = NodeOf(child);
+    if (!node || node->parent == m_root.get())
+        return {};
+    return createIndex(node->parent->row, 0, node->parent);
+}
+
+int TClubTreeModel::rowCount(const QModelIndex& parent) const {
+    if (parent.column() > 0)
+        return 0;
+    const Node* node = parent.isValid() ? NodeOf(parent) : m_root.get();
+    return node ? int(node->children.size()) : 0;
+}
+
+int TClubTreeModel::columnCount(const QModelIndex&) const {
+    return 1;
+}
+
+QVariant TClubTreeModel::data(const QModelIndex& index, int role) const {
+    const Node* node = NodeOf(index);
+    if (!node)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return node->text;
+    case Qt::ForegroundRole:
+        if (node->inactive)
+            return QApplication::palette().color(QPalette::Disabled, QPalette::Text);
+        return {};
+    case Qt::DecorationRole: {
+        // Club and group share one image, then team, then player.
+        static const QIcon images[] = {TDataModule1::Icon("club16"), TDataModule1::Icon("club16"),
+                                       TDataModule1::Icon("team16"),
+                                       TDataModule1::Icon("player16")};
+        return images[qMin<int>(node->data.kind, 3)];
+    }
+    case KeyRole:
+        return node->data.key;
+    case IndexRole:
+        return node->data.index;
+    case KindRole:
+        return int(node->data.kind);
+    case InactiveRole:
+        return node->inactive;
+    default:
+        return {};
+    }
+}

@@ -1,0 +1,397 @@
+#include "management/ClubTreeSubForm.h"
+
+#include "app/Glo.h"
+#include "management/BuildClass.h"
+#include "management/ClubTreeModel.h"
+#include "management/NewRecordActions.h"
+#include "model/StringList.h"
+#include "shell/CommonActionsDataModule.h"
+#include "shell/MainEventHandler.h"
+#include "shell/ManagmentViewEventHandler.h"
+#include "shell/MessageDialogs.h"
+#include "store/DataBaseDataModule.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+TClubTreeSubForm::TEditDialogs theEditDialogs;
+
+const QString SetActiveCaption = QStringLiteral("Set As &Active");
+const QString SetInactiveCaption = QStringLiteral("Set As &inactive");
+
+// Single quotes around the text, embedded ones doubled.
+QString Quoted(const QString& text) {
+    return "'" + QString(text).replace("'", "''") + "'";
+}
+
+template <class T> void SortBy(TRecordList<T>& list, QString T::*field) {
+    std::stable_sort(list.begin(), list.end(), [field](const auto& a, const auto& b) {
+        return QString::compare((*a).*field, (*b).*field, Qt::CaseInsensitive) < 0;
+    });
+}
+
+// Builds with the process-wide builder, or a local one when start-up set none (tests).
+const TBuildClass& Builder() {
+    static const TBuildClass fallback;
+    return Glo().Builder() ? *Glo().Builder() : fallback;
+}
+
+} // namespace
+
+void TClubTreeSubForm::SetEditDialogs(TEditDialogs dialogs) {
+    theEditDialogs = std::move(dialogs);
+}
+
+TClubTreeSubForm::TClubTreeSubForm(QWidget* parent)
+    : QWidget(parent), m_cache(TClubTreeModel::KeyRole) {
+    setObjectName("TClubTreeSubForm");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    VST = new QTreeView(this);
+    VST->setObjectName("VST");
+    VST->setHeaderHidden(true);
+    VST->setUniformRowHeights(true);
+    VST->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_model = new TClubTreeModel(VST);
+    VST->setModel(m_model);
+    layout->addWidget(VST);
+
+    PopupMenu = new QMenu(this);
+    PopupMenu->setObjectName("PopupMenu");
+    if (TCommonActionsDataModule* actions = CommonActions()) {
+        QMenu* newMenu = PopupMenu->addMenu("New");
+        newMenu->addAction(actions->CA_NewClubAction);
+        newMenu->addAction(actions->CA_NewTeamAction);
+        newMenu->addAction(actions->CA_NewPlayerAction);
+    }
+    ModifyMenuItem = PopupMenu->addAction("Modify...");
+    MakeTeamInactiveMenuItem = PopupMenu->addAction("Set Team Inactive");
+    DeleteTeamAction = new QAction("Delete Team", this);
+    DeleteTeamAction->setShortcut(QKeySequence::Delete);
+    // Del deletes a team only while the tree has the focus (the grid deletes players).
+    DeleteTeamAction->setShortcutContext(Qt::WidgetShortcut);
+    VST->addAction(DeleteTeamAction);
+    PopupMenu->addAction(DeleteTeamAction);
+    QMenu* viewMenu = PopupMenu->addMenu("View");
+    AddPaneItem(viewMenu, View_QuickFilterMenuItem, "QuickFilter", evQuickFilterShow,
+                evQuickFilterHide);
+    AddPaneItem(viewMenu, View_FolderMenuItem, "Folder", evFolderShow, evFolderHide);
+    AddPaneItem(viewMenu, View_InformationMenuItem, "Information", evInformationShow,
+                evInformationHide);
+    viewMenu->addSeparator();
+    OutlookbarAction = viewMenu->addAction("Outlookbar");
+    OutlookbarAction->setCheckable(true);
+    OutlookbarAction->setChecked(true);
+    connect(OutlookbarAction, &QAction::triggered, this, [this](bool checked) {
+        // Checked means the side bar is shown; the events set the mark afterwards.
+        OutlookbarAction->setChecked(!checked);
+        MainEventHandler().Broadcast(!checked ? evHideShortcuts : evShowShortcuts);
+    });
+    // F5 is the program-wide update; here it is only shown in the menu.
+    UpdateAction = PopupMenu->addAction("Update");
+    UpdateAction->setShortcut(QKeySequence(Qt::Key_F5));
+    UpdateAction->setShortcutContext(Qt::WidgetShortcut);
+
+    connect(ModifyMenuItem, &QAction::triggered, this, &TClubTreeSubForm::ModifyMenuItemClick);
+    connect(MakeTeamInactiveMenuItem, &QAction::triggered, this,
+            &TClubTreeSubForm::MakeTeamInactiveMenuItemClick);
+    connect(DeleteTeamAction, &QAction::triggered, this,
+            &TClubTreeSubForm::DeleteTeamActionExecute);
+    connect(UpdateAction, &QAction::triggered, this, &TClubTreeSubForm::Reload);
+    connect(VST->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { VSTChange(current); });
+    connect(VST, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenu->popup(VST->viewport()->mapToGlobal(pos)); });
+
+    Load();
+    Build();
+    RefreshMenuStates();
+}
+
+TClubTreeSubForm::~TClubTreeSubForm() = default;
+
+QString TClubTreeSubForm::GetName() const {
+    return QStringLiteral("SubForm - ClubTree");
+}
+
+void TClubTreeSubForm::AddPaneItem(QMenu* menu, QAction*& item, const QString& caption,
+                                   TEventCode show, TEventCode hide) {
+    item = menu->addAction(caption);
+    item->setCheckable(true);
+    QAction* action = item;
+    connect(action, &QAction::triggered, this, [action, show, hide](bool checked) {
+        action->setChecked(!checked);
+        ManagmentViewEventHandler().Broadcast(checked ? show : hide);
+    });
+}
+
+bool TClubTreeSubForm::PaneIsInformation(TObject* object) const {
+    auto* pane = dynamic_cast<QWidget*>(object);
+    return pane && pane->objectName() == QLatin1String("MV_InformationPane");
+}
+
+void TClubTreeSubForm::Notify(TEventCode code, TObject* object, const QString&) {
+    switch (code) {
+    case evPlayerDeleted:
+    case evTeamAdded:
+    case evTeamDeleted:
+    case evReload:
+    case evUpdate:
+        Reload();
+        break;
+    case evShortcutsHidden:
+        OutlookbarAction->setChecked(false);
+        break;
+    case evShortcutsShown:
+        OutlookbarAction->setChecked(true);
+        break;
+    case evPaneClosed:
+        if (PaneIsInformation(object))
+            View_InformationMenuItem->setChecked(false);
+        break;
+    case evInformationHide:
+        View_InformationMenuItem->setChecked(false);
+        break;
+    case evQuickFilterClosed:
+    case evQuickFilterHide:
+        View_QuickFilterMenuItem->setChecked(false);
+        break;
+    case evQuickFilterShow:
+        View_QuickFilterMenuItem->setChecked(true);
+        break;
+    case evInformationShow:
+        View_InformationMenuItem->setChecked(true);
+        break;
+    case evFolderShow:
+        View_FolderMenuItem->setChecked(true);
+        break;
+    case evFolderHide:
+        View_FolderMenuItem->setChecked(false);
+        break;
+    case evBuildTree:
+        SelectFirstTeam();
+        break;
+    default:
+        break;
+    }
+}
+
+void TClubTreeSubForm::Load() {
+    m_club = TClubInfo();
+    m_teams.clear();
+    m_players.clear();
+    if (TDataBaseDataModule* store = Glo().DataStore()) {
+        store->GetClub(m_club);
+        store->GetTeams(m_teams);
+        store->GetPlayers(m_players);
+    }
+    SortBy(m_teams, &TTeamInfo::teamsubname);
+    SortBy(m_players, &TPlayerInfo::name_first);
+}
+
+void TClubTreeSubForm::Build() {
+    Builder().BuildClubTree(VST, m_club, 3, &m_players, m_teams);
+}
+
+void TClubTreeSubForm::Reload() {
+    m_cache.Save(*VST);
+    Load();
+    Build();
+    m_cache.Restore(*VST);
+    RefreshMenuStates();
+}
+
+const TTeamInfo* TClubTreeSubForm::TeamOf(const QModelIndex& node) const {
+    const TNodeData* data = m_model->NodeData(node);
+    if (!data || (data->kind != nkTeam && data->kind != nkTeamGroup) || data->index < 0 ||
+        data->index >= int(m_teams.size()))
+        return nullptr;
+    return m_teams[size_t(data->index)].get();
+}
+
+const TPlayerInfo* TClubTreeSubForm::PlayerOf(const QModelIndex& node) const {
+    const TNodeData* data = m_model->NodeData(node);
+    if (!data || data->kind != nkPlayer || data->index < 0 || data->index >= int(m_players.size()))
+        return nullptr;
+    return m_players[size_t(data->index)].get();
+}
+
+QModelIndex TClubTreeSubForm::FocusedNode() const {
+    return VST->currentIndex();
+}
+
+QModelIndex TClubTreeSubForm::FindNode(int kind, int id) const {
+    // Depth first, first to last, all levels.
+    std::function<QModelIndex(const QModelIndex&)> search = [&](const QModelIndex& parent) {
+        for (int row = 0; row < m_model->rowCount(parent); ++row) {
+            const QModelIndex node = m_model->index(row, 0, parent);
+            const TNodeData* data = m_model->NodeData(node);
+            if (data->kind == kind) {
+                if (kind == nkTeam && TeamOf(node)->teamid == id)
+                    return node;
+                if (kind == nkPlayer && PlayerOf(node)->playerid == id)
+                    return node;
+            }
+            if (const QModelIndex found = search(node); found.isValid())
+                return found;
+        }
+        return QModelIndex();
+    };
+    return search(QModelIndex());
+}
+
+QModelIndex TClubTreeSubForm::FindTeamNode(int teamId) const {
+    return FindNode(nkTeam, teamId);
+}
+
+QModelIndex TClubTreeSubForm::FindPlayerNode(int playerId) const {
+    return FindNode(nkPlayer, playerId);
+}
+
+void TClubTreeSubForm::VSTChange(const QModelIndex& node) {
+    const TNodeData* data = m_model->NodeData(node);
+    if (data) {
+        switch (data->kind) {
+        case nkTeamGroup: {
+            TStringList ids;
+            for (int row = 0; row < m_model->rowCount(node); ++row) {
+                if (const TTeamInfo* team = TeamOf(m_model->index(row, 0, node)))
+                    ids.Strings << QString::number(team->teamid);
+            }
+            ManagmentViewEventHandler().Broadcast(evTeamGroupSelected, &ids);
+            break;
+        }
+        case nkTeam:
+            ManagmentViewEventHandler().Broadcast(evTeamSelected,
+                                                  const_cast<TTeamInfo*>(TeamOf(node)));
+            break;
+        case nkPlayer: {
+            auto* player = const_cast<TPlayerInfo*>(PlayerOf(node));
+            MainEventHandler().Broadcast(evSubHeaderText, nullptr, player->FullName());
+            ManagmentViewEventHandler().Broadcast(evTreePlayerSelected, player);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    RefreshMenuStates();
+}
+
+void TClubTreeSubForm::RefreshMenuStates() {
+    const TNodeData* data = m_model->NodeData(FocusedNode());
+    const int kind = data ? data->kind : -1;
+    const TTeamInfo* team = kind == nkTeam ? TeamOf(FocusedNode()) : nullptr;
+    MakeTeamInactiveMenuItem->setEnabled(team != nullptr);
+    DeleteTeamAction->setEnabled(team != nullptr);
+    if (team)
+        MakeTeamInactiveMenuItem->setText(team->currentlyactive == 0 ? SetActiveCaption
+                                                                     : SetInactiveCaption);
+    bool modifiable = false;
+    switch (kind) {
+    case nkClub:
+        modifiable = bool(theEditDialogs.modifyClub);
+        break;
+    case nkTeam:
+        modifiable = bool(theEditDialogs.modifyTeam);
+        break;
+    case nkPlayer:
+        modifiable = bool(theEditDialogs.modifyPlayer);
+        break;
+    default:
+        break;
+    }
+    ModifyMenuItem->setEnabled(modifiable);
+
+    TDataBaseDataModule* store = Glo().DataStore();
+    if (TCommonActionsDataModule* actions = CommonActions();
+        actions && store && store->IsOpen() && store->CountClubs() > 0)
+        NewRecordActions::SetWanted(actions->CA_NewClubAction, false);
+}
+
+void TClubTreeSubForm::SelectFirstTeam() {
+    const QModelIndex clubNode = m_model->index(0, 0);
+    const QModelIndex group = m_model->index(0, 0, clubNode);
+    if (const TTeamInfo* team = TeamOf(group))
+        ManagmentViewEventHandler().Broadcast(evTeamSelected, const_cast<TTeamInfo*>(team));
+}
+
+void TClubTreeSubForm::ModifyMenuItemClick() {
+    const QModelIndex node = FocusedNode();
+    const TNodeData* data = m_model->NodeData(node);
+    if (!data)
+        return;
+    if (data->kind == nkClub && theEditDialogs.modifyClub && m_club.clubid != 0) {
+        if (!theEditDialogs.modifyClub(m_club.clubid))
+            return;
+        Reload();
+        TClubInfo club = m_club;
+        ManagmentViewEventHandler().Broadcast(evClubModified, &club);
+    } else if (data->kind == nkTeam && theEditDialogs.modifyTeam) {
+        const int teamId = TeamOf(node)->teamid;
+        if (!theEditDialogs.modifyTeam(teamId))
+            return;
+        Reload();
+        if (const QModelIndex found = FindTeamNode(teamId); found.isValid())
+            ManagmentViewEventHandler().Broadcast(evTeamSelected,
+                                                  const_cast<TTeamInfo*>(TeamOf(found)));
+    } else if (data->kind == nkPlayer && theEditDialogs.modifyPlayer) {
+        const int playerId = PlayerOf(node)->playerid;
+        if (!theEditDialogs.modifyPlayer(playerId))
+            return;
+        Reload();
+        if (const QModelIndex found = FindPlayerNode(playerId); found.isValid()) {
+            auto* player = const_cast<TPlayerInfo*>(PlayerOf(found));
+            MainEventHandler().Broadcast(evPlayerSelected, nullptr, player->FullName());
+            ManagmentViewEventHandler().Broadcast(evTreePlayerSelected, player);
+        }
+    }
+}
+
+void TClubTreeSubForm::MakeTeamInactiveMenuItemClick() {
+    const QModelIndex node = FocusedNode();
+    const TNodeData* data = m_model->NodeData(node);
+    if (data && data->kind == nkTeam) {
+        auto* team = const_cast<TTeamInfo*>(TeamOf(node));
+        const bool active = MakeTeamInactiveMenuItem->text() == SetActiveCaption;
+        if (TDataBaseDataModule* store = Glo().DataStore())
+            store->SetTeamActive(team->teamid, active);
+        team->currentlyactive = active ? 1 : 0;
+        MakeTeamInactiveMenuItem->setText(active ? SetInactiveCaption : SetActiveCaption);
+    }
+    Reload();
+}
+
+void TClubTreeSubForm::DeleteTeamActionExecute() {
+    const QModelIndex node = FocusedNode();
+    const TNodeData* data = m_model->NodeData(node);
+    TDataBaseDataModule* store = Glo().DataStore();
+    if (!data || data->kind != nkTeam || !store)
+        return;
+    const TTeamInfo* team = TeamOf(node);
+    const int teamId = team->teamid;
+    const QString label = Quoted(team->teamname + ", " + team->teamsubname);
+    if (store->CountPlayersOfTeam(teamId) >= 1) {
+        TMessageDialogs::ShowMessage(
+            "Cannot remove team because there are players associated with selected team (" + label +
+                ").",
+            this);
+        return;
+    }
+    const auto answer =
+        TMessageDialogs::Show({QMessageBox::Warning, QStringLiteral("Palvane"),
+                               "Are you sure you want to delete the team " + label + "?",
+                               QMessageBox::Ok | QMessageBox::Cancel},
+                              this);
+    if (answer != QMessageBox::Ok)
+        return;
+    store->DeleteTeam(teamId);
+    ManagmentViewEventHandler().Broadcast(evTeamDeleted);
+}

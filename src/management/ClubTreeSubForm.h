@@ -1,0 +1,89 @@
+#pragma once
+
+#include "app/Object.h"
+#include "management/NodeCache.h"
+#include "model/ClubInfo.h"
+#include "model/PlayerInfo.h"
+#include "model/TeamInfo.h"
+#include "shell/Listener.h"
+
+#include <QModelIndex>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QMenu;
+class QTreeView;
+class TClubTreeModel;
+
+// The club tree: the club, its team-name groups, the teams and their players. Selecting a
+// node filters the player grid and fills the information pane through the Management view
+// dispatcher; the popup menu works on the focused node.
+class TClubTreeSubForm : public QWidget, public IListener, public TObject {
+    Q_OBJECT
+public:
+    // The dialogs that change a club, team or player (by id); each returns true on OK.
+    // Until they are set, "Modify..." stays disabled.
+    struct TEditDialogs {
+        std::function<bool(int clubId)> modifyClub;
+        std::function<bool(int teamId)> modifyTeam;
+        std::function<bool(int playerId)> modifyPlayer;
+    };
+    static void SetEditDialogs(TEditDialogs dialogs);
+
+    explicit TClubTreeSubForm(QWidget* parent = nullptr);
+    ~TClubTreeSubForm() override;
+
+    QString GetName() const override;
+    void Notify(TEventCode code, TObject* object, const QString& text) override;
+
+    // Reads club, teams and players again and rebuilds, keeping the expanded nodes.
+    void Reload();
+
+    QTreeView* VST = nullptr;
+    QMenu* PopupMenu = nullptr;
+    QAction* ModifyMenuItem = nullptr;
+    QAction* MakeTeamInactiveMenuItem = nullptr;
+    QAction* DeleteTeamAction = nullptr;
+    QAction* View_QuickFilterMenuItem = nullptr;
+    QAction* View_FolderMenuItem = nullptr;
+    QAction* View_InformationMenuItem = nullptr;
+    QAction* OutlookbarAction = nullptr;
+    QAction* UpdateAction = nullptr;
+
+    TClubTreeModel* Model() const { return m_model; }
+    const TClubInfo& Club() const { return m_club; }
+    const TTeamList& Teams() const { return m_teams; }
+    const TPlayerList& Players() const { return m_players; }
+    // The record a node stands for; nullptr for other kinds.
+    const TTeamInfo* TeamOf(const QModelIndex& node) const;
+    const TPlayerInfo* PlayerOf(const QModelIndex& node) const;
+    // The first node, searching all levels, of that team / player; invalid when none.
+    QModelIndex FindTeamNode(int teamId) const;
+    QModelIndex FindPlayerNode(int playerId) const;
+    QModelIndex FocusedNode() const;
+
+    // Handlers.
+    void VSTChange(const QModelIndex& node);
+    void RefreshMenuStates();
+    void ModifyMenuItemClick();
+    void MakeTeamInactiveMenuItemClick();
+    void DeleteTeamActionExecute();
+    void SelectFirstTeam();
+
+private:
+    void Load();
+    void Build();
+    QModelIndex FindNode(int kind, int id) const;
+    // A pane item is not auto-checking: a click asks for the other state, the event sets it.
+    void AddPaneItem(QMenu* menu, QAction*& item, const QString& caption, TEventCode show,
+                     TEventCode hide);
+    bool PaneIsInformation(TObject* object) const;
+
+    TClubInfo m_club;
+    TTeamList m_teams;
+    TPlayerList m_players;
+    TClubTreeModel* m_model = nullptr;
+    TNodeCache m_cache;
+};

@@ -1,0 +1,366 @@
+#include "management/ManagmentViewForm.h"
+
+#include "app/Glo.h"
+#include "app/KIVRegistry.h"
+#include "app/Progress.h"
+#include "exchange/Settings.h"
+#include "management/ClubTreeSubForm.h"
+#include "management/CustomizePlayerGridForm.h"
+#include "management/InformationSubForm.h"
+#include "management/NewRecordActions.h"
+#include "management/PlayerGridSubForm.h"
+#include "management/QuickFilterSubForm.h"
+#include "shell/CommonActionsDataModule.h"
+#include "shell/MainEventHandler.h"
+#include "shell/ManagmentViewEventHandler.h"
+#include "shell/ViewManager.h"
+#include "store/DataBaseDataModule.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QMenu>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString ManagementListeners[] = {
+    QStringLiteral("SubForm - Information"), QStringLiteral("SubForm - QuickFilter"),
+    QStringLiteral("SubView - PlayerGrid"), QStringLiteral("SubForm - ClubTree"),
+    QString::fromLatin1(TManagmentViewForm::ViewName)};
+
+QWidget* NewPanel(QWidget* parent, const QString& name) {
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(name);
+    return panel;
+}
+
+QVBoxLayout* FlatLayout(QWidget* panel) {
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
+} // namespace
+
+TManagmentViewForm::TManagmentViewForm(QWidget* parent) : TBaseViewForm(parent) {
+    setObjectName("TManagmentViewForm");
+    // Creation order: information pane, quick filter, player grid, club tree.
+    InformationPane = new TInformationSubForm(ManagmentViewEventHandler(), this);
+    QuickFilter = new TQuickFilterSubForm(this);
+    PlayerGrid = new TPlayerGridSubForm(this);
+    ClubTree = new TClubTreeSubForm(this);
+    CreateActions();
+    BuildLayout();
+    BuildMenus();
+
+    TManagmentViewEventHandler& dispatcher = ManagmentViewEventHandler();
+    dispatcher.AddListener(InformationPane);
+    dispatcher.AddListener(QuickFilter);
+    dispatcher.AddListener(PlayerGrid);
+    dispatcher.AddListener(ClubTree);
+    dispatcher.AddListener(this);
+    m_destroying = false;
+
+    const TKIVRegistry& registry = Glo().Registry();
+    dispatcher.Broadcast(registry.GetInformationVisible() ? evInformationShow : evInformationHide);
+    dispatcher.Broadcast(registry.GetFolderVisible() ? evFolderShow : evFolderHide);
+    dispatcher.Broadcast(registry.GetQuickFilterVisible() ? evQuickFilterShow : evQuickFilterHide);
+
+    ViewManager().RegisterView(GetName(), this, nullptr, vkMainView);
+    ViewManager().SwitchToView(GetName());
+
+    TClubInfo club;
+    if (TDataBaseDataModule* store = Glo().DataStore(); store && store->IsOpen())
+        store->GetClub(club);
+    dispatcher.Broadcast(evClubLoaded, &club);
+    dispatcher.Broadcast(evBuildTree);
+    dispatcher.Broadcast(evBuildGrid);
+    RefreshActionStates();
+}
+
+TManagmentViewForm::~TManagmentViewForm() {
+    m_destroying = true;
+    for (const QString& name : ManagementListeners)
+        ManagmentViewEventHandler().RemoveListener(name);
+    // The main window removes the view when it closes; a view destroyed otherwise must
+    // not stay behind on the main dispatcher either.
+    MainEventHandler().RemoveListener(GetName());
+    delete PlayerGrid;
+    delete InformationPane;
+    delete QuickFilter;
+    delete ClubTree;
+}
+
+QString TManagmentViewForm::GetName() const {
+    return QString::fromLatin1(ViewName);
+}
+
+void TManagmentViewForm::CreateActions() {
+    auto newAction = [this](const QString& name, const QString& caption, bool checkable) {
+        auto* action = new QAction(caption, this);
+        action->setObjectName(name);
+        action->setCheckable(checkable);
+        addAction(action); // shortcuts work while the view is shown
+        return action;
+    };
+    MV_QuickFilterAction = newAction("MV_QuickFilterAction", "Quickfilter", true);
+    MV_FolderAction = newAction("MV_FolderAction", "Folder", true);
+    MV_InformationAction = newAction("MV_InformationAction", "Information", true);
+    MV_CustomizeViewAction = newAction("MV_CustomizeViewAction", "Select Columns...", false);
+    MV_PrintAction = newAction("MV_PrintAction", "Print", false);
+    MV_PrintAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    MV_TextfileExportAction = newAction("MV_TextfileExportAction", "Export To Textfile...", false);
+    MV_OutlookbarAction = newAction("MV_OutlookbarAction", "Outlookbar", true);
+    MV_OutlookbarAction->setChecked(true);
+
+    // Toggled through the view's own menu: pane and setting change, nothing is broadcast.
+    connect(MV_QuickFilterAction, &QAction::triggered, this,
+            &TManagmentViewForm::ShowQuickFilterPane);
+    connect(MV_FolderAction, &QAction::triggered, this, &TManagmentViewForm::ShowFolderPane);
+    connect(MV_InformationAction, &QAction::triggered, this,
+            &TManagmentViewForm::ShowInformationPane);
+    connect(MV_CustomizeViewAction, &QAction::triggered, this,
+            &TManagmentViewForm::MV_CustomizeViewActionExecute);
+    connect(MV_PrintAction, &QAction::triggered, this,
+            [] { ManagmentViewEventHandler().Broadcast(evPrint); });
+    connect(MV_TextfileExportAction, &QAction::triggered, this,
+            [] { ManagmentViewEventHandler().Broadcast(evTextExport); });
+    connect(MV_OutlookbarAction, &QAction::triggered, this, [this](bool checked) {
+        // Checked means the side bar was shown before this click; the events set the mark.
+        MV_OutlookbarAction->setChecked(!checked);
+        MainEventHandler().Broadcast(!checked ? evHideShortcuts : evShowShortcuts);
+    });
+}
+
+void TManagmentViewForm::BuildLayout() {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    MainSplitter = new QSplitter(Qt::Horizontal, this);
+    MainSplitter->setObjectName("MainSplitter");
+    MainSplitter->setHandleWidth(4);
+    MainSplitter->setChildrenCollapsible(false);
+    layout->addWidget(MainSplitter);
+
+    ManagmentViewLeftsidePanel = NewPanel(MainSplitter, "ManagmentViewLeftsidePanel");
+    ManagmentViewLeftsidePanel->setMinimumWidth(118);
+    QVBoxLayout* left = FlatLayout(ManagmentViewLeftsidePanel);
+    TreelistPanel = NewPanel(ManagmentViewLeftsidePanel, "TreelistPanel");
+    FlatLayout(TreelistPanel)->addWidget(ClubTree);
+    InformationSeperatorPanel = NewPanel(ManagmentViewLeftsidePanel, "InformationSeperatorPanel");
+    InformationSeperatorPanel->setFixedHeight(6);
+    InfoContainerPanel = NewPanel(ManagmentViewLeftsidePanel, "InfoContainerPanel");
+    FlatLayout(InfoContainerPanel)->addWidget(InformationPane);
+    left->addWidget(TreelistPanel, 1);
+    left->addWidget(InformationSeperatorPanel);
+    left->addWidget(InfoContainerPanel);
+
+    ManagmentViewWorkspacePanel = NewPanel(MainSplitter, "ManagmentViewWorkspacePanel");
+    QVBoxLayout* work = FlatLayout(ManagmentViewWorkspacePanel);
+    QuickFilterContainerPanel = NewPanel(ManagmentViewWorkspacePanel, "QuickFilterContainerPanel");
+    FlatLayout(QuickFilterContainerPanel)->addWidget(QuickFilter);
+    QuickFilterSeparatorPanel = NewPanel(ManagmentViewWorkspacePanel, "QuickFilterSeparatorPanel");
+    QuickFilterSeparatorPanel->setFixedHeight(4);
+    work->addWidget(QuickFilterContainerPanel);
+    work->addWidget(QuickFilterSeparatorPanel);
+    work->addWidget(PlayerGrid, 1);
+
+    MainSplitter->addWidget(ManagmentViewLeftsidePanel);
+    MainSplitter->addWidget(ManagmentViewWorkspacePanel);
+    MainSplitter->setStretchFactor(1, 1);
+    MainSplitter->setSizes({241, 600});
+
+    InformationPane->setObjectName("MV_InformationPane");
+    InformationPane->OpenSection(TInformationSubForm::scPlayer);
+    InformationPane->ShowPlayer(nullptr);
+}
+
+void TManagmentViewForm::BuildMenus() {
+    TCommonActionsDataModule* actions = CommonActions();
+    BV_ToolButton->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(BV_ToolButton, &QToolButton::clicked, this, [this] {
+        if (QAction* action = BV_ToolButton->property("newAction").value<QAction*>())
+            action->trigger();
+    });
+    if (actions) {
+        BV_ToolBar->addSeparator();
+        BV_ToolBar->addAction(actions->CA_HelpAction);
+    }
+
+    QMenu* file = BV_File_PopupMenu;
+    if (actions) {
+        QMenu* newMenu = file->addMenu("New");
+        newMenu->addActions(BV_NewPopupMenu->actions());
+        file->addSeparator();
+        QMenu* database = file->addMenu("Database Management");
+        database->addAction(actions->CA_DBOperationsAction);
+        database->addSeparator();
+        database->addAction(actions->CA_DBRestoreAction);
+        database->addAction(actions->CA_DBBackupAction);
+        file->addSeparator();
+    }
+    file->addAction(MV_PrintAction);
+    file->addMenu("Export")->addAction(MV_TextfileExportAction);
+    if (actions) {
+        file->addSeparator();
+        file->addAction(actions->CA_ExitAction);
+
+        QMenu* contact = BV_Edit_PopupMenu->addMenu("Contact");
+        contact->addAction(actions->CA_ContactlocationsManagementAction);
+        contact->addAction(actions->CA_ContacttypesManagementAction);
+        QMenu* regional = BV_Edit_PopupMenu->addMenu("Regional");
+        regional->addAction(actions->CA_CityManagmentAction);
+        regional->addAction(actions->CA_CountryManagementAction);
+
+        QMenu* goTo = BV_View_PopupMenu->addMenu("Go To");
+        goTo->addAction(actions->CA_GotoManagementviewAction);
+        goTo->addAction(actions->CA_GotoReportviewAction);
+        goTo->addAction(actions->CA_GotoStatisticsviewAction);
+        BV_View_PopupMenu->addSeparator();
+    }
+    BV_View_PopupMenu->addAction(MV_QuickFilterAction);
+    BV_View_PopupMenu->addAction(MV_FolderAction);
+    BV_View_PopupMenu->addAction(MV_InformationAction);
+    BV_View_PopupMenu->addSeparator();
+    BV_View_PopupMenu->addAction(MV_OutlookbarAction);
+
+    if (actions) {
+        BV_Tools_PopupMenu->addAction(actions->CA_DownloadDocumentTemplatesAction);
+        BV_Tools_PopupMenu->addSeparator();
+    }
+    BV_Tools_PopupMenu->addAction(MV_CustomizeViewAction);
+}
+
+void TManagmentViewForm::showEvent(QShowEvent* event) {
+    TBaseViewForm::showEvent(event);
+    FormShow();
+}
+
+void TManagmentViewForm::FormShow() {
+    TMainEventHandler& main = MainEventHandler();
+    main.Broadcast(evStatusText, nullptr, "Current view: Management");
+    main.Broadcast(evHeaderText, nullptr, "Management");
+    main.Broadcast(evSubHeaderText, nullptr, QString());
+    main.Broadcast(evHeaderIcon, nullptr, "ICON_TWOPERSONS_16X16");
+    RefreshActionStates();
+}
+
+void TManagmentViewForm::Reload() {
+    TManagmentViewEventHandler& dispatcher = ManagmentViewEventHandler();
+    dispatcher.Broadcast(evReload);
+    dispatcher.Broadcast(evBuildTree);
+    dispatcher.Broadcast(evBuildGrid);
+    RefreshActionStates();
+}
+
+void TManagmentViewForm::Notify(TEventCode code, TObject* object, const QString&) {
+    TManagmentViewEventHandler& dispatcher = ManagmentViewEventHandler();
+    switch (code) {
+    case evDatabaseOpened:
+        Glo().Progress().SetStatus("Updating views - Management");
+        Glo().Progress().SetPosition(3);
+        Reload();
+        break;
+    case evUpdateAll:
+        Reload();
+        break;
+    case evPlayerAdded:
+        dispatcher.Broadcast(evReload);
+        break;
+    case evHideShortcuts:
+    case evShowShortcuts: {
+        const bool shown = code == evShowShortcuts;
+        MV_OutlookbarAction->setChecked(shown);
+        Glo().Registry().SetShortcutVisible(shown);
+        dispatcher.Broadcast(shown ? evShortcutsShown : evShortcutsHidden);
+        break;
+    }
+    case evNewClubCreated:
+        RefreshActionStates();
+        dispatcher.Broadcast(evClubAdded);
+        break;
+    case evNewTeamCreated:
+        dispatcher.Broadcast(evTeamAdded);
+        break;
+    case evPaneClosed:
+        if (auto* pane = dynamic_cast<QWidget*>(object);
+            pane && pane->objectName() == QLatin1String("MV_InformationPane"))
+            ShowInformationPane(false);
+        break;
+    case evQuickFilterClosed:
+        Glo().Registry().SetQuickFilterVisible(false);
+        // Triggering a checked auto-check action unchecks it, which hides the pane.
+        MV_QuickFilterAction->setChecked(true);
+        MV_QuickFilterAction->trigger();
+        break;
+    case evQuickFilterShow:
+    case evQuickFilterHide:
+        ShowQuickFilterPane(code == evQuickFilterShow);
+        break;
+    case evInformationShow:
+    case evInformationHide:
+        ShowInformationPane(code == evInformationShow);
+        break;
+    case evFolderShow:
+    case evFolderHide:
+        ShowFolderPane(code == evFolderShow);
+        break;
+    default:
+        break;
+    }
+}
+
+void TManagmentViewForm::ShowInformationPane(bool visible) {
+    MV_InformationAction->setChecked(visible);
+    InformationSeperatorPanel->setVisible(visible);
+    InfoContainerPanel->setVisible(visible);
+    Glo().Registry().SetInformationVisible(visible);
+}
+
+void TManagmentViewForm::ShowFolderPane(bool visible) {
+    MV_FolderAction->setChecked(visible);
+    // The splitter's handle goes with the pane it separates.
+    ManagmentViewLeftsidePanel->setVisible(visible);
+    Glo().Registry().SetFolderVisible(visible);
+}
+
+void TManagmentViewForm::ShowQuickFilterPane(bool visible) {
+    MV_QuickFilterAction->setChecked(visible);
+    QuickFilterContainerPanel->setVisible(visible);
+    Glo().Registry().SetQuickFilterVisible(visible);
+}
+
+void TManagmentViewForm::RefreshActionStates() {
+    TCommonActionsDataModule* actions = CommonActions();
+    TDataBaseDataModule* store = Glo().DataStore();
+    if (m_destroying || !actions)
+        return;
+    const bool open = store && store->IsOpen();
+    const int teams = open ? store->CountTeams() : 0;
+    const int clubs = open ? store->CountClubs() : 0;
+    NewRecordActions::SetWanted(actions->CA_NewClubAction, clubs == 0);
+    NewRecordActions::SetWanted(actions->CA_NewTeamAction, clubs > 0);
+    NewRecordActions::SetWanted(actions->CA_NewPlayerAction, teams > 0);
+
+    QAction* next = teams > 0   ? actions->CA_NewPlayerAction
+                    : clubs > 0 ? actions->CA_NewTeamAction
+                                : actions->CA_NewClubAction;
+    for (QAction* action :
+         {actions->CA_NewClubAction, actions->CA_NewTeamAction, actions->CA_NewPlayerAction})
+        action->setShortcut(action == next ? QKeySequence(Qt::CTRL | Qt::Key_N) : QKeySequence());
+    BV_ToolButton->setProperty("newAction", QVariant::fromValue(next));
+    BV_ToolButton->setToolTip(next->text());
+}
+
+void TManagmentViewForm::MV_CustomizeViewActionExecute() {
+    TSettings settings;
+    if (ShowCustomizePlayerGrid(settings, this) == QDialog::Accepted)
+        ManagmentViewEventHandler().Broadcast(evColumnsChanged);
+}
+
+TBaseViewForm* CreateManagmentView(QWidget* parent) {
+    return new TManagmentViewForm(parent);
+}

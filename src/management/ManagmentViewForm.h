@@ -1,0 +1,70 @@
+#pragma once
+
+#include "shell/BaseViewForm.h"
+
+class QAction;
+class QSplitter;
+class TClubTreeSubForm;
+class TInformationSubForm;
+class TPlayerGridSubForm;
+class TQuickFilterSubForm;
+
+// The Management view: club tree and information pane on the left, quick filter and
+// player grid on the right. It registers its sub-forms with the Management view
+// dispatcher, keeps the pane visibility in the settings store and enables the
+// new-record actions so that Ctrl+N creates the next missing thing: club, team, player.
+class TManagmentViewForm : public TBaseViewForm {
+    Q_OBJECT
+public:
+    static constexpr const char* ViewName = "View - Managementview";
+
+    // Registers itself with the view manager and switches to itself.
+    explicit TManagmentViewForm(QWidget* parent = nullptr);
+    ~TManagmentViewForm() override;
+
+    QString GetName() const override;
+    void Notify(TEventCode code, TObject* object, const QString& text) override;
+
+    void RefreshActionStates();
+    void ShowInformationPane(bool visible);
+    void ShowFolderPane(bool visible);
+    void ShowQuickFilterPane(bool visible);
+
+    QWidget* ManagmentViewLeftsidePanel = nullptr;
+    QWidget* TreelistPanel = nullptr;
+    QWidget* InformationSeperatorPanel = nullptr;
+    QWidget* InfoContainerPanel = nullptr;
+    QSplitter* MainSplitter = nullptr;
+    QWidget* ManagmentViewWorkspacePanel = nullptr;
+    QWidget* QuickFilterContainerPanel = nullptr;
+    QWidget* QuickFilterSeparatorPanel = nullptr;
+
+    TInformationSubForm* InformationPane = nullptr;
+    TQuickFilterSubForm* QuickFilter = nullptr;
+    TPlayerGridSubForm* PlayerGrid = nullptr;
+    TClubTreeSubForm* ClubTree = nullptr;
+
+    QAction* MV_QuickFilterAction = nullptr;
+    QAction* MV_FolderAction = nullptr;
+    QAction* MV_InformationAction = nullptr;
+    QAction* MV_CustomizeViewAction = nullptr;
+    QAction* MV_PrintAction = nullptr;
+    QAction* MV_TextfileExportAction = nullptr;
+    QAction* MV_OutlookbarAction = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void BuildLayout();
+    void CreateActions();
+    void BuildMenus();
+    void FormShow();
+    void MV_CustomizeViewActionExecute();
+    void Reload();
+
+    bool m_destroying = true;
+};
+
+// The factory the main program hands to the main window for the Management view.
+TBaseViewForm* CreateManagmentView(QWidget* parent);

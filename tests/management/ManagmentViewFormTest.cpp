@@ -1,0 +1,221 @@
+#include "ManagementFixture.h"
+
+#include "app/KIVRegistry.h"
+#include "management/ClubTreeSubForm.h"
+#include "management/InformationSubForm.h"
+#include "management/ManagmentViewForm.h"
+#include "management/PlayerGridSubForm.h"
+#include "management/QuickFilterSubForm.h"
+#include "shell/CommonActionsDataModule.h"
+#include "shell/ViewManager.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The main window's part the view needs: menus, a tool bar panel and an embed panel.
+class ManagmentViewTest : public ManagementTest {
+protected:
+    void SetUp() override {
+        ManagementTest::SetUp();
+        for (QMenu*& menu : m_menus)
+            menu = new QMenu(&m_host);
+        new QVBoxLayout(&m_host);
+        m_toolBarPanel = new QWidget(&m_host);
+        new QVBoxLayout(m_toolBarPanel);
+        m_embed = new QWidget(&m_host);
+        new QVBoxLayout(m_embed);
+        m_host.layout()->addWidget(m_toolBarPanel);
+        m_host.layout()->addWidget(m_embed);
+        ViewManager().SetupHost(m_menus[0], m_menus[1], m_menus[2], m_menus[3], m_toolBarPanel,
+                                m_embed);
+    }
+    void TearDown() override {
+        m_view.reset();
+        ViewManager().Clear();
+        ManagementTest::TearDown();
+    }
+    void Create() {
+        m_view.reset(new TManagmentViewForm(m_embed));
+        MainEventHandler().AddListener(m_view.get());
+        Record();
+    }
+    static QStringList Captions(const QMenu* menu) {
+        QStringList captions;
+        for (const QAction* action : menu->actions())
+            captions << (action->isSeparator() ? QString("-") : action->text());
+        return captions;
+    }
+    static QString Shortcut(const QAction* action) { return action->shortcut().toString(); }
+
+    QWidget m_host;
+    QMenu* m_menus[4] = {};
+    QWidget* m_toolBarPanel = nullptr;
+    QWidget* m_embed = nullptr;
+    TCommonActionsDataModule m_actions;
+    std::unique_ptr<TManagmentViewForm> m_view;
+};
+
+} // namespace
+
+TEST_F(ManagmentViewTest, ShowsItselfFirstWithItsMenusAndAnnouncesItself) {
+    Create();
+    ASSERT_NE(ViewManager().Current(), nullptr);
+    EXPECT_EQ(ViewManager().Current()->Form(), m_view.get());
+    EXPECT_EQ(Captions(m_menus[0]), QStringList({"New", "-", "Database Management", "-", "Print",
+                                                 "Export", "-", "Exit"}));
+    EXPECT_EQ(Captions(m_menus[1]), QStringList({"Go To", "-", "Quickfilter", "Folder",
+                                                 "Information", "-", "Outlookbar"}));
+    EXPECT_EQ(Captions(m_menus[2]), QStringList({"Contact", "Regional"}));
+    EXPECT_EQ(Captions(m_menus[3]),
+              QStringList({"Download Document Templates...", "-", "Select Columns..."}));
+
+    m_host.show();
+    std::vector<std::pair<TEventCode, QString>> announced;
+    for (const auto& event : m_main.events)
+        announced.emplace_back(event.code, event.text);
+    const std::vector<std::pair<TEventCode, QString>> expected = {
+        {evStatusText, "Current view: Management"},
+        {evHeaderText, "Management"},
+        {evSubHeaderText, ""},
+        {evHeaderIcon, "ICON_TWOPERSONS_16X16"}};
+    EXPECT_EQ(announced, expected);
+}
+
+TEST_F(ManagmentViewTest, PaneVisibilityComesFromTheSettingsAndGoesBackThere) {
+    Glo().Registry().SetFolderVisible(false);
+    Create();
+    EXPECT_TRUE(m_view->ManagmentViewLeftsidePanel->isHidden());
+    EXPECT_FALSE(m_view->MV_FolderAction->isChecked());
+    EXPECT_FALSE(m_view->ClubTree->View_FolderMenuItem->isChecked());
+    EXPECT_FALSE(m_view->PlayerGrid->ViewFolderMenuItem()->isChecked());
+    EXPECT_FALSE(m_view->InfoContainerPanel->isHidden());
+    EXPECT_TRUE(m_view->ClubTree->View_InformationMenuItem->isChecked());
+
+    // The view's own menu changes pane and setting without broadcasting.
+    m_view->MV_InformationAction->trigger();
+    EXPECT_TRUE(m_view->InfoContainerPanel->isHidden());
+    EXPECT_TRUE(m_view->InformationSeperatorPanel->isHidden());
+    EXPECT_FALSE(Glo().Registry().GetInformationVisible());
+    EXPECT_TRUE(m_mv.Of(evInformationHide).empty());
+
+    m_view->MV_FolderAction->trigger();
+    EXPECT_FALSE(m_view->ManagmentViewLeftsidePanel->isHidden());
+    EXPECT_TRUE(Glo().Registry().GetFolderVisible());
+}
+
+TEST_F(ManagmentViewTest, QuickFilterCloseButtonHidesItUntilTheMenuShowsItAgain) {
+    Create();
+    m_view->QuickFilter->CloseSpeedButton->click();
+    EXPECT_TRUE(m_view->QuickFilterContainerPanel->isHidden());
+    EXPECT_FALSE(m_view->MV_QuickFilterAction->isChecked());
+    EXPECT_FALSE(m_view->ClubTree->View_QuickFilterMenuItem->isChecked());
+    EXPECT_FALSE(Glo().Registry().GetQuickFilterVisible());
+
+    m_view->MV_QuickFilterAction->trigger();
+    EXPECT_FALSE(m_view->QuickFilterContainerPanel->isHidden());
+    EXPECT_TRUE(Glo().Registry().GetQuickFilterVisible());
+}
+
+TEST_F(ManagmentViewTest, OnlyItsOwnInformationPaneCloses) {
+    Create();
+    TInformationSubForm statisticsPane(StatisticsViewEventHandler());
+    statisticsPane.setObjectName("SV_InformationPane");
+    statisticsPane.ClosePaneSpeedButtonClick();
+    EXPECT_FALSE(m_view->InfoContainerPanel->isHidden());
+    EXPECT_TRUE(m_view->MV_InformationAction->isChecked());
+
+    m_view->InformationPane->ClosePaneSpeedButtonClick();
+    EXPECT_TRUE(m_view->InfoContainerPanel->isHidden());
+    EXPECT_FALSE(m_view->MV_InformationAction->isChecked());
+    EXPECT_FALSE(m_view->ClubTree->View_InformationMenuItem->isChecked());
+}
+
+TEST_F(ManagmentViewTest, CtrlNCreatesTheNextMissingThing) {
+    m_actions.SetDialog(m_actions.CA_NewClubAction, [] { return false; });
+    m_actions.SetDialog(m_actions.CA_NewTeamAction, [] { return false; });
+    Create();
+    QAction* club = m_actions.CA_NewClubAction;
+    QAction* team = m_actions.CA_NewTeamAction;
+    QAction* player = m_actions.CA_NewPlayerAction;
+    EXPECT_TRUE(club->isEnabled());
+    EXPECT_FALSE(team->isEnabled());
+    EXPECT_FALSE(player->isEnabled());
+    EXPECT_EQ(Shortcut(club), "Ctrl+N");
+
+    AddClub("Vikings");
+    MainEventHandler().Broadcast(evUpdateAll);
+    EXPECT_FALSE(club->isEnabled());
+    EXPECT_TRUE(team->isEnabled());
+    EXPECT_EQ(Shortcut(team), "Ctrl+N");
+    EXPECT_EQ(Shortcut(club), "");
+
+    AddTeam("Lions", "A");
+    MainEventHandler().Broadcast(evUpdateAll);
+    EXPECT_TRUE(team->isEnabled());
+    EXPECT_TRUE(player->isEnabled());
+    EXPECT_EQ(Shortcut(player), "Ctrl+N");
+    EXPECT_EQ(Shortcut(team), "");
+}
+
+TEST_F(ManagmentViewTest, ActionsWithoutTheirDialogStayDisabled) {
+    Create();
+    EXPECT_FALSE(m_actions.CA_NewClubAction->isEnabled()); // no club, but no wizard either
+    // A wizard hooked in later is enabled when the data wants it.
+    m_actions.SetDialog(m_actions.CA_NewClubAction, [] { return false; });
+    m_actions.SetDialog(m_actions.CA_NewTeamAction, [] { return false; });
+    EXPECT_TRUE(m_actions.CA_NewClubAction->isEnabled());
+    EXPECT_FALSE(m_actions.CA_NewTeamAction->isEnabled());
+}
+
+TEST_F(ManagmentViewTest, OutlookbarActionHidesTheSideBarEverywhere) {
+    Create();
+    ASSERT_TRUE(m_view->MV_OutlookbarAction->isChecked());
+    m_view->MV_OutlookbarAction->trigger();
+    EXPECT_EQ(m_main.Of(evHideShortcuts).size(), 1u);
+    EXPECT_FALSE(m_view->MV_OutlookbarAction->isChecked());
+    EXPECT_FALSE(m_view->ClubTree->OutlookbarAction->isChecked());
+    EXPECT_FALSE(Glo().Registry().GetShortcutVisible());
+    EXPECT_EQ(m_mv.Of(evShortcutsHidden).size(), 1u);
+
+    m_view->MV_OutlookbarAction->trigger();
+    EXPECT_EQ(m_main.Of(evShowShortcuts).size(), 1u);
+    EXPECT_TRUE(m_view->MV_OutlookbarAction->isChecked());
+    EXPECT_TRUE(Glo().Registry().GetShortcutVisible());
+}
+
+TEST_F(ManagmentViewTest, UpdateAllReloadsThenBuildsTreeAndGrid) {
+    AddClub("Vikings");
+    const int team = AddTeam("Lions", "A");
+    const int player = AddPlayer("Erik", "Lind", team);
+    Create();
+    MainEventHandler().Broadcast(evUpdateAll);
+    std::vector<TEventCode> cascade;
+    for (TEventCode code : m_mv.Codes())
+        if (code == evReload || code == evBuildTree || code == evBuildGrid ||
+            code == evTeamSelected)
+            cascade.push_back(code);
+    // The recorder listens last, so the team the tree selects while handling evBuildTree
+    // arrives before evBuildTree itself.
+    EXPECT_EQ(cascade,
+              std::vector<TEventCode>({evReload, evTeamSelected, evBuildTree, evBuildGrid}));
+    EXPECT_EQ(m_mv.Of(evTeamSelected)[0].id, team);
+    ASSERT_FALSE(m_mv.Of(evPlayerSelected).empty());
+    EXPECT_EQ(m_mv.Of(evPlayerSelected).back().id, player);
+    EXPECT_EQ(m_view->InformationPane->Player().playerid, player);
+    EXPECT_EQ(m_view->InformationPane->Team().teamid, team);
+    EXPECT_EQ(m_view->InformationPane->Club().name_official, "Vikings");
+}
+
+TEST_F(ManagmentViewTest, DestructionTakesItsListenersOffBothDispatchers) {
+    Create();
+    const int mvBefore = ManagmentViewEventHandler().Count();
+    const int mainBefore = MainEventHandler().Count();
+    m_view.reset();
+    EXPECT_EQ(ManagmentViewEventHandler().Count(), mvBefore - 5);
+    EXPECT_EQ(MainEventHandler().Count(), mainBefore - 1);
+    MainEventHandler().Broadcast(evUpdateAll); // nothing left to call
+}

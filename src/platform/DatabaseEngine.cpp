@@ -1,6 +1,7 @@
 #include "platform/DatabaseEngine.h"
 
 #include "app/PalvaneError.h"
+#include "platform/DatabaseQuery.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>
@@ -67,6 +68,8 @@ QVariant TDatabaseEngine::BindValue(const QVariant& value) {
 void TDatabaseEngine::Close() {
     if (!QSqlDatabase::contains(m_connectionName))
         return;
+    while (!m_queries.isEmpty())
+        m_queries.constLast()->Finish();
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     if (db.isOpen()) {
         if (m_inTransaction)

@@ -7,6 +7,7 @@
 #include <utility>
 
 class QSqlError;
+class TDatabaseQuery;
 
 // One connection to one SQLite database file. Statements take their values as bound
 // parameters ('?' places), so no value ever changes what a statement does. Every
@@ -51,6 +52,10 @@ public:
 
     // For TDatabaseQuery.
     QSqlDatabase Connection() const;
+    // Queries still open when the connection closes are finished first, as a closed
+    // connection cannot hold statements.
+    void RegisterQuery(TDatabaseQuery* query) { m_queries.append(query); }
+    void UnregisterQuery(TDatabaseQuery* query) { m_queries.removeOne(query); }
     [[noreturn]] static void ThrowError(const QSqlError& error);
     [[noreturn]] static void ThrowError(const QString& message);
 
@@ -61,4 +66,5 @@ private:
     QString m_path;
     qint64 m_lastInsertId = 0;
     bool m_inTransaction = false;
+    QList<TDatabaseQuery*> m_queries;
 };

@@ -3,46 +3,139 @@
 #include "platform/DatabaseEngine.h"
 #include "platform/DatabaseStamp.h"
 
-#include <QSqlError>
+#include <QSqlDriver>
+
+#include <sqlite3.h>
 
 #include <cmath>
 
+namespace {
+
+sqlite3* Handle(TDatabaseEngine& engine) {
+    const QVariant handle = engine.Connection().driver()->handle();
+    sqlite3* db = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+                      ? *static_cast<sqlite3* const*>(handle.constData())
+                      : nullptr;
+    if (!db)
+        TDatabaseEngine::ThrowError(QStringLiteral("No database is open."));
+    return db;
+}
+
+[[noreturn]] void ThrowSqliteError(sqlite3* db) {
+    TDatabaseEngine::ThrowError(QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+// Binds as the Qt driver does: an invalid or null value is NULL, a null text is ''.
+int Bind(sqlite3_stmt* statement, int place, const QVariant& value) {
+    if (value.isNull())
+        return sqlite3_bind_null(statement, place);
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+    case QMetaType::Char:
+        return sqlite3_bind_int64(statement, place, value.toLongLong());
+    case QMetaType::ULongLong:
+        return sqlite3_bind_int64(statement, place,
+                                  static_cast<sqlite3_int64>(value.toULongLong()));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(statement, place, value.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob(statement, place, bytes.constData(), int(bytes.size()),
+                                 SQLITE_TRANSIENT);
+    }
+    default: {
+        const QByteArray text = value.toString().toUtf8();
+        return sqlite3_bind_text(statement, place, text.constData(), int(text.size()),
+                                 SQLITE_TRANSIENT);
+    }
+    }
+}
+
+} // namespace
+
 TDatabaseQuery::TDatabaseQuery(TDatabaseEngine& engine, const QString& sql,
-                               const QVariantList& values)
-    : m_query(engine.Connection()) {
-    m_query.setForwardOnly(true);
-    if (!m_query.prepare(sql))
-        TDatabaseEngine::ThrowError(m_query.lastError());
-    for (const QVariant& value : values)
-        m_query.addBindValue(TDatabaseEngine::BindValue(value));
-    if (!m_query.exec())
-        TDatabaseEngine::ThrowError(m_query.lastError());
-    m_record = m_query.record();
+                               const QVariantList& values) {
+    sqlite3* db = Handle(engine);
+    m_engine = &engine;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_statement, nullptr) !=
+            SQLITE_OK ||
+        !m_statement) {
+        sqlite3_finalize(m_statement);
+        m_statement = nullptr;
+        if (sqlite3_errcode(db) == SQLITE_OK)
+            TDatabaseEngine::ThrowError(QStringLiteral("Not a statement: %1").arg(sql));
+        ThrowSqliteError(db);
+    }
+    if (values.size() != sqlite3_bind_parameter_count(m_statement)) {
+        sqlite3_finalize(m_statement);
+        m_statement = nullptr;
+        TDatabaseEngine::ThrowError(QStringLiteral("Parameter count mismatch"));
+    }
+    for (int i = 0; i < values.size(); ++i) {
+        if (Bind(m_statement, i + 1, values[i]) != SQLITE_OK) {
+            sqlite3_finalize(m_statement);
+            m_statement = nullptr;
+            ThrowSqliteError(db);
+        }
+    }
+    m_columnCount = sqlite3_column_count(m_statement);
+    engine.RegisterQuery(this);
 }
 
 TDatabaseQuery::~TDatabaseQuery() {
-    m_query.finish();
+    Finish();
+}
+
+void TDatabaseQuery::Finish() {
+    if (m_engine)
+        m_engine->UnregisterQuery(this);
+    m_engine = nullptr;
+    sqlite3_finalize(m_statement);
+    m_statement = nullptr;
+    m_columnCount = 0;
 }
 
 bool TDatabaseQuery::Next() {
-    if (m_query.next())
+    if (!m_statement)
+        return false;
+    const int result = sqlite3_step(m_statement);
+    if (result == SQLITE_ROW)
         return true;
-    if (m_query.lastError().isValid())
-        TDatabaseEngine::ThrowError(m_query.lastError());
-    return false;
+    if (result == SQLITE_DONE) {
+        // Ends the statement's read, so a pending commit of this connection goes through.
+        sqlite3_reset(m_statement);
+        return false;
+    }
+    ThrowSqliteError(sqlite3_db_handle(m_statement));
 }
 
-QVariant TDatabaseQuery::Value(int position) const {
-    if (position < 0 || position >= m_record.count())
+void TDatabaseQuery::RequireColumn(int position) const {
+    if (position < 0 || position >= m_columnCount)
         TDatabaseEngine::ThrowError(QStringLiteral("Column %1 not found").arg(position));
-    return m_query.value(position);
 }
 
 int TDatabaseQuery::IndexOf(const QString& name) const {
     auto found = m_positions.constFind(name);
     if (found != m_positions.constEnd())
         return *found;
-    const int position = m_record.indexOf(name);
+    // A qualified name ("tblCity.name") also matches its bare column name.
+    const QString bare = name.section(QLatin1Char('.'), -1);
+    int position = -1;
+    for (const QString& wanted : {name, bare}) {
+        for (int i = 0; i < m_columnCount && position < 0; ++i)
+            if (wanted.compare(QString::fromUtf8(sqlite3_column_name(m_statement, i)),
+                               Qt::CaseInsensitive) == 0)
+                position = i;
+        if (position >= 0)
+            break;
+    }
     if (position < 0)
         TDatabaseEngine::ThrowError(QStringLiteral("Column %1 not found").arg(name));
     m_positions.insert(name, position);
@@ -50,15 +143,26 @@ int TDatabaseQuery::IndexOf(const QString& name) const {
 }
 
 int TDatabaseQuery::Int(int position) const {
-    const QVariant value = Value(position);
-    if (value.isNull())
+    RequireColumn(position);
+    switch (sqlite3_column_type(m_statement, position)) {
+    case SQLITE_NULL:
         return 0;
+    case SQLITE_INTEGER:
+        return static_cast<int>(sqlite3_column_int64(m_statement, position));
+    case SQLITE_FLOAT: {
+        const double real = sqlite3_column_double(m_statement, position);
+        return std::isfinite(real) ? static_cast<int>(real) : 0;
+    }
+    default:
+        break;
+    }
+    // Numbers are taken from whatever the column holds, "3.0" included.
+    const QString text = Text(position).trimmed();
     bool ok = false;
-    const int number = value.toInt(&ok);
+    const int number = text.toInt(&ok);
     if (ok)
         return number;
-    // Numbers are taken from whatever the column holds, "3.0" included.
-    const double real = value.toString().trimmed().toDouble(&ok);
+    const double real = text.toDouble(&ok);
     return ok && std::isfinite(real) ? static_cast<int>(real) : 0;
 }
 
@@ -67,8 +171,21 @@ int TDatabaseQuery::Int(const QString& name) const {
 }
 
 QString TDatabaseQuery::Text(int position) const {
-    const QVariant value = Value(position);
-    return value.isNull() ? QString() : value.toString();
+    RequireColumn(position);
+    switch (sqlite3_column_type(m_statement, position)) {
+    case SQLITE_NULL:
+        return QString();
+    case SQLITE_INTEGER:
+        return QString::number(sqlite3_column_int64(m_statement, position));
+    case SQLITE_FLOAT:
+        return QString::number(sqlite3_column_double(m_statement, position), 'g',
+                               QLocale::FloatingPointShortest);
+    default: {
+        const auto* text =
+            reinterpret_cast<const char*>(sqlite3_column_text(m_statement, position));
+        return QString::fromUtf8(text, sqlite3_column_bytes(m_statement, position));
+    }
+    }
 }
 
 QString TDatabaseQuery::Text(const QString& name) const {

@@ -8,8 +8,11 @@
 #include <QVariant>
 
 class TDatabaseEngine;
+struct sqlite3_stmt;
 
 // One SELECT, run on construction with bound values and read forward only, row by row.
+// Rows are read straight from SQLite, without a value object per cell: the Qt driver's
+// row cache made loading 100,000 players several times slower than the query itself.
 // Values are read by position in the SELECT list or by column/alias name; a name is
 // looked up once per query. A null reads as 0, the empty text or an invalid date-time.
 class TDatabaseQuery {
@@ -33,10 +36,14 @@ public:
     // The position of a column in the SELECT list (names compared without letter case).
     int IndexOf(const QString& name) const;
 
-private:
-    QVariant Value(int position) const;
+    // Ends the query early; the engine calls it for queries still open when it closes.
+    void Finish();
 
-    QSqlQuery m_query;
-    QSqlRecord m_record;
+private:
+    void RequireColumn(int position) const;
+
+    TDatabaseEngine* m_engine = nullptr;
+    sqlite3_stmt* m_statement = nullptr;
+    int m_columnCount = 0;
     mutable QHash<QString, int> m_positions;
 };

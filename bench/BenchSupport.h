@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// What every benchmark binary shares: its own temporary program folders (so no run
+// touches the user's settings or data) and the test databases, made once by the
+// generator and kept in a cache folder for later runs.
+namespace BenchSupport {
+
+// Points PALVANE_ROOT and the XDG folders into a temporary folder of this process and
+// creates the global context. Call once from main before the benchmarks run.
+void Install();
+
+// A generated database with the given number of players (300 teams, seed 7). Taken from
+// $PALVANE_BENCH_DATA when that folder holds it, else generated there (or in a temporary
+// folder when the variable is unset).
+QString Database(int players);
+
+// A private copy of Database(players) that a benchmark may change.
+QString ScratchCopy(int players);
+
+} // namespace BenchSupport

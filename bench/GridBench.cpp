@@ -1,0 +1,101 @@
+// The player grid's logic on 100,000 loaded players: a quick-filter or team change
+// refills the rows (filter), orders them by the sort column (sort) and the view asks for
+// the cells of the first screen (show).
+
+#include "BenchMain.h"
+#include "BenchSupport.h"
+
+#include "management/PlayerGridModel.h"
+#include "model/Filter.h"
+#include "model/PlayerField.h"
+#include "store/DataBaseDataModule.h"
+
+#include <memory>
+
+namespace {
+
+constexpr int ScreenRows = 40;
+
+struct TLoadedPlayers {
+    TPlayerList players;
+    TLoadedPlayers() {
+        TDataBaseDataModule store;
+        store.OpenDatabaseFile(BenchSupport::Database(100000));
+        store.GetPlayers(players);
+    }
+};
+
+const TPlayerList& Players() {
+    static TLoadedPlayers loaded;
+    return loaded.players;
+}
+
+std::unique_ptr<TPlayerGridModel> SortedGrid() {
+    auto model = std::make_unique<TPlayerGridModel>();
+    std::vector<TPlayerGridColumn> columns;
+    for (int field : {pfNameLast, pfNameFirst, pfAddressCity, pfAgeYear, pfPhoneNumber,
+                      pfEmailAddress, pfPlayerNumber})
+        columns.push_back({field, QString::number(field), Qt::AlignLeft, 100, true});
+    model->SetColumns(std::move(columns));
+    model->SetSortState(0, Qt::AscendingOrder);
+    return model;
+}
+
+int Show(const TPlayerGridModel& model) {
+    int characters = 0;
+    for (int row = 0; row < std::min(ScreenRows, model.rowCount()); ++row)
+        for (int column = 0; column < model.columnCount(); ++column)
+            characters += model.data(model.index(row, column)).toString().size();
+    return characters;
+}
+
+void Refill(benchmark::State& state, const std::vector<TFilter>& steps) {
+    const TPlayerList& players = Players();
+    auto model = SortedGrid();
+    std::size_t step = 0;
+    for (auto _ : state) {
+        model->FillRows(players, steps[step++ % steps.size()]);
+        benchmark::DoNotOptimize(Show(*model));
+    }
+    state.counters["rows"] = model->rowCount();
+}
+
+TFilter AllTeams(const QString& letter) {
+    TFilter filter;
+    filter.Teams = {QStringLiteral("-1")};
+    filter.Text = letter;
+    filter.Field = pfNameLast;
+    return filter;
+}
+
+// Back to every player: the largest refill a quick-filter change can cause.
+void BM_GridShowAll(benchmark::State& state) {
+    Refill(state, {AllTeams(QStringLiteral("*"))});
+}
+BENCHMARK(BM_GridShowAll)->Unit(benchmark::kMillisecond);
+
+// Clicking through the letters of the quick filter.
+void BM_GridLetter(benchmark::State& state) {
+    std::vector<TFilter> steps;
+    for (const char* letter : {"A", "B", "D", "H", "K", "M", "N", "O", "S", "V"})
+        steps.push_back(AllTeams(QString::fromLatin1(letter)));
+    Refill(state, steps);
+}
+BENCHMARK(BM_GridLetter)->Unit(benchmark::kMillisecond);
+
+// Choosing one team, then a team name with all of a section's teams, in the club tree.
+void BM_GridTeam(benchmark::State& state) {
+    TFilter one;
+    one.Teams = {QStringLiteral("17")};
+    TFilter section;
+    for (int team = 1; team <= 28; ++team)
+        section.Teams << QString::number(team);
+    Refill(state, {one, section});
+}
+BENCHMARK(BM_GridTeam)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return RunBenchmarks<QCoreApplication>(argc, argv);
+}

@@ -43,6 +43,10 @@ struct DateCase {
     const char* text;
 };
 
+void PrintTo(const DateCase& c, std::ostream* os) {
+    *os << c.text;
+}
+
 class DateTextTest : public testing::TestWithParam<DateCase> {};
 
 TEST_P(DateTextTest, PlayerTeamAndClubPadTheParts) {

@@ -15,19 +15,25 @@ void Write(const QString& fileName, const QByteArray& bytes) {
 }
 
 QByteArray ToLatin1Xml(const QString& text) {
+    // Runs of ISO-8859-1 characters are converted whole; the rest become references.
     QByteArray bytes;
     bytes.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text.at(i);
-        if (ch.unicode() <= 0xFF) {
-            bytes.append(static_cast<char>(ch.unicode()));
+    const QStringView view(text);
+    qsizetype runFrom = 0;
+    for (qsizetype i = 0; i < view.size(); ++i) {
+        const QChar ch = view.at(i);
+        if (ch.unicode() <= 0xFF)
             continue;
-        }
+        bytes += view.sliced(runFrom, i - runFrom).toLatin1();
         char32_t code = ch.unicode();
-        if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            code = QChar::surrogateToUcs4(ch, text.at(++i));
+        if (ch.isHighSurrogate() && i + 1 < view.size() && view.at(i + 1).isLowSurrogate())
+            code = QChar::surrogateToUcs4(ch, view.at(++i));
         bytes.append("&#").append(QByteArray::number(static_cast<uint>(code))).append(';');
+        runFrom = i + 1;
     }
+    if (runFrom == 0)
+        return view.toLatin1();
+    bytes += view.sliced(runFrom).toLatin1();
     return bytes;
 }
 

@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QStringList>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QLatin1Char CR('\r');
@@ -92,78 +94,168 @@ TPlayerValues PlaceholderValues() {
     return values;
 }
 
-QString PlayerBlock(const TPlayerValues& v) {
-    return Element(
-        "player",
-        Lines(
-            {Element("name",
-                     Lines({Element("firstname", v.firstname), Element("middlename", v.middlename),
-                            Element("lastname", v.lastname), Element("nickname", v.nickname)})),
-             Element("address", Lines({Element("street", v.street), Element("zipcode", v.zipcode),
-                                       Element("state", v.state), Element("city", v.city),
-                                       Element("country", v.country)})),
-             Element("contact",
-                     Lines({Element("phonenumber", v.phonenumber), Element("email", v.email),
-                            Element("cellularphone", v.cellularphone)})),
-             Element("information",
-                     Lines({Element("dateofbirth", v.dateofbirth), Element("status", v.status),
-                            Element("number", v.number), Element("picture", v.picture),
-                            Element("id", v.id), Element("defaultteamid", v.defaultteamid)}))}));
+// Appends the same text Element and Lines build, into one buffer: a report holds
+// thousands of players, and the nested temporaries cost more than the writing.
+class TBlockWriter {
+public:
+    explicit TBlockWriter(QString& out) : m_out(out) {}
+    void Open(QLatin1StringView tag) {
+        m_out += QLatin1Char('<');
+        m_out += tag;
+        m_out += QLatin1Char('>');
+        m_out += CR;
+    }
+    void Close(QLatin1StringView tag) {
+        m_out += CR;
+        m_out += QLatin1String("</");
+        m_out += tag;
+        m_out += QLatin1Char('>');
+    }
+    void Leaf(QLatin1StringView tag, const QString& value) {
+        Open(tag);
+        m_out += value;
+        Close(tag);
+    }
+    // Between two sibling elements.
+    void Next() { m_out += CR; }
+
+private:
+    QString& m_out;
+};
+
+void AppendPlayerBlock(QString& out, const TPlayerValues& v) {
+    TBlockWriter w(out);
+    w.Open("player"_L1);
+    w.Open("name"_L1);
+    w.Leaf("firstname"_L1, v.firstname);
+    w.Next();
+    w.Leaf("middlename"_L1, v.middlename);
+    w.Next();
+    w.Leaf("lastname"_L1, v.lastname);
+    w.Next();
+    w.Leaf("nickname"_L1, v.nickname);
+    w.Close("name"_L1);
+    w.Next();
+    w.Open("address"_L1);
+    w.Leaf("street"_L1, v.street);
+    w.Next();
+    w.Leaf("zipcode"_L1, v.zipcode);
+    w.Next();
+    w.Leaf("state"_L1, v.state);
+    w.Next();
+    w.Leaf("city"_L1, v.city);
+    w.Next();
+    w.Leaf("country"_L1, v.country);
+    w.Close("address"_L1);
+    w.Next();
+    w.Open("contact"_L1);
+    w.Leaf("phonenumber"_L1, v.phonenumber);
+    w.Next();
+    w.Leaf("email"_L1, v.email);
+    w.Next();
+    w.Leaf("cellularphone"_L1, v.cellularphone);
+    w.Close("contact"_L1);
+    w.Next();
+    w.Open("information"_L1);
+    w.Leaf("dateofbirth"_L1, v.dateofbirth);
+    w.Next();
+    w.Leaf("status"_L1, v.status);
+    w.Next();
+    w.Leaf("number"_L1, v.number);
+    w.Next();
+    w.Leaf("picture"_L1, v.picture);
+    w.Next();
+    w.Leaf("id"_L1, v.id);
+    w.Next();
+    w.Leaf("defaultteamid"_L1, v.defaultteamid);
+    w.Close("information"_L1);
+    w.Close("player"_L1);
 }
 
 QString PlayerBlocks(const TPlayerList* players) {
-    if (players == nullptr || players->empty())
-        return PlayerBlock(PlaceholderValues());
     QString blocks;
+    if (players == nullptr || players->empty()) {
+        AppendPlayerBlock(blocks, PlaceholderValues());
+        return blocks;
+    }
+    blocks.reserve(qsizetype(players->size()) * 700);
     for (const auto& player : *players)
-        blocks += PlayerBlock(ValuesOf(*player)); // blocks follow each other directly
+        AppendPlayerBlock(blocks, ValuesOf(*player)); // blocks follow each other directly
     return blocks;
 }
 
 } // namespace
 
+namespace {
+// Characters written as-is: ISO-8859-1 ones except the markup characters and the six
+// letters that travel as references.
+bool Plain(char16_t c) {
+    switch (c) {
+    case '&':
+    case '<':
+    case '>':
+    case '"':
+    case '\'':
+    case 0xE5: // å ä ö Å Ä Ö
+    case 0xE4:
+    case 0xF6:
+    case 0xC5:
+    case 0xC4:
+    case 0xD6:
+        return false;
+    default:
+        return c <= 0xFF;
+    }
+}
+} // namespace
+
 QString EscapeXmlText(const QString& text) {
     QString escaped;
-    escaped.reserve(text.size() + text.size() / 8);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text.at(i);
-        switch (ch.unicode()) {
-        case '&':
-            escaped += QLatin1String("&amp;amp;");
-            continue;
-        case '<':
-            escaped += QLatin1String("&amp;lt;");
-            continue;
-        case '>':
-            escaped += QLatin1String("&amp;gt;");
-            continue;
-        case '"':
-            escaped += QLatin1String("&amp;quot;");
-            continue;
-        case '\'':
-            escaped += QLatin1String("&amp;apos;");
-            continue;
-        case 0xE5: // å ä ö Å Ä Ö, and below everything ISO-8859-1 cannot hold
-        case 0xE4:
-        case 0xF6:
-        case 0xC5:
-        case 0xC4:
-        case 0xD6:
-            break;
-        default:
-            if (ch.unicode() <= 0xFF) {
-                escaped += ch;
+    qsizetype plainFrom = 0;
+    qsizetype i = 0;
+    while (i < text.size() && Plain(text.at(i).unicode()))
+        ++i;
+    if (i == text.size()) {
+        escaped = text; // most values need nothing
+    } else {
+        escaped.reserve(text.size() + text.size() / 8 + 16);
+        for (; i < text.size(); ++i) {
+            const QChar ch = text.at(i);
+            if (Plain(ch.unicode()))
                 continue;
+            escaped += QStringView(text).sliced(plainFrom, i - plainFrom);
+            switch (ch.unicode()) {
+            case '&':
+                escaped += QLatin1String("&amp;amp;");
+                break;
+            case '<':
+                escaped += QLatin1String("&amp;lt;");
+                break;
+            case '>':
+                escaped += QLatin1String("&amp;gt;");
+                break;
+            case '"':
+                escaped += QLatin1String("&amp;quot;");
+                break;
+            case '\'':
+                escaped += QLatin1String("&amp;apos;");
+                break;
+            default: { // the six letters, and everything ISO-8859-1 cannot hold
+                char32_t code = ch.unicode();
+                if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+                    code = QChar::surrogateToUcs4(ch, text.at(++i));
+                escaped += QStringLiteral("&amp;#%1;")
+                               .arg(static_cast<uint>(code), 4, 10, QLatin1Char('0'));
             }
+            }
+            plainFrom = i + 1;
         }
-        char32_t code = ch.unicode();
-        if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            code = QChar::surrogateToUcs4(ch, text.at(++i));
-        escaped +=
-            QStringLiteral("&amp;#%1;").arg(static_cast<uint>(code), 4, 10, QLatin1Char('0'));
+        escaped += QStringView(text).sliced(plainFrom);
     }
-    escaped.remove(QLatin1String("RESERVED_CITY"), Qt::CaseInsensitive);
-    escaped.remove(QLatin1String("RESERVED_COUNTRY"), Qt::CaseInsensitive);
+    if (escaped.contains(QLatin1String("RESERVED_"), Qt::CaseInsensitive)) {
+        escaped.remove(QLatin1String("RESERVED_CITY"), Qt::CaseInsensitive);
+        escaped.remove(QLatin1String("RESERVED_COUNTRY"), Qt::CaseInsensitive);
+    }
     return escaped;
 }
 

@@ -4,6 +4,7 @@
 #include "management/BuildClass.h"
 #include "management/ClubTreeModel.h"
 #include "management/NewRecordActions.h"
+#include "management/TextRank.h"
 #include "model/StringList.h"
 #include "shell/CommonActionsDataModule.h"
 #include "shell/MainEventHandler.h"
@@ -18,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -31,10 +33,25 @@ QString Quoted(const QString& text) {
     return "'" + QString(text).replace("'", "''") + "'";
 }
 
+// Stable, by the field without regard to letter case; each distinct text is compared
+// once (names repeat), the records are ordered by rank.
 template <class T> void SortBy(TRecordList<T>& list, QString T::*field) {
-    std::stable_sort(list.begin(), list.end(), [field](const auto& a, const auto& b) {
-        return QString::compare((*a).*field, (*b).*field, Qt::CaseInsensitive) < 0;
+    std::vector<QString> texts;
+    texts.reserve(list.size());
+    for (const auto& record : list)
+        texts.push_back((*record).*field);
+    const std::vector<int> ranks = TTextRank::Ranks(texts, [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive);
     });
+    std::vector<int> order(list.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&ranks](int a, int b) { return ranks[a] < ranks[b]; });
+    TRecordList<T> sorted;
+    sorted.reserve(list.size());
+    for (int index : order)
+        sorted.push_back(std::move(list[size_t(index)]));
+    list = std::move(sorted);
 }
 
 // Builds with the process-wide builder, or a local one when start-up set none (tests).

@@ -1,10 +1,10 @@
 #include "management/PlayerGridModel.h"
 
 #include "management/PlayerGridField.h"
+#include "management/TextRank.h"
 #include "model/Filter.h"
 
 #include <QCollator>
-#include <QCollatorSortKey>
 
 #include <algorithm>
 #include <numeric>
@@ -26,14 +26,16 @@ int TPlayerGridModel::FieldOf(int column) const {
     return column >= 0 && column < int(m_columns.size()) ? m_columns[column].field : -1;
 }
 
-void TPlayerGridModel::FillRows(const TPlayerList& players, const TFilter& filter) {
+void TPlayerGridModel::FillRows(const TPlayerList& players, const TFilter& filter,
+                                TRowOrder order) {
     beginResetModel();
     m_rows.clear();
     for (const auto& player : players)
         if (player && filter.Matches(*player))
             m_rows.push_back(player.get());
     endResetModel();
-    SortRows(m_sortColumn, m_sortOrder);
+    if (order == Sorted)
+        SortRows(m_sortColumn, m_sortOrder);
 }
 
 void TPlayerGridModel::ClearRows() {
@@ -65,33 +67,34 @@ void TPlayerGridModel::SortRows(int column, Qt::SortOrder order) {
 }
 
 std::vector<int> TPlayerGridModel::SortedPermutation(int field, Qt::SortOrder order) const {
-    std::vector<int> permutation(m_rows.size());
-    std::iota(permutation.begin(), permutation.end(), 0);
-    const bool descending = order == Qt::DescendingOrder;
-
+    // One integer key per row, computed once: the number itself, or the text's rank in
+    // the locale's order (letter case significant).
+    std::vector<int> keys;
     if (TPlayerGridField::Compare(field) == TPlayerGridCompare::Number) {
-        std::vector<int> keys;
         keys.reserve(m_rows.size());
         for (const TPlayerInfo* player : m_rows)
             keys.push_back(TPlayerGridField::SortNumber(*player, field));
-        std::stable_sort(permutation.begin(), permutation.end(), [&](int a, int b) {
-            return descending ? keys[b] < keys[a] : keys[a] < keys[b];
-        });
-        return permutation;
+    } else {
+        keys = TextRanks(field);
     }
-
-    // The locale's order, letter case significant; one key per row instead of a
-    // collation per comparison.
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseSensitive);
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(m_rows.size());
-    for (const TPlayerInfo* player : m_rows)
-        keys.push_back(collator.sortKey(TPlayerGridField::SortText(*player, field)));
+    std::vector<int> permutation(m_rows.size());
+    std::iota(permutation.begin(), permutation.end(), 0);
+    const bool descending = order == Qt::DescendingOrder;
     std::stable_sort(permutation.begin(), permutation.end(), [&](int a, int b) {
-        return descending ? keys[b].compare(keys[a]) < 0 : keys[a].compare(keys[b]) < 0;
+        return descending ? keys[b] < keys[a] : keys[a] < keys[b];
     });
     return permutation;
+}
+
+std::vector<int> TPlayerGridModel::TextRanks(int field) const {
+    std::vector<QString> texts;
+    texts.reserve(m_rows.size());
+    for (const TPlayerInfo* player : m_rows)
+        texts.push_back(TPlayerGridField::SortText(*player, field));
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseSensitive);
+    return TTextRank::Ranks(
+        texts, [&collator](const QString& a, const QString& b) { return collator.compare(a, b); });
 }
 
 void TPlayerGridModel::ApplyPermutation(const std::vector<int>& order) {

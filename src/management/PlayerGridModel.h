@@ -36,9 +36,10 @@ public:
     const std::vector<TPlayerGridColumn>& Columns() const { return m_columns; }
     int FieldOf(int column) const;
 
+    enum TRowOrder { Sorted, Unsorted };
     // Rows for the players the filter accepts, in list order, then sorted by the current
-    // sort column and direction.
-    void FillRows(const TPlayerList& players, const TFilter& filter);
+    // sort column and direction (Unsorted: the caller sorts them next).
+    void FillRows(const TPlayerList& players, const TFilter& filter, TRowOrder order = Sorted);
     void ClearRows();
     TPlayerInfo* Player(int row) const;
     const std::vector<TPlayerInfo*>& Rows() const { return m_rows; }
@@ -59,6 +60,8 @@ public:
 
 private:
     std::vector<int> SortedPermutation(int field, Qt::SortOrder order) const;
+    // Each row's place in the text order of the field; rows with equal texts share one.
+    std::vector<int> TextRanks(int field) const;
     void ApplyPermutation(const std::vector<int>& order);
 
     std::vector<TPlayerGridColumn> m_columns;

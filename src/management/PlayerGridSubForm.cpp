@@ -225,7 +225,8 @@ void TPlayerGridSubForm::HeaderClick(int column) {
 void TPlayerGridSubForm::Rebuild() {
     m_building = true;
     BuildGridColumns(m_columns);
-    FillGridRows(m_players, m_filter);
+    // The simulated click below sorts; sorting the fresh rows first would be wasted.
+    m_model->FillRows(m_players, m_filter, TPlayerGridModel::Unsorted);
     HeaderClick(0);
     m_building = false;
     UpdateMenuStates();

@@ -193,7 +193,11 @@ QString TDatabaseQuery::Text(const QString& name) const {
 }
 
 QDateTime TDatabaseQuery::DateTime(int position) const {
-    return TDatabaseStamp::ToDateTime(Text(position));
+    RequireColumn(position);
+    if (sqlite3_column_type(m_statement, position) != SQLITE_TEXT)
+        return TDatabaseStamp::ToDateTime(Text(position));
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, position));
+    return m_stamps.Read(text, sqlite3_column_bytes(m_statement, position));
 }
 
 QDateTime TDatabaseQuery::DateTime(const QString& name) const {

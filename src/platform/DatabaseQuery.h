@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DatabaseStampReader.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QSqlQuery>
@@ -46,4 +48,5 @@ private:
     sqlite3_stmt* m_statement = nullptr;
     int m_columnCount = 0;
     mutable QHash<QString, int> m_positions;
+    mutable TDatabaseStampReader m_stamps;
 };

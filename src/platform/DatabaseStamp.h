@@ -12,4 +12,9 @@ public:
     static QString FromDateTime(const QDateTime& moment);
     // An invalid date-time for an empty or unreadable text; ISO date-times are accepted.
     static QDateTime ToDateTime(const QString& text);
+
+    // The plain form only ("45292.5", ',' accepted), from UTF-8 bytes: false otherwise.
+    static bool ParsePlain(const char* text, qsizetype length, double& days);
+    // The local date and the milliseconds into it that a day number stands for.
+    static void Split(double days, QDate& date, int& msecsOfDay);
 };

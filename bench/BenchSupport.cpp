@@ -3,6 +3,7 @@
 #include "TestDataGenerator.h"
 
 #include "app/Glo.h"
+#include "app/Startup.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,6 +35,8 @@ void Install() {
         QDir().mkpath(folder);
         qputenv(name, (folder + QLatin1Char('/')).toUtf8());
     }
+    // As the program does at start.
+    PinLocalTimeZone();
     TGlo::Create();
 }
 

@@ -6,9 +6,18 @@
 #include "shell/ManagmentViewEventHandler.h"
 #include "shell/StatisticsViewEventHandler.h"
 
+#include <QFileInfo>
 #include <QThread>
 
+void PinLocalTimeZone() {
+    const char* zoneFile = "/etc/localtime";
+    if (qEnvironmentVariableIsSet("TZ") || !QFileInfo::exists(QString::fromLatin1(zoneFile)))
+        return;
+    qputenv("TZ", QByteArray(":") + zoneFile);
+}
+
 void StartCore(const QStringList& arguments) {
+    PinLocalTimeZone();
     CreateJournal(arguments);
     QThread::msleep(10);
     TGlo::Create();

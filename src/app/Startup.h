@@ -7,3 +7,10 @@
 // program path; EndCore runs at program end.
 void StartCore(const QStringList& arguments);
 void EndCore();
+
+// Names the system zone file in TZ when TZ is unset. Qt asks the C library for the local
+// zone for every local date-time it makes, and with TZ unset the C library looks at
+// /etc/localtime on disk each time: one system call per player read. The zone stays the
+// same; a zone changed while the program runs is noticed at the next start. Call it
+// before any thread starts (StartCore does).
+void PinLocalTimeZone();

@@ -18,8 +18,16 @@ const QString InactiveSuffix = QStringLiteral(" (inactive)");
 
 } // namespace
 
+void TBuildClass::AddPlayerNode(TClubTreeModel& model, const QModelIndex& teamNode,
+                                const TPlayerInfo& player, int index) {
+    const bool inactive = player.currentlyactive != 1;
+    model.AddNode(teamNode, {player.FullName(), index, nkPlayer},
+                  player.FullName() + (inactive ? InactiveSuffix : QString()), inactive);
+}
+
 void TBuildClass::BuildClubTree(QTreeView* tree, const TClubInfo& club, int depth,
-                                const TPlayerList* players, const TTeamList& teams) const {
+                                const TPlayerList* players, const TTeamList& teams,
+                                const QSet<int>& teamsWithPlayers) const {
     if (!tree)
         return;
     TClubTreeModel* model = TreeModel(tree);
@@ -53,17 +61,15 @@ void TBuildClass::BuildClubTree(QTreeView* tree, const TClubInfo& club, int dept
         if (depth <= 1)
             continue;
         const bool teamInactive = team.currentlyactive != 1;
-        const QModelIndex teamNode = model->AddNode(
-            group, {team.teamsubname, t, nkTeam},
-            team.teamsubname + (teamInactive ? InactiveSuffix : QString()), teamInactive);
-        if (depth <= 2)
+        const bool playersLater = depth > 2 && !players && teamsWithPlayers.contains(team.teamid);
+        const QModelIndex teamNode =
+            model->AddNode(group, {team.teamsubname, t, nkTeam},
+                           team.teamsubname + (teamInactive ? InactiveSuffix : QString()),
+                           teamInactive, playersLater);
+        if (depth <= 2 || !players)
             continue;
-        for (int p : playersOfTeam.value(team.teamid)) {
-            const TPlayerInfo& player = *(*players)[size_t(p)];
-            const bool inactive = player.currentlyactive != 1;
-            model->AddNode(teamNode, {player.FullName(), p, nkPlayer},
-                           player.FullName() + (inactive ? InactiveSuffix : QString()), inactive);
-        }
+        for (int p : playersOfTeam.value(team.teamid))
+            AddPlayerNode(*model, teamNode, *(*players)[size_t(p)], p);
     }
     model->EndBuild();
     tree->expand(model->index(0, 0));

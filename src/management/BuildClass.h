@@ -4,7 +4,10 @@
 #include "model/PlayerInfo.h"
 #include "model/TeamInfo.h"
 
+#include <QSet>
+
 class QComboBox;
+class QModelIndex;
 class QTreeView;
 class TClubInfo;
 class TClubTreeModel;
@@ -20,8 +23,14 @@ public:
     // Club, team-name groups, teams (depth 2) and their players (depth 3). An empty tree
     // when the club id is 0. players may be nullptr below depth 3. The view gets a
     // TClubTreeModel when it has none; the nodes index into the given lists.
+    // At depth 3 without a player list, the teams whose ids are in teamsWithPlayers get
+    // their player nodes later, from the model's fetcher (see AddPlayerNode).
     void BuildClubTree(QTreeView* tree, const TClubInfo& club, int depth,
-                       const TPlayerList* players, const TTeamList& teams) const;
+                       const TPlayerList* players, const TTeamList& teams,
+                       const QSet<int>& teamsWithPlayers = {}) const;
+    // One player node under a team node; index is the player's place in its list.
+    static void AddPlayerNode(TClubTreeModel& model, const QModelIndex& teamNode,
+                              const TPlayerInfo& player, int index);
 
     // One item per country (text country_local, the record's copy as the item's data);
     // with visibleOnly set, hidden countries are left out. Sorted, item 0 selected.

@@ -10,6 +10,7 @@ struct TClubTreeModel::Node {
     TNodeData data;
     QString text;
     bool inactive = false;
+    bool childrenLater = false;
     Node* parent = nullptr;
     int row = 0;
     std::vector<std::unique_ptr<Node>> children;
@@ -36,20 +37,26 @@ void TClubTreeModel::Clear() {
     EndBuild();
 }
 
+void TClubTreeModel::SetFetcher(TFetcher fetcher) {
+    m_fetcher = std::move(fetcher);
+}
+
 QModelIndex TClubTreeModel::AddNode(const QModelIndex& parent, const TNodeData& data,
-                                    const QString& text, bool inactive) {
+                                    const QString& text, bool inactive, bool childrenLater) {
     Node* parentNode = parent.isValid() ? NodeOf(parent) : m_root.get();
     auto node = std::make_unique<Node>();
     node->data = data;
     node->text = text;
     node->inactive = inactive;
+    node->childrenLater = childrenLater;
     node->parent = parentNode;
     const int row = int(parentNode->children.size());
     node->row = row;
-    if (!m_building)
+    const bool announce = !m_building && !m_silent;
+    if (announce)
         beginInsertRows(parent, row, row);
     parentNode->children.push_back(std::move(node));
-    if (!m_building)
+    if (announce)
         endInsertRows();
     return createIndex(row, 0, parentNode->children.back().get());
 }
@@ -69,6 +76,8 @@ QModelIndex TClubTreeModel::index(int row, int column, const QModelIndex& parent
     if (column != 0 || row < 0)
         return {};
     const Node* parentNode = parent.isValid() ? NodeOf(parent) : m_root.get();
+    if (parentNode && parentNode->childrenLater)
+        const_cast<TClubTreeModel*>(this)->Fetch(parent, false);
     if (!parentNode || row >= int(parentNode->children.size()))
         return {};
     return createIndex(row, 0, parentNode->children[size_t(row)].get());
@@ -85,7 +94,44 @@ int TClubTreeModel::rowCount(const QModelIndex& parent) const {
     if (parent.column() > 0)
         return 0;
     const Node* node = parent.isValid() ? NodeOf(parent) : m_root.get();
+    if (node && node->childrenLater)
+        const_cast<TClubTreeModel*>(this)->Fetch(parent, false);
     return node ? int(node->children.size()) : 0;
+}
+
+bool TClubTreeModel::hasChildren(const QModelIndex& parent) const {
+    if (parent.column() > 0)
+        return false;
+    const Node* node = parent.isValid() ? NodeOf(parent) : m_root.get();
+    return node && (node->childrenLater || !node->children.empty());
+}
+
+bool TClubTreeModel::canFetchMore(const QModelIndex& parent) const {
+    const Node* node = NodeOf(parent);
+    return node && node->childrenLater;
+}
+
+void TClubTreeModel::fetchMore(const QModelIndex& parent) {
+    Fetch(parent, true);
+}
+
+void TClubTreeModel::Fetch(const QModelIndex& parent, bool announce) {
+    Node* node = NodeOf(parent);
+    if (!node || !node->childrenLater)
+        return;
+    // Cleared first: a fetcher that fails is not asked again on every paint.
+    node->childrenLater = false;
+    if (!m_fetcher)
+        return;
+    const bool wasSilent = m_silent;
+    m_silent = !announce;
+    try {
+        m_fetcher(parent);
+    } catch (...) {
+        m_silent = wasSilent;
+        throw;
+    }
+    m_silent = wasSilent;
 }
 
 int TClubTreeModel::columnCount(const QModelIndex&) const {

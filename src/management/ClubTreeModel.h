@@ -4,11 +4,14 @@
 
 #include <QAbstractItemModel>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 // The club tree's nodes: one column, any depth. The texts are taken when a node is
-// added, so the model never reads the record lists it was built from.
+// added, so the model never reads the record lists it was built from. A node added with
+// its children "later" shows as having children but gets them from the fetcher only when
+// it is expanded or its rows are first asked for: clubs keep thousands of players.
 class TClubTreeModel : public QAbstractItemModel {
     Q_OBJECT
 public:
@@ -22,8 +25,12 @@ public:
     void EndBuild();
     void Clear();
 
+    // Adds the children of a node added with childrenLater; they are added with AddNode.
+    using TFetcher = std::function<void(const QModelIndex& parent)>;
+    void SetFetcher(TFetcher fetcher);
+
     QModelIndex AddNode(const QModelIndex& parent, const TNodeData& data, const QString& text,
-                        bool inactive);
+                        bool inactive, bool childrenLater = false);
     // The node's data, or nullptr for an invalid index.
     const TNodeData* NodeData(const QModelIndex& index) const;
 
@@ -32,10 +39,19 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool hasChildren(const QModelIndex& parent = {}) const override;
+    // True while a node's children are still to come from the fetcher.
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
 private:
     struct Node;
     Node* NodeOf(const QModelIndex& index) const;
+    // Children asked for before anyone saw the node's rows are added without telling views.
+    void Fetch(const QModelIndex& parent, bool announce);
+
+    TFetcher m_fetcher;
+    bool m_silent = false;
 
     std::unique_ptr<Node> m_root;
     bool m_building = false;

@@ -77,6 +77,7 @@ TClubTreeSubForm::TClubTreeSubForm(QWidget* parent)
     VST->setUniformRowHeights(true);
     VST->setContextMenuPolicy(Qt::CustomContextMenu);
     m_model = new TClubTreeModel(VST);
+    m_model->SetFetcher([this](const QModelIndex& teamNode) { FetchPlayers(teamNode); });
     VST->setModel(m_model);
     layout->addWidget(VST);
 
@@ -122,6 +123,11 @@ TClubTreeSubForm::TClubTreeSubForm(QWidget* parent)
     connect(DeleteTeamAction, &QAction::triggered, this,
             &TClubTreeSubForm::DeleteTeamActionExecute);
     connect(UpdateAction, &QAction::triggered, this, &TClubTreeSubForm::Reload);
+    // A view expanding a node whose layout is still pending does not fetch by itself.
+    connect(VST, &QTreeView::expanded, this, [this](const QModelIndex& node) {
+        if (m_model->canFetchMore(node))
+            m_model->fetchMore(node);
+    });
     connect(VST->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { VSTChange(current); });
     connect(VST, &QWidget::customContextMenuRequested, this,
@@ -200,21 +206,40 @@ void TClubTreeSubForm::Notify(TEventCode code, TObject* object, const QString&) 
     }
 }
 
+// Players are read per team when its node is first expanded: a club may keep every
+// season's players, and nobody looks at all of them at once.
 void TClubTreeSubForm::Load() {
     m_club = TClubInfo();
     m_teams.clear();
     m_players.clear();
+    m_teamsWithPlayers.clear();
     if (TDataBaseDataModule* store = Glo().DataStore()) {
         store->GetClub(m_club);
         store->GetTeams(m_teams);
-        store->GetPlayers(m_players);
+        const QList<int> ids = store->GetTeamsWithPlayers();
+        m_teamsWithPlayers = QSet<int>(ids.cbegin(), ids.cend());
     }
     SortBy(m_teams, &TTeamInfo::teamsubname);
-    SortBy(m_players, &TPlayerInfo::name_first);
 }
 
 void TClubTreeSubForm::Build() {
-    Builder().BuildClubTree(VST, m_club, 3, &m_players, m_teams);
+    Builder().BuildClubTree(VST, m_club, 3, nullptr, m_teams, m_teamsWithPlayers);
+}
+
+void TClubTreeSubForm::FetchPlayers(const QModelIndex& teamNode) {
+    const TTeamInfo* team = TeamOf(teamNode);
+    TDataBaseDataModule* store = Glo().DataStore();
+    if (!team || !store)
+        return;
+    // Sorted like the whole list used to be: by first name, ties in the store's order.
+    TPlayerList players;
+    store->GetPlayersOfDefaultTeams({team->teamid}, players);
+    SortBy(players, &TPlayerInfo::name_first);
+    for (auto& player : players) {
+        m_players.push_back(std::move(player));
+        TBuildClass::AddPlayerNode(*m_model, teamNode, *m_players.back(),
+                                   int(m_players.size()) - 1);
+    }
 }
 
 void TClubTreeSubForm::Reload() {
@@ -244,24 +269,23 @@ QModelIndex TClubTreeSubForm::FocusedNode() const {
     return VST->currentIndex();
 }
 
-QModelIndex TClubTreeSubForm::FindNode(int kind, int id) const {
-    // Depth first, first to last, all levels.
-    std::function<QModelIndex(const QModelIndex&)> search = [&](const QModelIndex& parent) {
-        for (int row = 0; row < m_model->rowCount(parent); ++row) {
-            const QModelIndex node = m_model->index(row, 0, parent);
-            const TNodeData* data = m_model->NodeData(node);
-            if (data->kind == kind) {
-                if (kind == nkTeam && TeamOf(node)->teamid == id)
-                    return node;
-                if (kind == nkPlayer && PlayerOf(node)->playerid == id)
-                    return node;
-            }
-            if (const QModelIndex found = search(node); found.isValid())
-                return found;
+QModelIndex TClubTreeSubForm::FindNode(int kind, int id, const QModelIndex& parent) const {
+    // Depth first, first to last, all levels that were fetched.
+    for (int row = 0; row < m_model->rowCount(parent); ++row) {
+        const QModelIndex node = m_model->index(row, 0, parent);
+        const TNodeData* data = m_model->NodeData(node);
+        if (data->kind == kind) {
+            if (kind == nkTeam && TeamOf(node)->teamid == id)
+                return node;
+            if (kind == nkPlayer && PlayerOf(node)->playerid == id)
+                return node;
         }
-        return QModelIndex();
-    };
-    return search(QModelIndex());
+        if (m_model->canFetchMore(node))
+            continue;
+        if (const QModelIndex found = FindNode(kind, id, node); found.isValid())
+            return found;
+    }
+    return QModelIndex();
 }
 
 QModelIndex TClubTreeSubForm::FindTeamNode(int teamId) const {
@@ -269,7 +293,21 @@ QModelIndex TClubTreeSubForm::FindTeamNode(int teamId) const {
 }
 
 QModelIndex TClubTreeSubForm::FindPlayerNode(int playerId) const {
-    return FindNode(nkPlayer, playerId);
+    if (const QModelIndex found = FindNode(nkPlayer, playerId); found.isValid())
+        return found;
+    // Not fetched yet: a player sits under his default team only, so fetch that one.
+    TDataBaseDataModule* store = Glo().DataStore();
+    if (!store || !store->IsOpen())
+        return QModelIndex();
+    TPlayerInfo player;
+    store->GetPlayer(playerId, player);
+    if (player.playerid != playerId)
+        return QModelIndex();
+    const QModelIndex team = FindTeamNode(player.default_teamid);
+    if (!team.isValid() || !m_model->canFetchMore(team))
+        return QModelIndex();
+    m_model->fetchMore(team);
+    return FindNode(nkPlayer, playerId, team);
 }
 
 void TClubTreeSubForm::VSTChange(const QModelIndex& node) {

@@ -8,6 +8,7 @@
 #include "shell/Listener.h"
 
 #include <QModelIndex>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -55,6 +56,7 @@ public:
     TClubTreeModel* Model() const { return m_model; }
     const TClubInfo& Club() const { return m_club; }
     const TTeamList& Teams() const { return m_teams; }
+    // The players of the teams whose nodes were expanded (or searched) since the last load.
     const TPlayerList& Players() const { return m_players; }
     // The record a node stands for; nullptr for other kinds.
     const TTeamInfo* TeamOf(const QModelIndex& node) const;
@@ -75,7 +77,9 @@ public:
 private:
     void Load();
     void Build();
-    QModelIndex FindNode(int kind, int id) const;
+    // Adds the player nodes of a team node, reading that team's players.
+    void FetchPlayers(const QModelIndex& teamNode);
+    QModelIndex FindNode(int kind, int id, const QModelIndex& parent = {}) const;
     // A pane item is not auto-checking: a click asks for the other state, the event sets it.
     void AddPaneItem(QMenu* menu, QAction*& item, const QString& caption, TEventCode show,
                      TEventCode hide);
@@ -84,6 +88,7 @@ private:
     TClubInfo m_club;
     TTeamList m_teams;
     TPlayerList m_players;
+    QSet<int> m_teamsWithPlayers;
     TClubTreeModel* m_model = nullptr;
     TNodeCache m_cache;
 };

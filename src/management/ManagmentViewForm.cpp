@@ -37,6 +37,23 @@ QWidget* NewPanel(QWidget* parent, const QString& name) {
     return panel;
 }
 
+// Keeps the grid's rows unfilled until the event cascade has chosen its filter.
+class TGridUpdate {
+public:
+    explicit TGridUpdate(TPlayerGridSubForm* grid) : m_grid(grid) { m_grid->BeginUpdate(); }
+    ~TGridUpdate() { End(); }
+    TGridUpdate(const TGridUpdate&) = delete;
+    TGridUpdate& operator=(const TGridUpdate&) = delete;
+    void End() {
+        if (m_grid)
+            m_grid->EndUpdate();
+        m_grid = nullptr;
+    }
+
+private:
+    TPlayerGridSubForm* m_grid;
+};
+
 QVBoxLayout* FlatLayout(QWidget* panel) {
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -52,6 +69,9 @@ TManagmentViewForm::TManagmentViewForm(QWidget* parent) : TBaseViewForm(parent) 
     InformationPane = new TInformationSubForm(ManagmentViewEventHandler(), this);
     QuickFilter = new TQuickFilterSubForm(this);
     PlayerGrid = new TPlayerGridSubForm(this);
+    // Laying out asks the grid for rows, which would read every player before the club
+    // tree chooses the first team.
+    TGridUpdate gridUpdate(PlayerGrid);
     ClubTree = new TClubTreeSubForm(this);
     CreateActions();
     BuildLayout();
@@ -78,6 +98,7 @@ TManagmentViewForm::TManagmentViewForm(QWidget* parent) : TBaseViewForm(parent) 
         store->GetClub(club);
     dispatcher.Broadcast(evClubLoaded, &club);
     dispatcher.Broadcast(evBuildTree);
+    gridUpdate.End();
     dispatcher.Broadcast(evBuildGrid);
     RefreshActionStates();
 }
@@ -250,8 +271,10 @@ void TManagmentViewForm::FormShow() {
 
 void TManagmentViewForm::Reload() {
     TManagmentViewEventHandler& dispatcher = ManagmentViewEventHandler();
+    TGridUpdate gridUpdate(PlayerGrid);
     dispatcher.Broadcast(evReload);
     dispatcher.Broadcast(evBuildTree);
+    gridUpdate.End();
     dispatcher.Broadcast(evBuildGrid);
     RefreshActionStates();
 }

@@ -7,7 +7,8 @@
 
 namespace {
 
-// Visits every node, depth first, with its parent's key.
+// Visits every node, depth first, with its parent's key. Children a model has not fetched
+// yet are left alone: such a node was never expanded, and visiting would read them all.
 void ForEachNode(const QAbstractItemModel& model, int keyRole,
                  const std::function<void(const QModelIndex&, const QString&)>& visit,
                  const QModelIndex& parent = {},
@@ -16,7 +17,8 @@ void ForEachNode(const QAbstractItemModel& model, int keyRole,
     for (int row = 0; row < rows; ++row) {
         const QModelIndex index = model.index(row, 0, parent);
         visit(index, parentKey);
-        ForEachNode(model, keyRole, visit, index, model.data(index, keyRole).toString());
+        if (!model.canFetchMore(index))
+            ForEachNode(model, keyRole, visit, index, model.data(index, keyRole).toString());
     }
 }
 

@@ -17,6 +17,7 @@ void TPlayerGridModel::SetColumns(std::vector<TPlayerGridColumn> columns) {
     beginResetModel();
     m_columns = std::move(columns);
     m_rows.clear();
+    m_pendingSource = nullptr;
     m_sortColumn = -1;
     m_sortOrder = Qt::AscendingOrder;
     endResetModel();
@@ -26,25 +27,77 @@ int TPlayerGridModel::FieldOf(int column) const {
     return column >= 0 && column < int(m_columns.size()) ? m_columns[column].field : -1;
 }
 
+void TPlayerGridModel::AddMatchingRows(const TPlayerList& players, const TFilter& filter) {
+    for (const auto& player : players)
+        if (player && filter.Matches(*player))
+            m_rows.push_back(player.get());
+}
+
 void TPlayerGridModel::FillRows(const TPlayerList& players, const TFilter& filter,
                                 TRowOrder order) {
     beginResetModel();
     m_rows.clear();
-    for (const auto& player : players)
-        if (player && filter.Matches(*player))
-            m_rows.push_back(player.get());
+    m_pendingSource = nullptr;
+    AddMatchingRows(players, filter);
     endResetModel();
     if (order == Sorted)
         SortRows(m_sortColumn, m_sortOrder);
 }
 
-void TPlayerGridModel::ClearRows() {
+void TPlayerGridModel::FillRowsLater(TPlayerSource source, const TFilter& filter) {
     beginResetModel();
     m_rows.clear();
+    m_pendingSource = std::move(source);
+    m_pendingFilter = filter;
     endResetModel();
 }
 
+void TPlayerGridModel::HoldRows(bool held) {
+    m_held = held;
+    if (!held && m_pendingSource) {
+        beginResetModel();
+        endResetModel();
+    }
+}
+
+void TPlayerGridModel::FillPendingRows() {
+    if (!m_pendingSource || m_held)
+        return;
+    // Taken first: a source that fails leaves empty rows, not a fill retried on every paint.
+    const TPlayerSource source = std::move(m_pendingSource);
+    m_pendingSource = nullptr;
+    AddMatchingRows(source(m_pendingFilter), m_pendingFilter);
+    const int field = FieldOf(m_sortColumn);
+    if (m_rows.size() > 1 && TPlayerGridField::Compare(field) != TPlayerGridCompare::None) {
+        const std::vector<int> order = SortedPermutation(field, m_sortOrder);
+        std::vector<TPlayerInfo*> rows;
+        rows.reserve(order.size());
+        for (int from : order)
+            rows.push_back(m_rows[size_t(from)]);
+        m_rows = std::move(rows);
+    }
+    emit PendingRowsFilled();
+}
+
+void TPlayerGridModel::EnsureRows() const {
+    if (m_pendingSource && !m_held)
+        const_cast<TPlayerGridModel*>(this)->FillPendingRows();
+}
+
+void TPlayerGridModel::ClearRows() {
+    beginResetModel();
+    m_rows.clear();
+    m_pendingSource = nullptr;
+    endResetModel();
+}
+
+const std::vector<TPlayerInfo*>& TPlayerGridModel::Rows() const {
+    EnsureRows();
+    return m_rows;
+}
+
 TPlayerInfo* TPlayerGridModel::Player(int row) const {
+    EnsureRows();
     return row >= 0 && row < int(m_rows.size()) ? m_rows[row] : nullptr;
 }
 
@@ -52,16 +105,19 @@ void TPlayerGridModel::SetSortState(int column, Qt::SortOrder order) {
     const int old = m_sortColumn;
     m_sortColumn = column;
     m_sortOrder = order;
+    // Pending rows are not there yet: nothing to repaint (and nothing to read now).
+    const int rows = int(m_rows.size());
     for (int changed : {old, column})
-        if (changed >= 0 && changed < columnCount() && rowCount() > 0)
-            emit dataChanged(index(0, changed), index(rowCount() - 1, changed),
-                             {Qt::BackgroundRole});
+        if (changed >= 0 && changed < columnCount() && rows > 0)
+            emit dataChanged(index(0, changed), index(rows - 1, changed), {Qt::BackgroundRole});
 }
 
 void TPlayerGridModel::SortRows(int column, Qt::SortOrder order) {
     SetSortState(column, order);
     const int field = FieldOf(column);
-    if (m_rows.size() < 2 || TPlayerGridField::Compare(field) == TPlayerGridCompare::None)
+    // Pending rows are sorted by this state when they are filled.
+    if (RowsPending() || m_rows.size() < 2 ||
+        TPlayerGridField::Compare(field) == TPlayerGridCompare::None)
         return;
     ApplyPermutation(SortedPermutation(field, order));
 }
@@ -120,7 +176,10 @@ void TPlayerGridModel::ApplyPermutation(const std::vector<int>& order) {
 }
 
 int TPlayerGridModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    if (parent.isValid())
+        return 0;
+    EnsureRows();
+    return int(m_rows.size());
 }
 
 int TPlayerGridModel::columnCount(const QModelIndex& parent) const {

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "model/ColumnData.h"
+#include "model/Filter.h"
 #include "model/PlayerInfo.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
 
+#include <functional>
 #include <vector>
-
-class TFilter;
 
 // One grid column: the player field it shows, its caption and alignment, and the width
 // the layout gave it (kept for hidden columns, whose header section has no size).
@@ -23,6 +23,8 @@ struct TPlayerGridColumn {
 // The player grid's rows and columns. A row points into the loaded player list; cell
 // texts are made only when the view asks for them, and sorting computes each row's key
 // once, so large clubs stay quick. The player list must outlive the rows filled from it.
+// FillRowsLater fills the rows when they are first asked for: a filter replaced before
+// anyone looked (as during start-up) costs nothing.
 class TPlayerGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -40,9 +42,19 @@ public:
     // Rows for the players the filter accepts, in list order, then sorted by the current
     // sort column and direction (Unsorted: the caller sorts them next).
     void FillRows(const TPlayerList& players, const TFilter& filter, TRowOrder order = Sorted);
+    // The list to filter, read when the rows are filled (it may read the data store).
+    using TPlayerSource = std::function<const TPlayerList&(const TFilter& filter)>;
+    // Empties the rows now; the first reader of rows (rowCount, data, Player, Rows) fills
+    // them from the source, filtered and sorted by the sort state of that moment.
+    void FillRowsLater(TPlayerSource source, const TFilter& filter);
+    bool RowsPending() const { return bool(m_pendingSource); }
+    void FillPendingRows();
+    // While held, pending rows stay pending and readers see none; releasing resets the
+    // model, so views read the rows of the last fill.
+    void HoldRows(bool held);
     void ClearRows();
     TPlayerInfo* Player(int row) const;
-    const std::vector<TPlayerInfo*>& Rows() const { return m_rows; }
+    const std::vector<TPlayerInfo*>& Rows() const;
 
     // Sets the sort column (-1 for none) and direction and orders the rows by it. Rows
     // with equal keys keep their order.
@@ -58,7 +70,13 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
 
+signals:
+    // Rows put off by FillRowsLater were filled (without a reset: nobody had seen them).
+    void PendingRowsFilled();
+
 private:
+    void AddMatchingRows(const TPlayerList& players, const TFilter& filter);
+    void EnsureRows() const;
     std::vector<int> SortedPermutation(int field, Qt::SortOrder order) const;
     // Each row's place in the text order of the field; rows with equal texts share one.
     std::vector<int> TextRanks(int field) const;
@@ -66,6 +84,9 @@ private:
 
     std::vector<TPlayerGridColumn> m_columns;
     std::vector<TPlayerInfo*> m_rows;
+    TPlayerSource m_pendingSource;
+    TFilter m_pendingFilter;
+    bool m_held = false;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -72,6 +73,16 @@ TPlayerGridSubForm::TPlayerGridSubForm(QWidget* parent, TSettings* settings)
         if (!m_building)
             SaveLayout();
     });
+    // A width the user drags is kept too, saved once the dragging stops rather than at
+    // every pixel.
+    m_resizeSave = new QTimer(this);
+    m_resizeSave->setSingleShot(true);
+    m_resizeSave->setInterval(400);
+    connect(m_resizeSave, &QTimer::timeout, this, &TPlayerGridSubForm::SaveLayout);
+    connect(header, &QHeaderView::sectionResized, this, [this] {
+        if (!m_building)
+            m_resizeSave->start();
+    });
     connect(header, &QHeaderView::customContextMenuRequested, this,
             [this, header](const QPoint& pos) {
                 m_headerPopupMenu->popup(header->viewport()->mapToGlobal(pos));
@@ -81,6 +92,8 @@ TPlayerGridSubForm::TPlayerGridSubForm(QWidget* parent, TSettings* settings)
     });
     connect(m_grid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TPlayerGridSubForm::SelectionChanged);
+    connect(m_model, &TPlayerGridModel::PendingRowsFilled, this,
+            &TPlayerGridSubForm::UpdateMenuStates);
     connect(m_grid, &QTreeView::doubleClicked, this,
             &TPlayerGridSubForm::ModifyPlayerMenuItemClick);
 
@@ -93,7 +106,6 @@ TPlayerGridSubForm::TPlayerGridSubForm(QWidget* parent, TSettings* settings)
     m_filter.Field = Glo().Registry().GetQuickFilterField();
     m_filter.Text = QStringLiteral("*");
     m_settings->ReadColumnLayout(m_columns, kUserLayout);
-    LoadPlayers();
     Rebuild();
 }
 
@@ -174,16 +186,8 @@ void TPlayerGridSubForm::CreateActions() {
 
 void TPlayerGridSubForm::SetModifyPlayerHandler(TModifyPlayer handler) {
     m_modifyPlayer = std::move(handler);
+    m_model->FillPendingRows();
     UpdateMenuStates();
-}
-
-void TPlayerGridSubForm::LoadPlayers() {
-    // Read into a fresh list first: the rows point into the old one until it is replaced.
-    TPlayerList players;
-    if (TDataBaseDataModule* store = DataStore(); store && store->IsOpen())
-        store->GetPlayers(players);
-    m_model->ClearRows();
-    m_players = std::move(players);
 }
 
 void TPlayerGridSubForm::BuildGridColumns(const TColumnList& layout) {
@@ -225,21 +229,39 @@ void TPlayerGridSubForm::HeaderClick(int column) {
 void TPlayerGridSubForm::Rebuild() {
     m_building = true;
     BuildGridColumns(m_columns);
-    // The simulated click below sorts; sorting the fresh rows first would be wasted.
-    m_model->FillRows(m_players, m_filter, TPlayerGridModel::Unsorted);
+    // The rows are filled when first shown, sorted as the simulated click below leaves it.
+    Refilter();
     HeaderClick(0);
     m_building = false;
     UpdateMenuStates();
 }
 
 void TPlayerGridSubForm::Refilter() {
-    // The sort column and direction stay as they are.
-    FillGridRows(m_players, m_filter);
+    // The sort column and direction stay as they are. The rows wait until someone looks:
+    // an event cascade (reload, the tree choosing its first team) reads the players once.
+    m_model->FillRowsLater(
+        [this](const TFilter& filter) -> const TPlayerList& {
+            return m_cache.Players(filter.Teams);
+        },
+        m_filter);
     UpdateMenuStates();
 }
 
+void TPlayerGridSubForm::BeginUpdate() {
+    if (m_updating++ == 0)
+        m_model->HoldRows(true);
+}
+
+void TPlayerGridSubForm::EndUpdate() {
+    if (m_updating > 0 && --m_updating == 0) {
+        m_model->HoldRows(false);
+        UpdateMenuStates();
+    }
+}
+
 void TPlayerGridSubForm::Reload() {
-    LoadPlayers();
+    // Refilter empties the rows at once; the next read replaces the records they held.
+    m_cache.MarkStale();
     Refilter();
 }
 
@@ -259,6 +281,9 @@ void TPlayerGridSubForm::SaveLayout() {
 }
 
 void TPlayerGridSubForm::UpdateMenuStates() {
+    // Rows not filled yet update the states when they are (PendingRowsFilled).
+    if (m_model->RowsPending())
+        return;
     const bool hasRows = m_model->rowCount() > 0;
     m_modifyPlayerItem->setEnabled(hasRows && m_modifyPlayer);
     m_deletePlayerAction->setEnabled(hasRows);
@@ -338,9 +363,13 @@ void TPlayerGridSubForm::CustomizeViewActionExecute() {
 }
 
 void TPlayerGridSubForm::AdjustColumnsActionExecute() {
+    // Fitted widths are not saved.
+    const bool wasBuilding = m_building;
+    m_building = true;
     for (int column = 0; column < m_model->columnCount(); ++column)
         if (!m_grid->header()->isSectionHidden(column))
             m_grid->resizeColumnToContents(column);
+    m_building = wasBuilding;
 }
 
 void TPlayerGridSubForm::ViewItemClick(QAction* item, TEventCode showEvent, TEventCode hideEvent) {

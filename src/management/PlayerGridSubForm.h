@@ -1,5 +1,6 @@
 #pragma once
 
+#include "management/PlayerCache.h"
 #include "model/ColumnData.h"
 #include "model/Filter.h"
 #include "model/PlayerInfo.h"
@@ -13,6 +14,7 @@
 
 class QAction;
 class QMenu;
+class QTimer;
 class QTreeView;
 class TPlayerGridModel;
 class TSettings;
@@ -27,7 +29,8 @@ public:
     using TModifyPlayer = std::function<bool(int playerId)>;
 
     // settings: where the column layout is read and written; Glo().Settings() when none
-    // is given. Loads the layout and the players at once.
+    // is given. Loads the layout at once; the players are read when rows are first shown,
+    // as far as the filter of that moment needs them (see TPlayerCache).
     explicit TPlayerGridSubForm(QWidget* parent = nullptr, TSettings* settings = nullptr);
     ~TPlayerGridSubForm() override;
 
@@ -44,14 +47,21 @@ public:
     // reverses the direction, another sorts ascending; saves the layout unless building.
     void HeaderClick(int column);
 
-    // Loads all players again and refills the rows, keeping columns and sort order.
+    // Between these the rows are not filled (views see none): the filter changes of an
+    // event cascade, such as the club tree choosing its first team, are applied once at
+    // the end instead of reading players for each. Nestable.
+    void BeginUpdate();
+    void EndUpdate();
+
+    // Reads the players again (as far as the filter needs them) and refills the rows,
+    // keeping columns and sort order.
     void Reload();
 
     // The listed players in display order.
     std::vector<TPlayerInfo*> DisplayedPlayers() const;
     const TFilter& Filter() const { return m_filter; }
     const TColumnList& Columns() const { return m_columns; }
-    const TPlayerList& Players() const { return m_players; }
+    const TPlayerCache& Cache() const { return m_cache; }
 
     QTreeView* Grid() const { return m_grid; }
     TPlayerGridModel* Model() const { return m_model; }
@@ -74,7 +84,6 @@ public:
 
 private:
     void CreateActions();
-    void LoadPlayers();
     void Rebuild();
     void Refilter();
     void SaveLayout();
@@ -91,14 +100,16 @@ private:
     void ViewItemClick(QAction* item, TEventCode showEvent, TEventCode hideEvent);
 
     TSettings* m_settings;
-    TPlayerList m_players;
+    TPlayerCache m_cache;
     TColumnList m_columns;
     TFilter m_filter;
     bool m_building = false;
+    int m_updating = 0;
     TModifyPlayer m_modifyPlayer;
 
     TPlayerGridModel* m_model;
     QTreeView* m_grid;
+    QTimer* m_resizeSave = nullptr;
     QMenu* m_popupMenu = nullptr;
     QMenu* m_headerPopupMenu = nullptr;
     QAction* m_modifyPlayerItem = nullptr;

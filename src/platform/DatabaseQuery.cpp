@@ -142,15 +142,20 @@ int TDatabaseQuery::IndexOf(const QString& name) const {
     return position;
 }
 
-int TDatabaseQuery::Int(int position) const {
+sqlite3_value* TDatabaseQuery::Value(int position) const {
     RequireColumn(position);
-    switch (sqlite3_column_type(m_statement, position)) {
+    return sqlite3_column_value(m_statement, position);
+}
+
+int TDatabaseQuery::Int(int position) const {
+    sqlite3_value* value = Value(position);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_NULL:
         return 0;
     case SQLITE_INTEGER:
-        return static_cast<int>(sqlite3_column_int64(m_statement, position));
+        return static_cast<int>(sqlite3_value_int64(value));
     case SQLITE_FLOAT: {
-        const double real = sqlite3_column_double(m_statement, position);
+        const double real = sqlite3_value_double(value);
         return std::isfinite(real) ? static_cast<int>(real) : 0;
     }
     default:
@@ -171,19 +176,17 @@ int TDatabaseQuery::Int(const QString& name) const {
 }
 
 QString TDatabaseQuery::Text(int position) const {
-    RequireColumn(position);
-    switch (sqlite3_column_type(m_statement, position)) {
+    sqlite3_value* value = Value(position);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_NULL:
         return QString();
     case SQLITE_INTEGER:
-        return QString::number(sqlite3_column_int64(m_statement, position));
+        return QString::number(sqlite3_value_int64(value));
     case SQLITE_FLOAT:
-        return QString::number(sqlite3_column_double(m_statement, position), 'g',
-                               QLocale::FloatingPointShortest);
+        return QString::number(sqlite3_value_double(value), 'g', QLocale::FloatingPointShortest);
     default: {
-        const auto* text =
-            reinterpret_cast<const char*>(sqlite3_column_text(m_statement, position));
-        return QString::fromUtf8(text, sqlite3_column_bytes(m_statement, position));
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return TDatabaseQueryText::Convert(text, sqlite3_value_bytes(value));
     }
     }
 }
@@ -192,12 +195,20 @@ QString TDatabaseQuery::Text(const QString& name) const {
     return Text(IndexOf(name));
 }
 
+QString TDatabaseQuery::SharedText(int position) const {
+    sqlite3_value* value = Value(position);
+    if (sqlite3_value_type(value) != SQLITE_TEXT)
+        return Text(position);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return m_texts.Shared(text, sqlite3_value_bytes(value));
+}
+
 QDateTime TDatabaseQuery::DateTime(int position) const {
-    RequireColumn(position);
-    if (sqlite3_column_type(m_statement, position) != SQLITE_TEXT)
+    sqlite3_value* value = Value(position);
+    if (sqlite3_value_type(value) != SQLITE_TEXT)
         return TDatabaseStamp::ToDateTime(Text(position));
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, position));
-    return m_stamps.Read(text, sqlite3_column_bytes(m_statement, position));
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return m_stamps.Read(text, sqlite3_value_bytes(value));
 }
 
 QDateTime TDatabaseQuery::DateTime(const QString& name) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DatabaseQueryText.h"
 #include "platform/DatabaseStampReader.h"
 
 #include <QDateTime>
@@ -11,6 +12,7 @@
 
 class TDatabaseEngine;
 struct sqlite3_stmt;
+struct sqlite3_value;
 
 // One SELECT, run on construction with bound values and read forward only, row by row.
 // Rows are read straight from SQLite, without a value object per cell: the Qt driver's
@@ -31,6 +33,9 @@ public:
     int Int(const QString& name) const;
     QString Text(int position) const;
     QString Text(const QString& name) const;
+    // As Text, for columns whose short texts repeat from row to row: equal texts share one
+    // string (see TDatabaseQueryText).
+    QString SharedText(int position) const;
     // A stamp column (see TDatabaseStamp) or an ISO date-time text.
     QDateTime DateTime(int position) const;
     QDateTime DateTime(const QString& name) const;
@@ -43,10 +48,14 @@ public:
 
 private:
     void RequireColumn(int position) const;
+    // The current row's cell. Read on this thread only: SQLite's value functions do not
+    // lock the connection, which is what makes them cheaper than the column functions.
+    sqlite3_value* Value(int position) const;
 
     TDatabaseEngine* m_engine = nullptr;
     sqlite3_stmt* m_statement = nullptr;
     int m_columnCount = 0;
     mutable QHash<QString, int> m_positions;
     mutable TDatabaseStampReader m_stamps;
+    mutable TDatabaseQueryText m_texts;
 };

@@ -17,4 +17,8 @@ public:
     static bool ParsePlain(const char* text, qsizetype length, double& days);
     // The local date and the milliseconds into it that a day number stands for.
     static void Split(double days, QDate& date, int& msecsOfDay);
+    // The same moment as local wall-clock milliseconds since 1 January 1970, for day
+    // numbers within MaxDays of the epoch.
+    static qint64 LocalMSecs(double days);
+    static constexpr double MaxDays = 3000000;
 };

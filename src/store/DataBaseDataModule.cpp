@@ -15,6 +15,9 @@
 #include <QIODevice>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -565,11 +568,12 @@ bool TDataBaseDataModule::PlayerExists(int playerId) {
 
 void TDataBaseDataModule::ReadPlayerRow(const TDatabaseQuery& query, TPlayerInfo& player) {
     player.playerid = query.Int(0);
-    player.SetNameGroup(QString(), query.Text(1), query.Text(2), query.Text(3), query.Text(4),
-                        QString());
+    // Names, cities and countries repeat over many players: those rows share one string.
+    player.SetNameGroup(QString(), query.SharedText(1), query.SharedText(2), query.SharedText(3),
+                        query.SharedText(4), QString());
     player.SetDateGroup(query.Int(5), query.Int(6), query.Int(7));
-    player.SetAddressGroup(query.Text(8), query.Text(9), query.Text(10), query.Text(20),
-                           query.Text(21));
+    player.SetAddressGroup(query.Text(8), query.Text(9), query.Text(10), query.SharedText(20),
+                           query.SharedText(21));
     player.player_position = query.Int(11);
     player.player_number = query.Int(12);
     player.gender = query.Int(13);
@@ -592,6 +596,40 @@ void TDataBaseDataModule::ReadPlayers(const QString& sql, const QVariantList& va
 void TDataBaseDataModule::GetPlayers(TPlayerList& players) {
     players.clear();
     ReadPlayers(PlayerSelect, {}, players);
+}
+
+void TDataBaseDataModule::GetPlayersOfDefaultTeams(const QList<int>& teamIds,
+                                                   TPlayerList& players) {
+    // Bound in slices: an engine allows only so many values in one statement.
+    constexpr int Slice = 500;
+    const size_t first = players.size();
+    for (int from = 0; from < teamIds.size(); from += Slice) {
+        const QList<int> ids = teamIds.mid(from, Slice);
+        QStringList marks;
+        QVariantList values;
+        for (int id : ids) {
+            marks << QStringLiteral("?");
+            values << id;
+        }
+        ReadPlayers(PlayerSelect + QStringLiteral(" WHERE tblPlayer.default_teamid IN (") +
+                        marks.join(QStringLiteral(", ")) +
+                        QStringLiteral(") ORDER BY tblPlayer.playerid"),
+                    values, players);
+    }
+    if (teamIds.size() > Slice)
+        std::stable_sort(players.begin() + std::ptrdiff_t(first), players.end(),
+                         [](const auto& a, const auto& b) { return a->playerid < b->playerid; });
+}
+
+QList<int> TDataBaseDataModule::GetTeamsWithPlayers() {
+    QList<int> ids;
+    TDatabaseQuery query(m_engine,
+                         QStringLiteral("SELECT teamid FROM tblTeam WHERE EXISTS (SELECT 1 FROM "
+                                        "tblPlayer WHERE tblPlayer.default_teamid = "
+                                        "tblTeam.teamid) ORDER BY teamid"));
+    while (query.Next())
+        ids << query.Int(0);
+    return ids;
 }
 
 void TDataBaseDataModule::GetPlayer(int playerId, TPlayerInfo& player) {

@@ -94,6 +94,11 @@ public:
     bool TeamHasNoPlayers(int teamId);
     bool PlayerExists(int playerId);
     void GetPlayers(TPlayerList& players); // cleared first
+    // Appends the players whose default team is one of the ids, in GetPlayers' order
+    // (by player id); the same columns and mapping as GetPlayers.
+    void GetPlayersOfDefaultTeams(const QList<int>& teamIds, TPlayerList& players);
+    // The ids of the teams that are some player's default team, ascending.
+    QList<int> GetTeamsWithPlayers();
     void GetPlayer(int playerId, TPlayerInfo& player);
     int FindPlayerByTimestamp(const QDateTime& moment);
     void GetPlayersByBirthMonth(int month, TPlayerList& players); // appends, by day

@@ -1,8 +1,9 @@
 #include "app/Journal.h"
-#include "ScopedVariable.h"
 #include "app/Glo.h"
 #include "app/Paths.h"
+#include "support/ScopedVariable.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
 #include <QDate>
 #include <QDir>
@@ -24,10 +25,7 @@ protected:
                ".mjf";
     }
 
-    static QByteArray Contents() {
-        QFile file(ExpectedFile());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static QByteArray Contents() { return TestFiles::ReadFile(ExpectedFile()); }
 
     // The lines of the journal without their CR LF; fails when a line lacks it.
     static QStringList Lines() {

@@ -1,11 +1,10 @@
 #include "app/KIVRegistry.h"
-#include "ScopedVariable.h"
 #include "app/Paths.h"
+#include "support/ScopedVariable.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -19,10 +18,7 @@ protected:
     KIVRegistryTest() : m_config("XDG_CONFIG_HOME", TestEnvironment::NewFolder("config")) {}
 
     static QJsonObject Stored() {
-        QFile file(TPaths::ConfigFile());
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return QJsonDocument::fromJson(file.readAll()).object();
+        return QJsonDocument::fromJson(TestFiles::ReadFile(TPaths::ConfigFile())).object();
     }
 
     static QJsonValue StoredValue(const QString& key, const QString& name) {
@@ -30,10 +26,7 @@ protected:
     }
 
     static void WriteFile(const QByteArray& contents) {
-        QDir().mkpath(QFileInfo(TPaths::ConfigFile()).absolutePath());
-        QFile file(TPaths::ConfigFile());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(contents);
+        TestFiles::WriteFile(TPaths::ConfigFile(), contents);
     }
 
     static void Store(const QString& key, const QString& name, const QJsonValue& value) {
@@ -194,11 +187,7 @@ TEST_F(KIVRegistryTest, MalformedFileIsTreatedAsEmptyAndReplaced) {
         EXPECT_EQ(registry.GetQuickFilterField(), 11);
         registry.SetShortcutVisible(false);
         EXPECT_FALSE(registry.GetShortcutVisible());
-        EXPECT_TRUE(QJsonDocument::fromJson([] {
-                        QFile file(TPaths::ConfigFile());
-                        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-                    }())
-                        .isObject());
+        EXPECT_TRUE(QJsonDocument::fromJson(TestFiles::ReadFile(TPaths::ConfigFile())).isObject());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "ExchangeFixture.h"
 
 #include <QDir>
+#include <QFile>
 
 using namespace ExchangeTest;
 

@@ -1,6 +1,7 @@
 #include "exchange/TextFileExportForm.h"
 
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -54,8 +55,7 @@ TPlayerList TwoPlayers() {
 }
 
 QString ReadText(const QString& file) {
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    return QString::fromUtf8(TestFiles::ReadFile(file));
 }
 
 } // namespace

@@ -8,9 +8,10 @@
 #include "shell/MessageDialogs.h"
 #include "shell/StatisticsViewEventHandler.h"
 #include "store/DataBaseDataModule.h"
+#include "support/ScopedVariable.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -60,31 +61,14 @@ private:
     QString m_name;
 };
 
-// Points an environment variable elsewhere for one test.
-class TScopedEnvironment {
-public:
-    TScopedEnvironment(const char* name, const QString& value)
-        : m_name(name), m_old(qgetenv(name)) {
-        qputenv(name, value.toUtf8());
-    }
-    ~TScopedEnvironment() { qputenv(m_name, m_old); }
-    TScopedEnvironment(const TScopedEnvironment&) = delete;
-    TScopedEnvironment& operator=(const TScopedEnvironment&) = delete;
-
-private:
-    const char* m_name;
-    QByteArray m_old;
-};
-
 // A database of its own made from the empty template, settings and data root of its own
 // (so tests also run one after another in one process), and recorders on the main and
 // Management view dispatchers.
 class ManagementTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString copy = TestEnvironment::NewFolder("db") + "/Test.kiv";
-        ASSERT_TRUE(QFile::copy(TestEnvironment::ShareDir() + "Data/KIVDB.dat", copy));
-        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        QString copy;
+        ASSERT_NO_FATAL_FAILURE(copy = TestFiles::CopyOfShipped("KIVDB.dat"));
         m_store.OpenDatabaseFile(copy);
         Glo().SetDataStore(&m_store);
     }
@@ -123,8 +107,8 @@ protected:
         return m_store.AddPlayer(player);
     }
 
-    TScopedEnvironment m_root{"PALVANE_ROOT", TestEnvironment::NewFolder("root") + "/"};
-    TScopedEnvironment m_config{"XDG_CONFIG_HOME", TestEnvironment::NewFolder("config")};
+    ScopedVariable m_root{"PALVANE_ROOT", TestEnvironment::NewFolder("root") + "/"};
+    ScopedVariable m_config{"XDG_CONFIG_HOME", TestEnvironment::NewFolder("config")};
     TDataBaseDataModule m_store;
     TRecordingListener m_mv{"recorder MV"};
     TRecordingListener m_main{"recorder M"};

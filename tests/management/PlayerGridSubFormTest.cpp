@@ -12,7 +12,9 @@
 #include "shell/ManagmentViewEventHandler.h"
 #include "store/DataBaseDataModule.h"
 
+#include "support/GuiTestHelpers.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
 #include "management/FilterButton.h"
 #include <QAction>
@@ -23,7 +25,6 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -75,29 +76,14 @@ void WriteLayout(const std::vector<TColumnEntry>& columns) {
     TSettings().WriteColumnLayout(layout, "user");
 }
 
-QByteArray ReadFile(const QString& fileName) {
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Runs action once the next modal dialog is up.
-void WhenModal(std::function<void(QWidget*)> action) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            action(modal);
-        }
-    });
-    timer->start(10);
-}
+using GuiTestHelpers::WhenModal;
+using TestFiles::ReadFile;
 
 class PlayerGridSubFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString copy = TestEnvironment::NewFolder("db") + "/Demo DB.kiv";
-        ASSERT_TRUE(QFile::copy(TestEnvironment::ShareDir() + "Data/Demo DB.kiv", copy));
+        QString copy;
+        ASSERT_NO_FATAL_FAILURE(copy = TestFiles::CopyOfShipped("Demo DB.kiv", "Demo DB.kiv"));
         m_store.OpenDatabaseFile(copy);
         Glo().SetDataStore(&m_store);
         // First name, last name, number (right), city; the position column hidden.

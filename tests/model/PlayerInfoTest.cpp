@@ -4,9 +4,9 @@
 #include "model/PlayerField.h"
 #include "model/TeamInfo.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
-#include <QFile>
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -21,10 +21,7 @@ TPlayerInfo Born(int year, int month, int day) {
 }
 
 QString Touch(const QString& path) {
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write("jpeg");
-    return path;
+    return TestFiles::WriteFile(path, "jpeg");
 }
 
 } // namespace

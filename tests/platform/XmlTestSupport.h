@@ -1,9 +1,9 @@
 #pragma once
 
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <QTcpServer>
 
@@ -13,11 +13,7 @@ namespace XmlTestSupport {
 
 // Writes the bytes to name in a fresh folder and returns the full path.
 inline QString WriteFile(const QString& folder, const QString& name, const QByteArray& bytes) {
-    const QString path = folder + "/" + name;
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
+    return TestFiles::WriteFile(folder + "/" + name, bytes);
 }
 
 inline QString WriteFile(const QString& name, const QByteArray& bytes) {

@@ -1,47 +1,21 @@
 #include "reports/PrintPreviewForm.h"
 #include "reports/BrowserView.h"
 
+#include "support/GuiTestHelpers.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
-namespace {
-
-QString WriteFile(const QString& fileName, const QByteArray& bytes) {
-    QFile file(fileName);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return fileName;
-}
-
-QByteArray ReadFile(const QString& fileName) {
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Runs action once the next modal dialog is up (checked every few milliseconds).
-void WhenModal(std::function<void(QWidget*)> action) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            action(modal);
-        }
-    });
-    timer->start(10);
-}
-
-} // namespace
+using GuiTestHelpers::WhenModal;
+using TestFiles::ReadFile;
+using TestFiles::WriteFile;
 
 TEST(PrintPreviewFormTest, ShowsTheFileInTheBrowser) {
     const QString page = WriteFile(TestEnvironment::NewFolder("page") + "/page.html",

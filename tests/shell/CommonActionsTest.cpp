@@ -10,9 +10,9 @@
 #include "shell/MainEventHandler.h"
 #include "store/DataBaseDataModule.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
 #include <QAction>
-#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QWidget>
@@ -191,9 +191,8 @@ class NewPlayerTest : public CommonActionsTest {
 protected:
     void SetUp() override {
         CommonActionsTest::SetUp();
-        const QString file = TestEnvironment::NewFolder("db") + "/Empty.kiv";
-        ASSERT_TRUE(QFile::copy(TestEnvironment::ShareDir() + "Data/KIVDB.dat", file));
-        QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        QString file;
+        ASSERT_NO_FATAL_FAILURE(file = TestFiles::CopyOfShipped("KIVDB.dat", "Empty.kiv"));
         store.OpenDatabaseFile(file);
         Glo().SetDataStore(&store);
         actions->SetChooseTeamDialog([this] {

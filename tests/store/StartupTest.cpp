@@ -2,6 +2,10 @@
 
 #include "app/Paths.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 namespace {
 
 using StartupTest = StoreTest;
@@ -124,13 +128,13 @@ TEST_F(StartupTest, MakeDatabaseFileNameNumbersTakenNames) {
     const QString folder = TestEnvironment::NewFolder("names") + "/";
     EXPECT_EQ(TDataBaseDataModule::MakeDatabaseFileName(folder + "KIVDB.kiv"),
               folder + "KIVDB.kiv");
-    WriteFile(folder + "KIVDB.kiv");
+    WriteFile(folder + "KIVDB.kiv", "x");
     EXPECT_EQ(TDataBaseDataModule::MakeDatabaseFileName(folder + "KIVDB.kiv"),
               folder + "KIVDB_(1).kiv");
-    WriteFile(folder + "KIVDB_(1).kiv");
+    WriteFile(folder + "KIVDB_(1).kiv", "x");
     EXPECT_EQ(TDataBaseDataModule::MakeDatabaseFileName(folder + "KIVDB.kiv"),
               folder + "KIVDB_(2).kiv");
-    WriteFile(folder + "Club.KIV");
+    WriteFile(folder + "Club.KIV", "x");
     EXPECT_EQ(TDataBaseDataModule::MakeDatabaseFileName(folder + "Club.KIV"),
               folder + "Club_(1).kiv");
 }

@@ -4,37 +4,19 @@
 #include "app/KIVRegistry.h"
 #include "app/PalvaneError.h"
 #include "store/DataBaseDataModule.h"
+#include "support/SamplePlayers.h"
+#include "support/ScopedVariable.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 
-// Sets an environment variable for one test and puts the old value back afterwards.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const QString& value)
-        : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {
-        qputenv(name, value.toUtf8());
-    }
-    ~ScopedEnvironment() {
-        if (m_wasSet)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* m_name;
-    bool m_wasSet;
-    QByteArray m_old;
-};
+using TestFiles::CopyOfShipped;
+using TestFiles::ReadFile;
+using TestFiles::WriteFile;
 
 // Every test gets its own data root and settings file, so tests run in one process too.
 class StoreTest : public ::testing::Test {
@@ -45,27 +27,6 @@ protected:
 
     static QString Root() { return qEnvironmentVariable("PALVANE_ROOT"); }
     static TKIVRegistry& Registry() { return Glo().Registry(); }
-
-    // A copy of a shipped database in a folder of its own.
-    static QString CopyOfShipped(const QString& name, const QString& as = "Test.kiv") {
-        const QString path = TestEnvironment::NewFolder("db") + "/" + as;
-        EXPECT_TRUE(QFile::copy(TestEnvironment::ShareDir() + "Data/" + name, path))
-            << (TestEnvironment::ShareDir() + "Data/" + name).toStdString();
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        return path;
-    }
-
-    static void WriteFile(const QString& path, const QByteArray& contents = "x") {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(contents);
-    }
-
-    static QByteArray ReadFile(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
 
     static void ExpectError(const std::function<void()>& action, const QString& className,
                             const QString& messagePart = QString()) {
@@ -79,8 +40,8 @@ protected:
     }
 
 private:
-    ScopedEnvironment m_root;
-    ScopedEnvironment m_config;
+    ScopedVariable m_root;
+    ScopedVariable m_config;
 };
 
 // A store opened on a fresh copy of the empty template (reference rows, no club).
@@ -96,19 +57,6 @@ protected:
         TDatabaseEngine engine;
         engine.Open(m_path);
         engine.Execute(sql);
-    }
-
-    // A player record ready to add: ids as texts, as the forms hand them over.
-    static TPlayerInfo NewPlayer(const QString& first, const QString& last, int city = 1,
-                                 int country = 1) {
-        TPlayerInfo player;
-        player.name_first = first;
-        player.name_last = last;
-        player.address_city = QString::number(city);
-        player.address_country = QString::number(country);
-        player.currentlyactive = 1;
-        player.timecreated = QDateTime::currentDateTime();
-        return player;
     }
 
     QString m_path;

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "model/PlayerInfo.h"
+
+#include <QSet>
+#include <QStringList>
+
+class TDataBaseDataModule;
+
+// The players the player grid filters, read from the data store only as far as a filter
+// needs them: the players of the teams asked for, or all players once a filter asks for
+// every team. A later filter that needs nothing new is served from memory. Records stay
+// where they are until the cache is read again after MarkStale, so rows may point at them.
+class TPlayerCache {
+public:
+    // The store is Glo().DataStore() when none is given.
+    explicit TPlayerCache(TDataBaseDataModule* store = nullptr);
+
+    // A list holding at least the players whose default team is among the team entries
+    // (decimal ids; "-1" stands for every team, other texts are ignored), in the store's
+    // order. Reads what is missing; after MarkStale it starts afresh, which frees the
+    // records of the earlier reads.
+    const TPlayerList& Players(const QStringList& teams);
+    // The next Players() reads again (players were added, changed or deleted).
+    void MarkStale();
+
+    bool HoldsAll() const { return m_all && !m_stale; }
+    bool Holds(int teamId) const { return !m_stale && (m_all || m_teams.contains(teamId)); }
+    // How often the store was asked, for checking that nothing is read twice.
+    int Reads() const { return m_reads; }
+
+private:
+    TDataBaseDataModule* Store() const;
+
+    TDataBaseDataModule* m_store;
+    TPlayerList m_players;
+    QSet<int> m_teams;
+    bool m_all = false;
+    bool m_stale = false;
+    int m_reads = 0;
+};

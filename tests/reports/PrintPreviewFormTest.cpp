@@ -65,7 +65,10 @@ TEST(PrintPreviewFormTest, ExportActionSavesIntoTheExportFolderThroughTheSaveDia
         ASSERT_NE(dialog, nullptr);
         dialogTitle = dialog->windowTitle();
         startFolder = dialog->directory().absolutePath();
-        dialog->selectFile("players"); // the default extension is added
+        // Typed into the name field: selectFile() leaves the field alone once it has the focus.
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(name, nullptr);
+        name->setText("players"); // the default extension is added
         QMetaObject::invokeMethod(dialog, "accept");
     });
     form.ExportAction()->trigger();

@@ -219,6 +219,26 @@ TEST_F(PlayerGridSubFormTest, DraggedColumnIsSavedWithItsNewPosition) {
     EXPECT_EQ(m_grid->Columns()[0]->position, 3);
 }
 
+TEST_F(PlayerGridSubFormTest, DraggedWidthIsSavedOnceTheDraggingStopsButFittedWidthsAreNot) {
+    QHeaderView* header = m_grid->Grid()->header();
+    const QString file = TSettings::LayoutFile("user");
+    QFile::remove(file);
+
+    header->resizeSection(0, 177);
+    header->resizeSection(0, 181); // still dragging: one save at the end
+    EXPECT_FALSE(QFile::exists(file));
+    QTRY_VERIFY(QFile::exists(file));
+    EXPECT_EQ(m_grid->Columns()[0]->width, 181);
+    EXPECT_TRUE(QString::fromLatin1(ReadFile(file)).contains("width=\"181\""));
+
+    QFile::remove(file);
+    QAction* adjust = m_grid->findChild<QAction*>("AdjustColumnsAction");
+    ASSERT_NE(adjust, nullptr);
+    adjust->trigger();
+    QTest::qWait(600);
+    EXPECT_FALSE(QFile::exists(file));
+}
+
 TEST_F(PlayerGridSubFormTest, FilterEventsRestrictTeamsLettersAndFieldsKeepingTheSortOrder) {
     ClickHeader(0); // descending first names
     TTeamInfo team;

@@ -267,6 +267,31 @@ int TDataBaseDataModule::IdOrReserved(const QString& text, bool city) {
     return TSqlText::ToInteger(text);
 }
 
+// The columns an add and an update of a player share, from name_first to
+// default_cellularphone in the order of both statements.
+QVariantList TDataBaseDataModule::PlayerValues(const TPlayerInfo& player, int city, int country) {
+    return {player.name_first,
+            player.name_middle,
+            player.name_last,
+            player.name_nick,
+            player.age_year,
+            player.age_month,
+            player.age_day,
+            player.address_street,
+            player.address_zipcode,
+            player.address_state,
+            city,
+            country,
+            player.player_position,
+            player.player_number,
+            player.gender,
+            player.currentlyactive,
+            player.default_teamid,
+            player.default_phonenumber,
+            player.default_emailaddress,
+            player.default_cellularphone};
+}
+
 int TDataBaseDataModule::AddPlayer(const TPlayerInfo& player) {
     WriteJournal(QStringLiteral("Adding player to database (new player)"), 2);
     const int city = IdOrReserved(player.address_city, true);
@@ -275,28 +300,9 @@ int TDataBaseDataModule::AddPlayer(const TPlayerInfo& player) {
     WriteJournal(QStringLiteral("TimeStamp: ") + stamp, 4);
     TDatabaseTransaction transaction(m_engine);
     const int id = NextUniqueId(QStringLiteral("tblPlayer"), QStringLiteral("playerid"));
-    const QVariantList values = {id,
-                                 player.name_first,
-                                 player.name_middle,
-                                 player.name_last,
-                                 player.name_nick,
-                                 player.age_year,
-                                 player.age_month,
-                                 player.age_day,
-                                 player.address_street,
-                                 player.address_zipcode,
-                                 player.address_state,
-                                 city,
-                                 country,
-                                 player.player_position,
-                                 player.player_number,
-                                 player.gender,
-                                 player.currentlyactive,
-                                 player.default_teamid,
-                                 player.default_phonenumber,
-                                 player.default_emailaddress,
-                                 player.default_cellularphone,
-                                 stamp};
+    QVariantList values = {id};
+    values += PlayerValues(player, city, country);
+    values += stamp;
     WriteJournal(QStringLiteral("DB_QRY_ADD_PLAYER: ") + AddPlayerStatement, 4);
     WriteJournal(QStringLiteral("SQL:               ") +
                      TSqlText::WithLiterals(AddPlayerStatement, values),
@@ -361,28 +367,7 @@ void TDataBaseDataModule::UpdatePlayer(int playerId, const TPlayerInfo& player) 
                 "player_number=?, gender=?, currentlyactive=?, default_teamid=?, "
                 "default_phonenumber=?, default_emailaddress=?, default_cellularphone=?, "
                 "default_picture=? WHERE playerid=?"),
-            {player.name_first,
-             player.name_middle,
-             player.name_last,
-             player.name_nick,
-             player.age_year,
-             player.age_month,
-             player.age_day,
-             player.address_street,
-             player.address_zipcode,
-             player.address_state,
-             city,
-             country,
-             player.player_position,
-             player.player_number,
-             player.gender,
-             player.currentlyactive,
-             player.default_teamid,
-             player.default_phonenumber,
-             player.default_emailaddress,
-             player.default_cellularphone,
-             player.default_picture,
-             playerId});
+            PlayerValues(player, city, country) + QVariantList{player.default_picture, playerId});
 }
 
 void TDataBaseDataModule::UpdateTeam(int teamId, const TTeamInfo& team) {

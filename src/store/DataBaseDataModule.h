@@ -191,6 +191,7 @@ private:
     // The integer of the last row of a one-value query, or the fallback without rows.
     int ReadLastInt(const QString& sql, const QVariantList& values, int fallback);
     int ReadCount(const QString& sql, const QVariantList& values);
+    static QVariantList PlayerValues(const TPlayerInfo& player, int city, int country);
     int IdOrReserved(const QString& text, bool city);
     void ReadPlayers(const QString& sql, const QVariantList& values, TPlayerList& players);
     static void ReadPlayerRow(const TDatabaseQuery& query, TPlayerInfo& player);

@@ -28,7 +28,7 @@ QStringList Arguments(int argc, char** argv) {
 int main(int argc, char** argv) {
     const QStringList arguments = Arguments(argc, argv);
     // Journal, global context and dispatchers exist before anything else.
-    StartCore(arguments);
+    StartCore(arguments.mid(1));
 
     int result = 0;
     {

@@ -192,14 +192,6 @@ void TCommonActionsDataModule::RunDialog(QAction* action) {
     }
 }
 
-void TCommonActionsDataModule::CA_NewClubActionExecute() {
-    RunDialog(CA_NewClubAction);
-}
-
-void TCommonActionsDataModule::CA_NewTeamActionExecute() {
-    RunDialog(CA_NewTeamAction);
-}
-
 void TCommonActionsDataModule::CA_NewPlayerActionExecute() {
     TDataBaseDataModule* store = Glo().DataStore();
     // Without an open database there are no teams either.
@@ -216,22 +208,22 @@ void TCommonActionsDataModule::CA_NewPlayerActionExecute() {
         MainEventHandler().Broadcast(evPlayerAdded);
 }
 
-void TCommonActionsDataModule::GotoView(const QString& viewName, int sideBarItem) {
-    ViewManager().SwitchToView(viewName);
+void TCommonActionsDataModule::GotoView(int index) {
+    ViewManager().SwitchToView(MainViewNames[index]);
     if (m_selectSideBarItem)
-        m_selectSideBarItem(sideBarItem);
+        m_selectSideBarItem(index);
 }
 
 void TCommonActionsDataModule::CA_GotoManagementviewActionExecute() {
-    GotoView("View - Managementview", 0);
+    GotoView(0);
 }
 
 void TCommonActionsDataModule::CA_GotoReportviewActionExecute() {
-    GotoView("View - Reportview", 1);
+    GotoView(1);
 }
 
 void TCommonActionsDataModule::CA_GotoStatisticsviewActionExecute() {
-    GotoView("View - Statisticsview", 2);
+    GotoView(2);
 }
 
 void TCommonActionsDataModule::CA_HelpActionExecute() {

@@ -82,8 +82,6 @@ public:
         "first.";
 
 public slots:
-    void CA_NewClubActionExecute();
-    void CA_NewTeamActionExecute();
     void CA_NewPlayerActionExecute();
     void CA_GotoManagementviewActionExecute();
     void CA_GotoReportviewActionExecute();
@@ -97,7 +95,8 @@ public slots:
 private:
     QAction* NewAction(const QString& name, const QString& category, const QString& caption,
                        int image = -1, const QKeySequence& shortcut = {});
-    void GotoView(const QString& viewName, int sideBarItem);
+    // Shows the main view of that side bar index (0 to 2) and selects its item.
+    void GotoView(int index);
     static std::unique_ptr<QFileDialog> NewDatabaseFileDialog(int mode);
     void RunDialog(QAction* action);
 

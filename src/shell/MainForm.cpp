@@ -23,9 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const char* const ViewNames[] = {"View - Managementview", "View - Reportview",
-                                 "View - Statisticsview"};
-
 QWidget* FixedStrip(QWidget* parent, int height, const char* name) {
     auto* strip = new QWidget(parent);
     strip->setObjectName(name);
@@ -163,13 +160,11 @@ void TMainForm::FormCreate(const TMainFormSetup& setup) {
     m_reportsView = CreateView(setup.reports, "initializing view - reports");
     m_statisticsView = CreateView(setup.statistics, "initializing view - statistics");
 
-    QAction* gotoActions[] = {m_actions->CA_GotoManagementviewAction,
-                              m_actions->CA_GotoReportviewAction,
-                              m_actions->CA_GotoStatisticsviewAction};
-    const TBaseViewForm* views[] = {m_managementView, m_reportsView, m_statisticsView};
-    for (int i = 0; i < 3; ++i) {
+    const auto views = Views();
+    const auto gotoActions = GotoActions();
+    for (size_t i = 0; i < views.size(); ++i) {
         gotoActions[i]->setEnabled(views[i] != nullptr);
-        MainOutlookBar->Item(i)->setEnabled(views[i] != nullptr);
+        MainOutlookBar->Item(int(i))->setEnabled(views[i] != nullptr);
     }
     // The Management view shows itself; without it, show the first view there is.
     if (!ViewManager().Current())
@@ -181,10 +176,8 @@ void TMainForm::FormCreate(const TMainFormSetup& setup) {
 
     MainOutlookBar->SetSelectedItem(0);
     TSplashForm::ShowStatus("setup complete");
-    m_closing = false;
-    m_firstShow = true;
 
-    for (TBaseViewForm* view : {m_managementView, m_reportsView, m_statisticsView})
+    for (TBaseViewForm* view : views)
         if (view)
             MainEventHandler().AddListener(view);
     MainEventHandler().AddListener(this);
@@ -210,6 +203,15 @@ void TMainForm::CreateDataStore(const TMainFormSetup& setup) {
         TMessageDialogs::ShowException(error);
     }
     Glo().SetDataStore(store);
+}
+
+std::array<TBaseViewForm*, 3> TMainForm::Views() const {
+    return {m_managementView, m_reportsView, m_statisticsView};
+}
+
+std::array<QAction*, 3> TMainForm::GotoActions() const {
+    return {m_actions->CA_GotoManagementviewAction, m_actions->CA_GotoReportviewAction,
+            m_actions->CA_GotoStatisticsviewAction};
 }
 
 TBaseViewForm* TMainForm::CreateView(const TViewFactory& factory, const QString& splashText) {
@@ -245,8 +247,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::FormClose() {
     m_closing = true;
-    for (const QString& name :
-         {GetName(), QString(ViewNames[0]), QString(ViewNames[1]), QString(ViewNames[2])})
+    MainEventHandler().RemoveListener(GetName());
+    for (const char* name : MainViewNames)
         MainEventHandler().RemoveListener(name);
 }
 
@@ -268,10 +270,8 @@ void TMainForm::FormDestroy() {
 }
 
 void TMainForm::MainOutlookBarItemClick(int index) {
-    QAction* actions[] = {m_actions->CA_GotoManagementviewAction,
-                          m_actions->CA_GotoReportviewAction,
-                          m_actions->CA_GotoStatisticsviewAction};
-    if (index >= 0 && index < 3)
+    const auto actions = GotoActions();
+    if (index >= 0 && index < int(actions.size()))
         actions[index]->trigger();
 }
 

@@ -4,8 +4,10 @@
 
 #include <QMainWindow>
 
+#include <array>
 #include <functional>
 
+class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -88,6 +90,9 @@ private:
     void FormClose();
     void FormDestroy();
     void CreateDataStore(const TMainFormSetup& setup);
+    // Management, Reports, Statistics: the side bar's order.
+    std::array<TBaseViewForm*, 3> Views() const;
+    std::array<QAction*, 3> GotoActions() const;
     TBaseViewForm* CreateView(const TViewFactory& factory, const QString& splashText);
     void SetSideBarVisible(bool visible);
 
@@ -97,6 +102,6 @@ private:
     TBaseViewForm* m_reportsView = nullptr;
     TBaseViewForm* m_statisticsView = nullptr;
     bool m_closing = false;
-    bool m_firstShow = false;
+    bool m_firstShow = true;
     QString m_headerIconName;
 };

@@ -9,13 +9,12 @@ bool TPalvaneApplication::notify(QObject* receiver, QEvent* event) {
     return Guarded([&] { return QApplication::notify(receiver, event); });
 }
 
-bool TPalvaneApplication::Guarded(const std::function<bool()>& deliver) {
+void TPalvaneApplication::ShowCurrentException() {
     try {
-        return deliver();
+        throw;
     } catch (const std::exception& error) {
         TMessageDialogs::ShowException(error);
     } catch (...) {
         TMessageDialogs::ShowException(EPalvaneError("An unknown error occurred."));
     }
-    return false;
 }

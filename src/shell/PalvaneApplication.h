@@ -2,8 +2,6 @@
 
 #include <QApplication>
 
-#include <functional>
-
 // The application object. Its notify is the program's default error handler: an
 // exception that escapes an event handler is shown in a box captioned "Palvane" with a
 // stop icon, and the program goes on.
@@ -15,5 +13,17 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 
     // Runs the delivery of one event, catching and showing what it throws (false then).
-    static bool Guarded(const std::function<bool()>& deliver);
+    // A template, as notify runs for every event of the program.
+    template <typename Deliver> static bool Guarded(Deliver&& deliver) {
+        try {
+            return deliver();
+        } catch (...) {
+            ShowCurrentException();
+        }
+        return false;
+    }
+
+private:
+    // Shows the exception being handled; only valid inside a catch block.
+    static void ShowCurrentException();
 };

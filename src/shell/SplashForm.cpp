@@ -30,7 +30,6 @@ TSplashForm::TSplashForm() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWi
     font.setBold(true);
     StatusLabel->setFont(font);
     StatusLabel->setStyleSheet("color: #0F3063; background: transparent;");
-    m_status = StatusLabel->text();
 
     if (QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -61,8 +60,11 @@ void TSplashForm::ShowStatus(const QString& text) {
         g_instance->SetStatus(text);
 }
 
+QString TSplashForm::Status() const {
+    return StatusLabel->text();
+}
+
 void TSplashForm::SetStatus(const QString& text) {
-    m_status = text;
     StatusLabel->setText(text);
     StatusLabel->repaint();
     QCoreApplication::processEvents();

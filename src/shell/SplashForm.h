@@ -20,10 +20,7 @@ public:
 
     // Shows the text at once (paints and lets pending events through).
     void SetStatus(const QString& text);
-    QString Status() const { return m_status; }
+    QString Status() const;
 
     QLabel* StatusLabel = nullptr;
-
-private:
-    QString m_status;
 };

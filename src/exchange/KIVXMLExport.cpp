@@ -184,9 +184,6 @@ QString PlayerBlocks(const TPlayerList* players) {
     return blocks;
 }
 
-} // namespace
-
-namespace {
 // Characters written as-is: ISO-8859-1 ones except the markup characters and the six
 // letters that travel as references.
 bool Plain(char16_t c) {

@@ -4,6 +4,7 @@
 #include "app/PalvaneError.h"
 #include "platform/XmlDocument.h"
 #include "store/DataBaseDataModule.h"
+#include "store/SqlText.h"
 
 #include <QFile>
 
@@ -24,12 +25,7 @@ std::optional<int> PlayerId(const TXmlNode& player) {
     const TXmlNode id = Skip(information.FirstChild(), 4);
     if (id.IsNull())
         return std::nullopt;
-    const QString text = id.Text();
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    if (!ok)
-        throw EPalvaneError(QStringLiteral("'%1' is not a valid integer value").arg(text),
-                            QStringLiteral("EConvertError"));
+    const int value = TSqlText::ToInteger(id.Text());
     if (value == -1) // the placeholder of an empty export
         return std::nullopt;
     return value;
@@ -38,10 +34,9 @@ std::optional<int> PlayerId(const TXmlNode& player) {
 } // namespace
 
 void TKIVXMLImport::ReadPlayers(const QString& fileName, TPlayerList* players) {
-    m_fileName = fileName;
-    if (!QFile::exists(m_fileName))
+    if (!QFile::exists(fileName))
         return;
-    const TXmlDocument doc = TXmlDocument::LoadFile(m_fileName);
+    const TXmlDocument doc = TXmlDocument::LoadFile(fileName);
     const TXmlNode list = doc.SelectSingleNode(QStringLiteral("/document/players"));
     if (list.IsNull())
         return;

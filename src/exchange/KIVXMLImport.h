@@ -17,7 +17,4 @@ public:
     void ReadPlayers(const QString& fileName, TPlayerList* players);
     // The number of valid players of the file.
     int CountFilePlayers(const QString& fileName);
-
-private:
-    QString m_fileName;
 };

@@ -51,7 +51,7 @@ QString TSettings::LayoutFile(const QString& kind) {
 }
 
 QString TSettings::DefaultLayoutFile() {
-    return TPaths::DataRoot() + QStringLiteral("Data/xml/MVPGSDefault.xml");
+    return LayoutFile(QStringLiteral("Default"));
 }
 
 void TSettings::ReadColumnLayout(TColumnList& list, const QString& kind) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPalette>
+#include <QScopedValueRollback>
 
 struct TClubTreeModel::Node {
     TNodeData data;
@@ -32,18 +33,13 @@ void TClubTreeModel::EndBuild() {
     endResetModel();
 }
 
-void TClubTreeModel::Clear() {
-    BeginBuild();
-    EndBuild();
-}
-
 void TClubTreeModel::SetFetcher(TFetcher fetcher) {
     m_fetcher = std::move(fetcher);
 }
 
 QModelIndex TClubTreeModel::AddNode(const QModelIndex& parent, const TNodeData& data,
                                     const QString& text, bool inactive, bool childrenLater) {
-    Node* parentNode = parent.isValid() ? NodeOf(parent) : m_root.get();
+    Node* parentNode = NodeOrRoot(parent);
     auto node = std::make_unique<Node>();
     node->data = data;
     node->text = text;
@@ -72,10 +68,14 @@ TClubTreeModel::Node* TClubTreeModel::NodeOf(const QModelIndex& index) const {
     return static_cast<Node*>(index.internalPointer());
 }
 
+TClubTreeModel::Node* TClubTreeModel::NodeOrRoot(const QModelIndex& index) const {
+    return index.isValid() ? NodeOf(index) : m_root.get();
+}
+
 QModelIndex TClubTreeModel::index(int row, int column, const QModelIndex& parent) const {
     if (column != 0 || row < 0)
         return {};
-    const Node* parentNode = parent.isValid() ? NodeOf(parent) : m_root.get();
+    const Node* parentNode = NodeOrRoot(parent);
     if (parentNode && parentNode->childrenLater)
         const_cast<TClubTreeModel*>(this)->Fetch(parent, false);
     if (!parentNode || row >= int(parentNode->children.size()))
@@ -93,7 +93,7 @@ QModelIndex TClubTreeModel::parent(const QModelIndex& child) const {
 int TClubTreeModel::rowCount(const QModelIndex& parent) const {
     if (parent.column() > 0)
         return 0;
-    const Node* node = parent.isValid() ? NodeOf(parent) : m_root.get();
+    const Node* node = NodeOrRoot(parent);
     if (node && node->childrenLater)
         const_cast<TClubTreeModel*>(this)->Fetch(parent, false);
     return node ? int(node->children.size()) : 0;
@@ -102,7 +102,7 @@ int TClubTreeModel::rowCount(const QModelIndex& parent) const {
 bool TClubTreeModel::hasChildren(const QModelIndex& parent) const {
     if (parent.column() > 0)
         return false;
-    const Node* node = parent.isValid() ? NodeOf(parent) : m_root.get();
+    const Node* node = NodeOrRoot(parent);
     return node && (node->childrenLater || !node->children.empty());
 }
 
@@ -123,15 +123,8 @@ void TClubTreeModel::Fetch(const QModelIndex& parent, bool announce) {
     node->childrenLater = false;
     if (!m_fetcher)
         return;
-    const bool wasSilent = m_silent;
-    m_silent = !announce;
-    try {
-        m_fetcher(parent);
-    } catch (...) {
-        m_silent = wasSilent;
-        throw;
-    }
-    m_silent = wasSilent;
+    const QScopedValueRollback silent(m_silent, !announce);
+    m_fetcher(parent);
 }
 
 int TClubTreeModel::columnCount(const QModelIndex&) const {

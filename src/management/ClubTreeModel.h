@@ -23,7 +23,6 @@ public:
     // Adding between BeginBuild and EndBuild tells attached views once, at the end.
     void BeginBuild();
     void EndBuild();
-    void Clear();
 
     // Adds the children of a node added with childrenLater; they are added with AddNode.
     using TFetcher = std::function<void(const QModelIndex& parent)>;
@@ -47,6 +46,8 @@ public:
 private:
     struct Node;
     Node* NodeOf(const QModelIndex& index) const;
+    // The root stands for the invalid index, as a parent.
+    Node* NodeOrRoot(const QModelIndex& index) const;
     // Children asked for before anyone saw the node's rows are added without telling views.
     void Fetch(const QModelIndex& parent, bool announce);
 

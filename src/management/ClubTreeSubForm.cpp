@@ -3,7 +3,9 @@
 #include "app/Glo.h"
 #include "management/BuildClass.h"
 #include "management/ClubTreeModel.h"
+#include "management/InformationSubForm.h"
 #include "management/NewRecordActions.h"
+#include "management/PaneToggle.h"
 #include "management/TextRank.h"
 #include "model/StringList.h"
 #include "shell/CommonActionsDataModule.h"
@@ -13,7 +15,6 @@
 #include "store/DataBaseDataModule.h"
 
 #include <QAction>
-#include <QHeaderView>
 #include <QMenu>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -52,6 +53,12 @@ template <class T> void SortBy(TRecordList<T>& list, QString T::*field) {
     for (int index : order)
         sorted.push_back(std::move(list[size_t(index)]));
     list = std::move(sorted);
+}
+
+QAction* AddPaneItem(QMenu* menu, const QString& caption, TEventCode show, TEventCode hide) {
+    QAction* item = menu->addAction(caption);
+    PaneToggle::Connect(item, ManagmentViewEventHandler(), show, hide);
+    return item;
 }
 
 // Builds with the process-wide builder, or a local one when start-up set none (tests).
@@ -98,20 +105,15 @@ TClubTreeSubForm::TClubTreeSubForm(QWidget* parent)
     VST->addAction(DeleteTeamAction);
     PopupMenu->addAction(DeleteTeamAction);
     QMenu* viewMenu = PopupMenu->addMenu("View");
-    AddPaneItem(viewMenu, View_QuickFilterMenuItem, "QuickFilter", evQuickFilterShow,
-                evQuickFilterHide);
-    AddPaneItem(viewMenu, View_FolderMenuItem, "Folder", evFolderShow, evFolderHide);
-    AddPaneItem(viewMenu, View_InformationMenuItem, "Information", evInformationShow,
-                evInformationHide);
+    View_QuickFilterMenuItem =
+        AddPaneItem(viewMenu, "QuickFilter", evQuickFilterShow, evQuickFilterHide);
+    View_FolderMenuItem = AddPaneItem(viewMenu, "Folder", evFolderShow, evFolderHide);
+    View_InformationMenuItem =
+        AddPaneItem(viewMenu, "Information", evInformationShow, evInformationHide);
     viewMenu->addSeparator();
     OutlookbarAction = viewMenu->addAction("Outlookbar");
-    OutlookbarAction->setCheckable(true);
+    PaneToggle::Connect(OutlookbarAction, MainEventHandler(), evShowShortcuts, evHideShortcuts);
     OutlookbarAction->setChecked(true);
-    connect(OutlookbarAction, &QAction::triggered, this, [this](bool checked) {
-        // Checked means the side bar is shown; the events set the mark afterwards.
-        OutlookbarAction->setChecked(!checked);
-        MainEventHandler().Broadcast(!checked ? evHideShortcuts : evShowShortcuts);
-    });
     // F5 is the program-wide update; here it is only shown in the menu.
     UpdateAction = PopupMenu->addAction("Update");
     UpdateAction->setShortcut(QKeySequence(Qt::Key_F5));
@@ -144,22 +146,6 @@ QString TClubTreeSubForm::GetName() const {
     return QStringLiteral("SubForm - ClubTree");
 }
 
-void TClubTreeSubForm::AddPaneItem(QMenu* menu, QAction*& item, const QString& caption,
-                                   TEventCode show, TEventCode hide) {
-    item = menu->addAction(caption);
-    item->setCheckable(true);
-    QAction* action = item;
-    connect(action, &QAction::triggered, this, [action, show, hide](bool checked) {
-        action->setChecked(!checked);
-        ManagmentViewEventHandler().Broadcast(checked ? show : hide);
-    });
-}
-
-bool TClubTreeSubForm::PaneIsInformation(TObject* object) const {
-    auto* pane = dynamic_cast<QWidget*>(object);
-    return pane && pane->objectName() == QLatin1String("MV_InformationPane");
-}
-
 void TClubTreeSubForm::Notify(TEventCode code, TObject* object, const QString&) {
     switch (code) {
     case evPlayerDeleted:
@@ -176,7 +162,7 @@ void TClubTreeSubForm::Notify(TEventCode code, TObject* object, const QString&) 
         OutlookbarAction->setChecked(true);
         break;
     case evPaneClosed:
-        if (PaneIsInformation(object))
+        if (TInformationSubForm::IsManagementPane(object))
             View_InformationMenuItem->setChecked(false);
         break;
     case evInformationHide:
@@ -231,7 +217,7 @@ void TClubTreeSubForm::FetchPlayers(const QModelIndex& teamNode) {
     TDataBaseDataModule* store = Glo().DataStore();
     if (!team || !store)
         return;
-    // Sorted like the whole list used to be: by first name, ties in the store's order.
+    // By first name, letter case ignored; equal names keep the store's order.
     TPlayerList players;
     store->GetPlayersOfDefaultTeams({team->teamid}, players);
     SortBy(players, &TPlayerInfo::name_first);

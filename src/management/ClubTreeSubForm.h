@@ -80,10 +80,6 @@ private:
     // Adds the player nodes of a team node, reading that team's players.
     void FetchPlayers(const QModelIndex& teamNode);
     QModelIndex FindNode(int kind, int id, const QModelIndex& parent = {}) const;
-    // A pane item is not auto-checking: a click asks for the other state, the event sets it.
-    void AddPaneItem(QMenu* menu, QAction*& item, const QString& caption, TEventCode show,
-                     TEventCode hide);
-    bool PaneIsInformation(TObject* object) const;
 
     TClubInfo m_club;
     TTeamList m_teams;

@@ -10,6 +10,4 @@ class TFilterButton : public QToolButton, public TObject {
     Q_OBJECT
 public:
     TFilterButton(const QString& caption, QWidget* parent = nullptr);
-
-    QString Caption() const { return text(); }
 };

@@ -275,6 +275,11 @@ void TInformationSubForm::Notify(TEventCode code, TObject* object, const QString
     }
 }
 
+bool TInformationSubForm::IsManagementPane(const TObject* object) {
+    const auto* pane = dynamic_cast<const QObject*>(object);
+    return pane && pane->objectName() == ManagementPaneName;
+}
+
 void TInformationSubForm::ReloadClub() {
     TClubInfo club;
     if (TDataBaseDataModule* store = Glo().DataStore())

@@ -21,6 +21,10 @@ class TInformationSubForm : public QWidget, public IListener, public TObject {
     Q_OBJECT
 public:
     static constexpr int OpenHeight = 330;
+    // The object name of the Management view's pane; the Statistics view's has another.
+    static inline const QString ManagementPaneName = QStringLiteral("MV_InformationPane");
+    // True when the object (as evPaneClosed carries it) is the Management view's pane.
+    static bool IsManagementPane(const TObject* object);
 
     // dispatcher: where the pane answers evClubAdded / evReload with evClubModified.
     explicit TInformationSubForm(TEventHandler& dispatcher, QWidget* parent = nullptr);

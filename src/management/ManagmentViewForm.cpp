@@ -3,11 +3,11 @@
 #include "app/Glo.h"
 #include "app/KIVRegistry.h"
 #include "app/Progress.h"
-#include "exchange/Settings.h"
 #include "management/ClubTreeSubForm.h"
 #include "management/CustomizePlayerGridForm.h"
 #include "management/InformationSubForm.h"
 #include "management/NewRecordActions.h"
+#include "management/PaneToggle.h"
 #include "management/PlayerGridSubForm.h"
 #include "management/QuickFilterSubForm.h"
 #include "shell/CommonActionsDataModule.h"
@@ -25,11 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString ManagementListeners[] = {
-    QStringLiteral("SubForm - Information"), QStringLiteral("SubForm - QuickFilter"),
-    QStringLiteral("SubView - PlayerGrid"), QStringLiteral("SubForm - ClubTree"),
-    QString::fromLatin1(TManagmentViewForm::ViewName)};
 
 QWidget* NewPanel(QWidget* parent, const QString& name) {
     auto* panel = new QWidget(parent);
@@ -105,8 +100,9 @@ TManagmentViewForm::TManagmentViewForm(QWidget* parent) : TBaseViewForm(parent) 
 
 TManagmentViewForm::~TManagmentViewForm() {
     m_destroying = true;
-    for (const QString& name : ManagementListeners)
-        ManagmentViewEventHandler().RemoveListener(name);
+    for (const IListener* listener : std::initializer_list<const IListener*>{
+             InformationPane, QuickFilter, PlayerGrid, ClubTree, this})
+        ManagmentViewEventHandler().RemoveListener(listener->GetName());
     // The main window removes the view when it closes; a view destroyed otherwise must
     // not stay behind on the main dispatcher either.
     MainEventHandler().RemoveListener(GetName());
@@ -150,11 +146,7 @@ void TManagmentViewForm::CreateActions() {
             [] { ManagmentViewEventHandler().Broadcast(evPrint); });
     connect(MV_TextfileExportAction, &QAction::triggered, this,
             [] { ManagmentViewEventHandler().Broadcast(evTextExport); });
-    connect(MV_OutlookbarAction, &QAction::triggered, this, [this](bool checked) {
-        // Checked means the side bar was shown before this click; the events set the mark.
-        MV_OutlookbarAction->setChecked(!checked);
-        MainEventHandler().Broadcast(!checked ? evHideShortcuts : evShowShortcuts);
-    });
+    PaneToggle::Connect(MV_OutlookbarAction, MainEventHandler(), evShowShortcuts, evHideShortcuts);
 }
 
 void TManagmentViewForm::BuildLayout() {
@@ -194,7 +186,7 @@ void TManagmentViewForm::BuildLayout() {
     MainSplitter->setStretchFactor(1, 1);
     MainSplitter->setSizes({241, 600});
 
-    InformationPane->setObjectName("MV_InformationPane");
+    InformationPane->setObjectName(TInformationSubForm::ManagementPaneName);
     InformationPane->OpenSection(TInformationSubForm::scPlayer);
     InformationPane->ShowPlayer(nullptr);
 }
@@ -309,8 +301,7 @@ void TManagmentViewForm::Notify(TEventCode code, TObject* object, const QString&
         dispatcher.Broadcast(evTeamAdded);
         break;
     case evPaneClosed:
-        if (auto* pane = dynamic_cast<QWidget*>(object);
-            pane && pane->objectName() == QLatin1String("MV_InformationPane"))
+        if (TInformationSubForm::IsManagementPane(object))
             ShowInformationPane(false);
         break;
     case evQuickFilterClosed:
@@ -379,8 +370,7 @@ void TManagmentViewForm::RefreshActionStates() {
 }
 
 void TManagmentViewForm::MV_CustomizeViewActionExecute() {
-    TSettings settings;
-    if (ShowCustomizePlayerGrid(settings, this) == QDialog::Accepted)
+    if (ShowCustomizePlayerGrid(this) == QDialog::Accepted)
         ManagmentViewEventHandler().Broadcast(evColumnsChanged);
 }
 

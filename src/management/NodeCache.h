@@ -26,8 +26,6 @@ public:
     // Expands every node with a remembered expanded twin, collapses all others.
     void Restore(QTreeView& tree) const;
 
-    const QList<TNodeItemCache>& Items() const { return m_items; }
-
 private:
     int m_keyRole;
     QList<TNodeItemCache> m_items;

@@ -33,15 +33,13 @@ void TPlayerGridModel::AddMatchingRows(const TPlayerList& players, const TFilter
             m_rows.push_back(player.get());
 }
 
-void TPlayerGridModel::FillRows(const TPlayerList& players, const TFilter& filter,
-                                TRowOrder order) {
+void TPlayerGridModel::FillRows(const TPlayerList& players, const TFilter& filter) {
     beginResetModel();
     m_rows.clear();
     m_pendingSource = nullptr;
     AddMatchingRows(players, filter);
     endResetModel();
-    if (order == Sorted)
-        SortRows(m_sortColumn, m_sortOrder);
+    SortRows(m_sortColumn, m_sortOrder);
 }
 
 void TPlayerGridModel::FillRowsLater(TPlayerSource source, const TFilter& filter) {
@@ -67,28 +65,13 @@ void TPlayerGridModel::FillPendingRows() {
     const TPlayerSource source = std::move(m_pendingSource);
     m_pendingSource = nullptr;
     AddMatchingRows(source(m_pendingFilter), m_pendingFilter);
-    const int field = FieldOf(m_sortColumn);
-    if (m_rows.size() > 1 && TPlayerGridField::Compare(field) != TPlayerGridCompare::None) {
-        const std::vector<int> order = SortedPermutation(field, m_sortOrder);
-        std::vector<TPlayerInfo*> rows;
-        rows.reserve(order.size());
-        for (int from : order)
-            rows.push_back(m_rows[size_t(from)]);
-        m_rows = std::move(rows);
-    }
+    PermuteRows(SortedPermutation(m_sortColumn, m_sortOrder));
     emit PendingRowsFilled();
 }
 
 void TPlayerGridModel::EnsureRows() const {
     if (m_pendingSource && !m_held)
         const_cast<TPlayerGridModel*>(this)->FillPendingRows();
-}
-
-void TPlayerGridModel::ClearRows() {
-    beginResetModel();
-    m_rows.clear();
-    m_pendingSource = nullptr;
-    endResetModel();
 }
 
 const std::vector<TPlayerInfo*>& TPlayerGridModel::Rows() const {
@@ -114,15 +97,17 @@ void TPlayerGridModel::SetSortState(int column, Qt::SortOrder order) {
 
 void TPlayerGridModel::SortRows(int column, Qt::SortOrder order) {
     SetSortState(column, order);
-    const int field = FieldOf(column);
     // Pending rows are sorted by this state when they are filled.
-    if (RowsPending() || m_rows.size() < 2 ||
-        TPlayerGridField::Compare(field) == TPlayerGridCompare::None)
+    if (RowsPending())
         return;
-    ApplyPermutation(SortedPermutation(field, order));
+    if (const std::vector<int> permutation = SortedPermutation(column, order); !permutation.empty())
+        ApplyPermutation(permutation);
 }
 
-std::vector<int> TPlayerGridModel::SortedPermutation(int field, Qt::SortOrder order) const {
+std::vector<int> TPlayerGridModel::SortedPermutation(int column, Qt::SortOrder order) const {
+    const int field = FieldOf(column);
+    if (m_rows.size() < 2 || TPlayerGridField::Compare(field) == TPlayerGridCompare::None)
+        return {};
     // One integer key per row, computed once: the number itself, or the text's rank in
     // the locale's order (letter case significant).
     std::vector<int> keys;
@@ -153,16 +138,22 @@ std::vector<int> TPlayerGridModel::TextRanks(int field) const {
         texts, [&collator](const QString& a, const QString& b) { return collator.compare(a, b); });
 }
 
-void TPlayerGridModel::ApplyPermutation(const std::vector<int>& order) {
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+void TPlayerGridModel::PermuteRows(const std::vector<int>& order) {
+    if (order.empty())
+        return;
     std::vector<TPlayerInfo*> rows;
     rows.reserve(order.size());
-    std::vector<int> newRowOf(order.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        rows.push_back(m_rows[order[i]]);
-        newRowOf[order[i]] = int(i);
-    }
+    for (int from : order)
+        rows.push_back(m_rows[size_t(from)]);
     m_rows = std::move(rows);
+}
+
+void TPlayerGridModel::ApplyPermutation(const std::vector<int>& order) {
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    PermuteRows(order);
+    std::vector<int> newRowOf(order.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        newRowOf[size_t(order[i])] = int(i);
 
     // Keep the selection and the focused row on their players.
     const QModelIndexList before = persistentIndexList();

@@ -38,10 +38,9 @@ public:
     const std::vector<TPlayerGridColumn>& Columns() const { return m_columns; }
     int FieldOf(int column) const;
 
-    enum TRowOrder { Sorted, Unsorted };
     // Rows for the players the filter accepts, in list order, then sorted by the current
-    // sort column and direction (Unsorted: the caller sorts them next).
-    void FillRows(const TPlayerList& players, const TFilter& filter, TRowOrder order = Sorted);
+    // sort column and direction.
+    void FillRows(const TPlayerList& players, const TFilter& filter);
     // The list to filter, read when the rows are filled (it may read the data store).
     using TPlayerSource = std::function<const TPlayerList&(const TFilter& filter)>;
     // Empties the rows now; the first reader of rows (rowCount, data, Player, Rows) fills
@@ -52,7 +51,6 @@ public:
     // While held, pending rows stay pending and readers see none; releasing resets the
     // model, so views read the rows of the last fill.
     void HoldRows(bool held);
-    void ClearRows();
     TPlayerInfo* Player(int row) const;
     const std::vector<TPlayerInfo*>& Rows() const;
 
@@ -77,9 +75,13 @@ signals:
 private:
     void AddMatchingRows(const TPlayerList& players, const TFilter& filter);
     void EnsureRows() const;
-    std::vector<int> SortedPermutation(int field, Qt::SortOrder order) const;
+    // The rows' order sorted by the column; empty when that column leaves them as they are.
+    std::vector<int> SortedPermutation(int column, Qt::SortOrder order) const;
     // Each row's place in the text order of the field; rows with equal texts share one.
     std::vector<int> TextRanks(int field) const;
+    // Row i takes the row that was at order[i].
+    void PermuteRows(const std::vector<int>& order);
+    // PermuteRows, telling views and keeping their selection on the same players.
     void ApplyPermutation(const std::vector<int>& order);
 
     std::vector<TPlayerGridColumn> m_columns;

@@ -5,6 +5,8 @@
 #include "exchange/Settings.h"
 #include "exchange/TextFileExportForm.h"
 #include "management/CustomizePlayerGridForm.h"
+#include "management/InformationSubForm.h"
+#include "management/PaneToggle.h"
 #include "management/PlayerGridLayout.h"
 #include "management/PlayerGridModel.h"
 #include "management/PlayerGridPrintPage.h"
@@ -21,6 +23,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -28,18 +31,11 @@
 namespace {
 
 const QString kUserLayout = QStringLiteral("user");
-const QString kInformationPaneName = QStringLiteral("MV_InformationPane");
 
-TDataBaseDataModule* DataStore() {
-    return Glo().DataStore();
-}
-
-// The caption of the pressed letter button (or of an action standing in for it).
+// The caption of the pressed letter button.
 QString LetterOf(TObject* object) {
     if (const auto* button = dynamic_cast<QAbstractButton*>(object))
         return button->text().remove(QLatin1Char('&')).trimmed();
-    if (const auto* action = dynamic_cast<QAction*>(object))
-        return action->text().remove(QLatin1Char('&')).trimmed();
     return QString();
 }
 
@@ -144,13 +140,10 @@ void TPlayerGridSubForm::CreateActions() {
     connect(m_showAllItem, &QAction::triggered, this,
             [] { ManagmentViewEventHandler().Broadcast(evShowAll); });
 
-    // The View items are not auto-checking: their marks follow the show and hide events.
     auto viewItem = [&](const QString& name, const QString& caption, TEventCode show,
                         TEventCode hide) {
         QAction* item = newAction(name, caption);
-        item->setCheckable(true);
-        connect(item, &QAction::triggered, this,
-                [this, item, show, hide] { ViewItemClick(item, show, hide); });
+        PaneToggle::Connect(item, ManagmentViewEventHandler(), show, hide);
         return item;
     };
     m_viewQuickfilterItem = viewItem("View_QuickfilterMenuItem", tr("Quickfilter"),
@@ -191,8 +184,7 @@ void TPlayerGridSubForm::SetModifyPlayerHandler(TModifyPlayer handler) {
 }
 
 void TPlayerGridSubForm::BuildGridColumns(const TColumnList& layout) {
-    const bool wasBuilding = m_building;
-    m_building = true;
+    const QScopedValueRollback building(m_building, true);
     const auto columns = TPlayerGridLayout::GridColumns(layout);
     m_model->SetColumns(columns);
     QHeaderView* header = m_grid->header();
@@ -205,7 +197,6 @@ void TPlayerGridSubForm::BuildGridColumns(const TColumnList& layout) {
     const TPlayerGridLayout::TSortMark mark = TPlayerGridLayout::SortMark(layout);
     m_model->SetSortState(mark.column, mark.order);
     header->setSortIndicator(mark.column, mark.order);
-    m_building = wasBuilding;
 }
 
 void TPlayerGridSubForm::FillGridRows(const TPlayerList& players, const TFilter& filter) {
@@ -310,7 +301,7 @@ void TPlayerGridSubForm::SelectionChanged() {
 
 void TPlayerGridSubForm::ModifyPlayerMenuItemClick() {
     const TPlayerInfo* focused = FocusedPlayer();
-    TDataBaseDataModule* store = DataStore();
+    TDataBaseDataModule* store = Glo().DataStore();
     if (!focused || !m_modifyPlayer || !store)
         return;
     const int playerId = focused->playerid;
@@ -327,7 +318,7 @@ void TPlayerGridSubForm::ModifyPlayerMenuItemClick() {
 
 void TPlayerGridSubForm::DeletePlayerActionExecute() {
     const TPlayerInfo* focused = FocusedPlayer();
-    TDataBaseDataModule* store = DataStore();
+    TDataBaseDataModule* store = Glo().DataStore();
     if (!focused || !store)
         return;
     store->DeletePlayer(focused->playerid);
@@ -364,19 +355,10 @@ void TPlayerGridSubForm::CustomizeViewActionExecute() {
 
 void TPlayerGridSubForm::AdjustColumnsActionExecute() {
     // Fitted widths are not saved.
-    const bool wasBuilding = m_building;
-    m_building = true;
+    const QScopedValueRollback building(m_building, true);
     for (int column = 0; column < m_model->columnCount(); ++column)
         if (!m_grid->header()->isSectionHidden(column))
             m_grid->resizeColumnToContents(column);
-    m_building = wasBuilding;
-}
-
-void TPlayerGridSubForm::ViewItemClick(QAction* item, TEventCode showEvent, TEventCode hideEvent) {
-    // The click has already flipped the mark; the event decides it.
-    const bool wasChecked = !item->isChecked();
-    item->setChecked(wasChecked);
-    ManagmentViewEventHandler().Broadcast(wasChecked ? hideEvent : showEvent);
 }
 
 void TPlayerGridSubForm::Notify(TEventCode code, TObject* object, const QString& text) {
@@ -438,8 +420,7 @@ void TPlayerGridSubForm::Notify(TEventCode code, TObject* object, const QString&
         m_viewQuickfilterItem->setChecked(true);
         break;
     case evPaneClosed:
-        if (const auto* pane = dynamic_cast<QObject*>(object);
-            pane && pane->objectName() == kInformationPaneName)
+        if (TInformationSubForm::IsManagementPane(object))
             m_viewInformationItem->setChecked(false);
         break;
     case evInformationHide:

@@ -97,7 +97,6 @@ private:
     void PrintActionExecute();
     void CustomizeViewActionExecute();
     void AdjustColumnsActionExecute();
-    void ViewItemClick(QAction* item, TEventCode showEvent, TEventCode hideEvent);
 
     TSettings* m_settings;
     TPlayerCache m_cache;

@@ -4,6 +4,7 @@
 #include "app/KIVRegistry.h"
 #include "exchange/Settings.h"
 #include "management/FilterButton.h"
+#include "model/PlayerField.h"
 #include "shell/ManagmentViewEventHandler.h"
 
 #include <QButtonGroup>
@@ -14,7 +15,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-const QList<int> TQuickFilterSubForm::FilterFields = {11, 12, 13, 14, 21, 24, 25, 43};
+const QList<int> TQuickFilterSubForm::FilterFields = {
+    pfNameFirst,     pfNameMiddle,  pfNameLast,       pfNameNick,
+    pfAddressStreet, pfAddressCity, pfAddressCountry, pfEmailAddress};
 
 QStringList TQuickFilterSubForm::Letters() {
     // "W" included: without it players whose field starts with W could not be picked out.
@@ -73,17 +76,17 @@ TQuickFilterSubForm::TQuickFilterSubForm(QWidget* parent) : QWidget(parent) {
     fieldRow->addStretch();
 
     // "Show All  " and the letters are one group: exactly one of them is pressed.
-    m_group = new QButtonGroup(this);
-    m_group->setExclusive(true);
+    auto* group = new QButtonGroup(this);
+    group->setExclusive(true);
     ShowAllToolButton = new TFilterButton("Show All  ", bar);
     ShowAllToolButton->setObjectName("ShowAllToolButton");
     ShowAllToolButton->setChecked(true);
-    m_group->addButton(ShowAllToolButton);
+    group->addButton(ShowAllToolButton);
     buttonRow->addWidget(ShowAllToolButton);
     for (const QString& letter : Letters()) {
         auto* button = new TFilterButton(letter, bar);
         button->setObjectName(letter + "_ToolButton");
-        m_group->addButton(button);
+        group->addButton(button);
         LetterButtons << button;
         (letter <= "M" ? buttonRow : secondRow)->addWidget(button);
         connect(button, &QToolButton::clicked, this, [this, button] { A_ToolButtonClick(button); });
@@ -115,9 +118,10 @@ void TQuickFilterSubForm::Notify(TEventCode code, TObject*, const QString&) {
 }
 
 void TQuickFilterSubForm::FillFieldList() {
-    TSettings().ReadColumnLayout(m_columns, QStringLiteral("user"));
+    TColumnList columns;
+    Glo().Settings().ReadColumnLayout(columns, QStringLiteral("user"));
     SortFieldComboBox->clear();
-    for (const auto& column : m_columns) {
+    for (const auto& column : columns) {
         if (FilterFields.contains(column->id))
             SortFieldComboBox->addItem(column->text, column->id);
     }

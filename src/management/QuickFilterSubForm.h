@@ -1,13 +1,11 @@
 #pragma once
 
 #include "app/Object.h"
-#include "model/ColumnData.h"
 #include "shell/Listener.h"
 
 #include <QList>
 #include <QWidget>
 
-class QButtonGroup;
 class QComboBox;
 class QToolButton;
 class TFilterButton;
@@ -44,7 +42,4 @@ public:
 
 private:
     void FillFieldList();
-
-    TColumnList m_columns;
-    QButtonGroup* m_group = nullptr;
 };

@@ -12,11 +12,6 @@
 
 namespace {
 QAtomicInt g_connectionCounter;
-
-bool IsPlainName(const QString& name) {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return pattern.match(name).hasMatch();
-}
 } // namespace
 
 TDatabaseEngine::TDatabaseEngine()
@@ -106,6 +101,11 @@ void TDatabaseEngine::Execute(const QString& sql, const QVariantList& values) {
     const QVariant id = query.lastInsertId();
     if (id.isValid())
         m_lastInsertId = id.toLongLong();
+}
+
+bool TDatabaseEngine::IsPlainName(const QString& name) {
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return pattern.match(name).hasMatch();
 }
 
 void TDatabaseEngine::AppendRow(const QString& table, const TColumnValues& columns) {

@@ -42,6 +42,8 @@ public:
     // Appends one row to a table, setting the named columns; a QByteArray value is
     // stored as a blob. Table and column names come from the program, never from input.
     void AppendRow(const QString& table, const TColumnValues& columns);
+    // A table or column name that can go into a statement's text as it is.
+    static bool IsPlainName(const QString& name);
 
     // Transactions take the write lock at once (BEGIN IMMEDIATE), so that reading a
     // maximum and inserting the next id cannot interleave with another program.

@@ -5,8 +5,6 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 

@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -151,8 +150,7 @@ QString TDataBaseDataModule::MakeDatabaseFileName(const QString& path) {
 }
 
 int TDataBaseDataModule::NextUniqueId(const QString& table, const QString& column) {
-    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!plainName.match(table).hasMatch() || !plainName.match(column).hasMatch())
+    if (!TDatabaseEngine::IsPlainName(table) || !TDatabaseEngine::IsPlainName(column))
         TDatabaseEngine::ThrowError(
             QStringLiteral("Invalid table or column name: %1.%2").arg(table, column));
     return ReadLastInt(QStringLiteral("SELECT MAX(%1) AS uniqueID FROM %2").arg(column, table), {},
@@ -237,10 +235,8 @@ void TDataBaseDataModule::InsertCurrentVersionRow() {
     const QString minor = text.section(QLatin1Char('.'), 0, 0);
     text.remove(text.indexOf(minor + QLatin1Char('.'), 0, Qt::CaseInsensitive), minor.size() + 1);
     const QString release = text.section(QLatin1Char('('), 0, 0).trimmed();
-    TDatabaseTransaction transaction(m_engine);
     InsertVersionRow(major, minor, release, BuildNumberText(),
                      TDatabaseStamp::FromDateTime(QDateTime::currentDateTime()));
-    transaction.Commit();
 }
 
 int TDataBaseDataModule::CountVersionRows(int major, int minor, int release) {
@@ -315,6 +311,27 @@ int TDataBaseDataModule::AddPlayer(const TPlayerInfo& player) {
     return id;
 }
 
+// The columns an add and an update of a team share, from teamname to
+// contact_default_homepage in the order of both statements.
+QVariantList TDataBaseDataModule::TeamValues(const TTeamInfo& team) {
+    return {team.teamname,
+            team.teamsubname,
+            team.gender,
+            team.founded_year,
+            team.founded_month,
+            team.founded_day,
+            team.currentlyactive,
+            team.color_shirtfront,
+            team.color_shirtback,
+            team.color_shortsfront,
+            team.color_shortsback,
+            team.teamtimestamp,
+            team.contact_default_phone,
+            team.contact_default_cellular,
+            team.contact_default_email,
+            team.contact_default_homepage};
+}
+
 int TDataBaseDataModule::AddTeam(const TTeamInfo& team) {
     TDatabaseTransaction transaction(m_engine);
     const int id = NextUniqueId(QStringLiteral("tblTeam"), QStringLiteral("teamid"));
@@ -324,11 +341,7 @@ int TDataBaseDataModule::AddTeam(const TTeamInfo& team) {
                 "color_shortsfront, color_shortsback, teamtimestamp, contact_default_phone, "
                 "contact_default_cellular, contact_default_email, contact_default_homepage) "
                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {id, team.teamname, team.teamsubname, team.gender, team.founded_year,
-             team.founded_month, team.founded_day, team.currentlyactive, team.color_shirtfront,
-             team.color_shirtback, team.color_shortsfront, team.color_shortsback,
-             team.teamtimestamp, team.contact_default_phone, team.contact_default_cellular,
-             team.contact_default_email, team.contact_default_homepage});
+            QVariantList{id} + TeamValues(team));
     transaction.Commit();
     return id;
 }
@@ -377,11 +390,7 @@ void TDataBaseDataModule::UpdateTeam(int teamId, const TTeamInfo& team) {
                 "color_shirtfront=?, color_shirtback=?, color_shortsfront=?, color_shortsback=?, "
                 "teamtimestamp=?, contact_default_phone=?, contact_default_cellular=?, "
                 "contact_default_email=?, contact_default_homepage=? WHERE teamid=?"),
-            {teamId, team.teamname, team.teamsubname, team.gender, team.founded_year,
-             team.founded_month, team.founded_day, team.currentlyactive, team.color_shirtfront,
-             team.color_shirtback, team.color_shortsfront, team.color_shortsback,
-             team.teamtimestamp, team.contact_default_phone, team.contact_default_cellular,
-             team.contact_default_email, team.contact_default_homepage, teamId});
+            QVariantList{teamId} + TeamValues(team) + QVariantList{teamId});
 }
 
 void TDataBaseDataModule::UpdateClub(int clubId, const TClubInfo& club) {

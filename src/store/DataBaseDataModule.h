@@ -192,6 +192,7 @@ private:
     int ReadLastInt(const QString& sql, const QVariantList& values, int fallback);
     int ReadCount(const QString& sql, const QVariantList& values);
     static QVariantList PlayerValues(const TPlayerInfo& player, int city, int country);
+    static QVariantList TeamValues(const TTeamInfo& team);
     int IdOrReserved(const QString& text, bool city);
     void ReadPlayers(const QString& sql, const QVariantList& values, TPlayerList& players);
     static void ReadPlayerRow(const TDatabaseQuery& query, TPlayerInfo& player);

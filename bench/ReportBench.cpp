@@ -13,7 +13,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringConverter>
 
 namespace {
 
@@ -21,15 +20,6 @@ QString Stylesheet() {
     const QString shipped = qEnvironmentVariable("PALVANE_BENCH_STYLESHEET");
     return shipped.isEmpty() ? QStringLiteral(PALVANE_BENCH_SOURCE_DIR "/report-player-list.xsl")
                              : shipped;
-}
-
-void WriteHtml(const QString& text, const QString& encoding, const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error("cannot write the report");
-    auto converted = QStringEncoder(encoding.isEmpty() ? "UTF-8" : encoding.toLatin1().constData(),
-                                    QStringConverter::Flag::Default);
-    file.write(converted(text));
 }
 
 void BM_Report(benchmark::State& state) {
@@ -47,8 +37,7 @@ void BM_Report(benchmark::State& state) {
     for (auto _ : state) {
         TKIVXMLExport().Export(&list, THeaderOptions(), TBorderOptions(), dataFile);
         const TXmlTransform transform(TXmlDocument::LoadFile(Stylesheet()));
-        const QString html = transform.Apply(TXmlDocument::LoadFile(dataFile));
-        WriteHtml(html, transform.OutputEncoding(), htmlFile);
+        transform.ApplyToFile(TXmlDocument::LoadFile(dataFile), htmlFile);
     }
 }
 BENCHMARK(BM_Report)->Arg(10000)->Unit(benchmark::kMillisecond);

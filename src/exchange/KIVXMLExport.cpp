@@ -172,16 +172,13 @@ void AppendPlayerBlock(QString& out, const TPlayerValues& v) {
     w.Close("player"_L1);
 }
 
-QString PlayerBlocks(const TPlayerList* players) {
-    QString blocks;
+void AppendPlayerBlocks(QString& out, const TPlayerList* players) {
     if (players == nullptr || players->empty()) {
-        AppendPlayerBlock(blocks, PlaceholderValues());
-        return blocks;
+        AppendPlayerBlock(out, PlaceholderValues());
+        return;
     }
-    blocks.reserve(qsizetype(players->size()) * 700);
     for (const auto& player : *players)
-        AppendPlayerBlock(blocks, ValuesOf(*player)); // blocks follow each other directly
-    return blocks;
+        AppendPlayerBlock(out, ValuesOf(*player)); // blocks follow each other directly
 }
 
 // Characters written as-is: ISO-8859-1 ones except the markup characters and the six
@@ -249,7 +246,9 @@ QString EscapeXmlText(const QString& text) {
         }
         escaped += QStringView(text).sliced(plainFrom);
     }
-    if (escaped.contains(QLatin1String("RESERVED_"), Qt::CaseInsensitive)) {
+    // The cheap '_' test spares most values the case-insensitive search.
+    if (escaped.contains(u'_') &&
+        escaped.contains(QLatin1String("RESERVED_"), Qt::CaseInsensitive)) {
         escaped.remove(QLatin1String("RESERVED_CITY"), Qt::CaseInsensitive);
         escaped.remove(QLatin1String("RESERVED_COUNTRY"), Qt::CaseInsensitive);
     }
@@ -278,9 +277,22 @@ QString TKIVXMLExport::BuildDocument(const TPlayerList* players, const THeaderOp
                               Element("headeroptions", HeaderOptionsBlock(header, border))})),
                Element("created", Lines({Element("date-and-time", dateAndTime),
                                          Element("generator", "Palvane - beta version")}))}));
-    return Lines({"<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>",
-                  Element("document", Lines({documentInformation,
-                                             Element("players", PlayerBlocks(players))}))});
+    // The player blocks are most of the text: written straight into the one buffer, with
+    // room for the line end the file adds, so the text is never copied whole.
+    QString document;
+    document.reserve(documentInformation.size() + 256 +
+                     (players != nullptr ? qsizetype(players->size()) * 700 : 700));
+    document += QLatin1String("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>");
+    TBlockWriter w(document);
+    w.Next();
+    w.Open("document"_L1);
+    document += documentInformation;
+    w.Next();
+    w.Open("players"_L1);
+    AppendPlayerBlocks(document, players);
+    w.Close("players"_L1);
+    w.Close("document"_L1);
+    return document;
 }
 
 void TKIVXMLExport::Export(const TPlayerList* players, const THeaderOptions& header,
@@ -289,6 +301,7 @@ void TKIVXMLExport::Export(const TPlayerList* players, const THeaderOptions& hea
     const QLocale locale;
     const QString dateAndTime = locale.toString(now.date(), QLocale::ShortFormat) +
                                 QLatin1Char(' ') + locale.toString(now.time(), QLocale::LongFormat);
-    const QString document = BuildDocument(players, header, border, dateAndTime);
-    ExportFile::Write(fileName, ExportFile::ToLatin1Xml(document + QStringLiteral("\r\n")));
+    QString document = BuildDocument(players, header, border, dateAndTime);
+    document += QLatin1String("\r\n");
+    ExportFile::Write(fileName, ExportFile::ToLatin1Xml(document));
 }

@@ -5,6 +5,8 @@
 #include "platform/XmlErrorScope.h"
 #include "platform/XmlLibrary.h"
 
+#include <QSaveFile>
+
 #include <libxml/tree.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
@@ -54,13 +56,16 @@ TXmlTransform::TXmlTransform(const TXmlDocument& stylesheet) {
 
 TXmlTransform::~TXmlTransform() = default;
 
-QString TXmlTransform::Apply(const TXmlDocument& data) const {
+namespace {
+
+using TResultDocument = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
+
+TResultDocument Run(xsltStylesheetPtr style, const TXmlDocument& data, TXmlErrorScope& errors) {
     if (data.IsEmpty())
         throw EPalvaneError(
             QStringLiteral("The data could not be loaded: %1").arg(data.ErrorText()), ErrorClass);
-    TXmlErrorScope errors;
     std::unique_ptr<xsltTransformContext, decltype(&xsltFreeTransformContext)> context(
-        xsltNewTransformContext(m_style.get(), data.Handle()), xsltFreeTransformContext);
+        xsltNewTransformContext(style, data.Handle()), xsltFreeTransformContext);
     if (context == nullptr)
         throw EPalvaneError(QStringLiteral("Out of memory starting the transformation"),
                             ErrorClass);
@@ -68,13 +73,24 @@ QString TXmlTransform::Apply(const TXmlDocument& data) const {
     xsltSetCtxtParseOptions(context.get(), TXmlLibrary::ParseOptions());
     xsltSetTransformErrorFunc(context.get(), &errors, &TXmlErrorScope::GenericHandler);
 
-    std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)> result(
-        xsltApplyStylesheetUser(m_style.get(), data.Handle(), nullptr, nullptr, nullptr,
-                                context.get()),
+    TResultDocument result(
+        xsltApplyStylesheetUser(style, data.Handle(), nullptr, nullptr, nullptr, context.get()),
         xmlFreeDoc);
     if (result == nullptr || context->state != XSLT_STATE_OK)
         throw EPalvaneError(Reason(errors, QStringLiteral("The transformation failed")),
                             ErrorClass);
+    return result;
+}
+
+int WriteToDevice(void* device, const char* bytes, int size) {
+    return static_cast<QIODevice*>(device)->write(bytes, size) == size ? size : -1;
+}
+
+} // namespace
+
+QString TXmlTransform::Apply(const TXmlDocument& data) const {
+    TXmlErrorScope errors;
+    const TResultDocument result = Run(m_style.get(), data, errors);
 
     // No encoder: the serialiser writes UTF-8 whatever xsl:output declares, so the text
     // decodes in one step.
@@ -85,6 +101,31 @@ QString TXmlTransform::Apply(const TXmlDocument& data) const {
                             ErrorClass);
     return QString::fromUtf8(reinterpret_cast<const char*>(xmlOutputBufferGetContent(buffer.get())),
                              xmlOutputBufferGetSize(buffer.get()));
+}
+
+void TXmlTransform::ApplyToFile(const TXmlDocument& data, const QString& fileName) const {
+    TXmlErrorScope errors;
+    const TResultDocument result = Run(m_style.get(), data, errors);
+
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EPalvaneError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()),
+            QStringLiteral("EFCreateError"));
+    // The serialiser writes straight to the file, encoding as it goes.
+    xmlCharEncodingHandlerPtr encoder =
+        m_style->encoding != nullptr
+            ? xmlFindCharEncodingHandler(reinterpret_cast<const char*>(m_style->encoding))
+            : nullptr;
+    xmlOutputBufferPtr buffer = xmlOutputBufferCreateIO(&WriteToDevice, nullptr, &file, encoder);
+    if (buffer == nullptr)
+        throw EPalvaneError(QStringLiteral("Out of memory writing the output"), ErrorClass);
+    const int written = xsltSaveResultTo(buffer, result.get(), m_style.get());
+    const bool closed = xmlOutputBufferClose(buffer) >= 0; // flushes what is left
+    if (written < 0 || !closed || !file.commit())
+        throw EPalvaneError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()),
+            QStringLiteral("EFCreateError"));
 }
 
 QString TXmlTransform::OutputEncoding() const {

@@ -21,6 +21,12 @@ public:
     // Throws EPalvaneError ("EXmlError") when the data is empty or the transform fails.
     QString Apply(const TXmlDocument& data) const;
 
+    // Replaces the file with the output as libxslt serialises it, in the encoding
+    // xsl:output declares (UTF-8 when none); characters that encoding cannot hold become
+    // character references. Throws EPalvaneError ("EXmlError") as Apply does, and
+    // ("EFCreateError") when the file cannot be written.
+    void ApplyToFile(const TXmlDocument& data, const QString& fileName) const;
+
     // The encoding the stylesheet's xsl:output declares (empty when none); the text of
     // Apply is already decoded, this tells in which encoding to write it to a file.
     QString OutputEncoding() const;

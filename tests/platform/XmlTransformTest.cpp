@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -71,6 +72,47 @@ TEST(XmlTransform, XmlOutputTextIsDecodedWhateverTheDeclaredEncoding) {
                     out.contains(QString::fromUtf8("Léon &amp;amp; Co\nŁ</r>")))
             << out.toStdString();
     }
+}
+
+// The file holds the text of Apply in the declared encoding; what that encoding cannot
+// hold becomes a character reference instead of being lost.
+TEST(XmlTransform, ApplyToFileWritesTheDeclaredEncoding) {
+    const QString folder = TestEnvironment::NewFolder("tofile");
+    const TXmlDocument data = TXmlDocument::LoadBytes(Data);
+    struct Case {
+        QByteArray output;
+        QByteArray body;
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        {"<xsl:output method=\"html\" encoding=\"iso-8859-1\"/>", "", ""},
+        {"<xsl:output method=\"html\" encoding=\"UTF-8\"/>", "", ""},
+        {"<xsl:output method=\"xml\" encoding=\"iso-8859-1\"/>",
+         "<r><xsl:value-of select=\"//lastname\"/>&#x141;</r>", "L\xe9on &amp;amp; Co"},
+        {"<xsl:output method=\"text\" encoding=\"iso-8859-1\"/>",
+         "<xsl:value-of select=\"//lastname\"/>&#x141;", "&#321;"},
+    };
+    for (const Case& c : cases) {
+        const QByteArray body = c.body.isEmpty()
+                                    ? QByteArray("<html><body><xsl:value-of select=\"//lastname\"/>"
+                                                 "</body></html>")
+                                    : c.body;
+        const TXmlTransform transform(TXmlDocument::LoadBytes(Stylesheet(c.output, body)));
+        const QString fileName = folder + "/out.html";
+        transform.ApplyToFile(data, fileName);
+        QFile file(fileName);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const QString text = transform.Apply(data);
+        if (!text.contains(QChar(0x141))) {
+            auto encode = QStringEncoder(transform.OutputEncoding().toLatin1().constData());
+            EXPECT_EQ(bytes, QByteArray(encode(text))) << c.output.toStdString();
+        }
+        EXPECT_TRUE(bytes.contains(c.expected)) << bytes.toStdString();
+    }
+    EXPECT_THROW(TXmlTransform(TXmlDocument::LoadBytes(PlayerList))
+                     .ApplyToFile(data, folder + "/missing/out.html"),
+                 EPalvaneError);
 }
 
 TEST(XmlTransform, ImportsRelativeToTheStylesheetFolder) {

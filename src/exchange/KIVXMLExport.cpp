@@ -7,6 +7,9 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <initializer_list>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -118,6 +121,19 @@ public:
     }
     // Between two sibling elements.
     void Next() { m_out += CR; }
+    // An element holding leaves, one per line.
+    void Group(QLatin1StringView tag,
+               std::initializer_list<std::pair<QLatin1StringView, const QString*>> leaves) {
+        Open(tag);
+        bool first = true;
+        for (const auto& [leafTag, value] : leaves) {
+            if (!first)
+                Next();
+            first = false;
+            Leaf(leafTag, *value);
+        }
+        Close(tag);
+    }
 
 private:
     QString& m_out;
@@ -126,49 +142,27 @@ private:
 void AppendPlayerBlock(QString& out, const TPlayerValues& v) {
     TBlockWriter w(out);
     w.Open("player"_L1);
-    w.Open("name"_L1);
-    w.Leaf("firstname"_L1, v.firstname);
+    w.Group("name"_L1, {{"firstname"_L1, &v.firstname},
+                        {"middlename"_L1, &v.middlename},
+                        {"lastname"_L1, &v.lastname},
+                        {"nickname"_L1, &v.nickname}});
     w.Next();
-    w.Leaf("middlename"_L1, v.middlename);
+    w.Group("address"_L1, {{"street"_L1, &v.street},
+                           {"zipcode"_L1, &v.zipcode},
+                           {"state"_L1, &v.state},
+                           {"city"_L1, &v.city},
+                           {"country"_L1, &v.country}});
     w.Next();
-    w.Leaf("lastname"_L1, v.lastname);
+    w.Group("contact"_L1, {{"phonenumber"_L1, &v.phonenumber},
+                           {"email"_L1, &v.email},
+                           {"cellularphone"_L1, &v.cellularphone}});
     w.Next();
-    w.Leaf("nickname"_L1, v.nickname);
-    w.Close("name"_L1);
-    w.Next();
-    w.Open("address"_L1);
-    w.Leaf("street"_L1, v.street);
-    w.Next();
-    w.Leaf("zipcode"_L1, v.zipcode);
-    w.Next();
-    w.Leaf("state"_L1, v.state);
-    w.Next();
-    w.Leaf("city"_L1, v.city);
-    w.Next();
-    w.Leaf("country"_L1, v.country);
-    w.Close("address"_L1);
-    w.Next();
-    w.Open("contact"_L1);
-    w.Leaf("phonenumber"_L1, v.phonenumber);
-    w.Next();
-    w.Leaf("email"_L1, v.email);
-    w.Next();
-    w.Leaf("cellularphone"_L1, v.cellularphone);
-    w.Close("contact"_L1);
-    w.Next();
-    w.Open("information"_L1);
-    w.Leaf("dateofbirth"_L1, v.dateofbirth);
-    w.Next();
-    w.Leaf("status"_L1, v.status);
-    w.Next();
-    w.Leaf("number"_L1, v.number);
-    w.Next();
-    w.Leaf("picture"_L1, v.picture);
-    w.Next();
-    w.Leaf("id"_L1, v.id);
-    w.Next();
-    w.Leaf("defaultteamid"_L1, v.defaultteamid);
-    w.Close("information"_L1);
+    w.Group("information"_L1, {{"dateofbirth"_L1, &v.dateofbirth},
+                               {"status"_L1, &v.status},
+                               {"number"_L1, &v.number},
+                               {"picture"_L1, &v.picture},
+                               {"id"_L1, &v.id},
+                               {"defaultteamid"_L1, &v.defaultteamid}});
     w.Close("player"_L1);
 }
 

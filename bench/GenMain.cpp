@@ -3,7 +3,7 @@
 
 #include "TestDataGenerator.h"
 
-#include "app/PalvaneError.h"
+#include "platform/PalvaneError.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

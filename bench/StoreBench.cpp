@@ -4,7 +4,7 @@
 #include "BenchMain.h"
 #include "BenchSupport.h"
 
-#include "app/PalvaneError.h"
+#include "platform/PalvaneError.h"
 #include "store/DataBaseDataModule.h"
 
 #include <QDateTime>

@@ -3,7 +3,7 @@
 #include "Random.h"
 #include "TestDataNames.h"
 
-#include "app/PalvaneError.h"
+#include "platform/PalvaneError.h"
 #include "app/Paths.h"
 #include "model/PlayerInfo.h"
 #include "platform/DatabaseEngine.h"

@@ -26,8 +26,11 @@ public:
 
     TKIVRegistry& Registry() const { return *m_registry; }
     TProgress& Progress() const { return *m_progress; }
-    // The player-grid column layout settings.
+    // Not owned here: the program's set-up creates the player-grid column layout settings
+    // and sets them; the exchange folder that defines them builds on this one.
     TSettings& Settings() const { return *m_settings; }
+    bool HasSettings() const { return m_settings != nullptr; }
+    void SetSettings(TSettings* settings) { m_settings = settings; }
 
     // Not owned: the main window creates the data store and hands it over once.
     TDataBaseDataModule* DataStore() const { return m_dataStore; }
@@ -44,7 +47,7 @@ public:
 
 private:
     std::unique_ptr<TKIVRegistry> m_registry;
-    std::unique_ptr<TSettings> m_settings;
+    TSettings* m_settings = nullptr;
     std::unique_ptr<TProgress> m_progress;
     TDataBaseDataModule* m_dataStore = nullptr;
     TBuildClass* m_builder = nullptr;

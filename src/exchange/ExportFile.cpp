@@ -1,6 +1,6 @@
 #include "exchange/ExportFile.h"
 
-#include "app/PalvaneError.h"
+#include "platform/PalvaneError.h"
 
 #include <QSaveFile>
 

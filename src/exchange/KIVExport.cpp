@@ -1,6 +1,6 @@
 #include "exchange/KIVExport.h"
 
-#include "app/PalvaneError.h"
+#include "platform/PalvaneError.h"
 
 void TKIVExport::Export(const TPlayerList*, const THeaderOptions&, const TBorderOptions&,
                         const QString&) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Object.h"
+#include "platform/Object.h"
 #include "exchange/BorderOptions.h"
 #include "exchange/HeaderOptions.h"
 #include "model/PlayerInfo.h"

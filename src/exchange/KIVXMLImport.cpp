@@ -1,7 +1,7 @@
 #include "exchange/KIVXMLImport.h"
 
 #include "app/Glo.h"
-#include "app/PalvaneError.h"
+#include "platform/PalvaneError.h"
 #include "platform/XmlDocument.h"
 #include "store/DataBaseDataModule.h"
 #include "store/SqlText.h"

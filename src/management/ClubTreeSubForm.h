@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Object.h"
+#include "platform/Object.h"
 #include "management/NodeCache.h"
 #include "model/ClubInfo.h"
 #include "model/PlayerInfo.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Object.h"
+#include "platform/Object.h"
 #include "model/RecordList.h"
 
 #include <QString>

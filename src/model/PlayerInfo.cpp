@@ -1,7 +1,7 @@
 #include "model/PlayerInfo.h"
 
-#include "app/Glo.h"
-#include "app/PalvaneError.h"
+#include "model/MonthTable.h"
+#include "platform/PalvaneError.h"
 #include "model/PlayerField.h"
 #include "model/RecordFormat.h"
 
@@ -46,7 +46,7 @@ QString TPlayerInfo::DateText() const {
 
 QString TPlayerInfo::BirthdayText() const {
     return QStringLiteral("%1 of %2")
-        .arg(RecordFormat::Ordinal(age_day), TGlo::MonthName(age_month));
+        .arg(RecordFormat::Ordinal(age_day), TMonthTable::Name(age_month));
 }
 
 int TPlayerInfo::Age(const QDate& today) const {

@@ -1,6 +1,6 @@
 #include "platform/DatabaseEngine.h"
 
-#include "app/PalvaneError.h"
+#include "platform/PalvaneError.h"
 #include "platform/DatabaseQuery.h"
 
 #include <QAtomicInt>

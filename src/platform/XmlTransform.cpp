@@ -1,6 +1,6 @@
 #include "platform/XmlTransform.h"
 
-#include "app/PalvaneError.h"
+#include "platform/PalvaneError.h"
 #include "platform/XmlDocument.h"
 #include "platform/XmlErrorScope.h"
 #include "platform/XmlLibrary.h"

@@ -1,6 +1,6 @@
 #include "shell/MessageDialogs.h"
 
-#include "app/PalvaneError.h"
+#include "platform/PalvaneError.h"
 
 #include <QApplication>
 

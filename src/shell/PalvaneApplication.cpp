@@ -1,6 +1,6 @@
 #include "shell/PalvaneApplication.h"
 
-#include "app/PalvaneError.h"
+#include "platform/PalvaneError.h"
 #include "shell/MessageDialogs.h"
 
 TPalvaneApplication::TPalvaneApplication(int& argc, char** argv) : QApplication(argc, argv) {}

@@ -3,7 +3,7 @@
 #include "app/Glo.h"
 #include "app/Journal.h"
 #include "app/KIVRegistry.h"
-#include "app/PalvaneError.h"
+#include "platform/PalvaneError.h"
 #include "app/Paths.h"
 #include "platform/DatabaseQuery.h"
 #include "platform/DatabaseStamp.h"

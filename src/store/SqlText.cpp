@@ -1,6 +1,6 @@
 #include "store/SqlText.h"
 
-#include "app/PalvaneError.h"
+#include "platform/PalvaneError.h"
 
 #include <QRegularExpression>
 

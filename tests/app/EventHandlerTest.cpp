@@ -1,5 +1,5 @@
 #include "shell/EventHandler.h"
-#include "app/Object.h"
+#include "platform/Object.h"
 #include "shell/EventCode.h"
 #include "shell/Listener.h"
 #include "shell/MainEventHandler.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Glo.h"
-#include "app/PalvaneError.h"
+#include "platform/PalvaneError.h"
 #include "store/DataBaseDataModule.h"
 #include "support/SamplePlayers.h"
 #include "support/ScopedVariable.h"

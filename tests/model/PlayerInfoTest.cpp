@@ -1,5 +1,5 @@
 #include "model/PlayerInfo.h"
-#include "app/PalvaneError.h"
+#include "platform/PalvaneError.h"
 #include "model/ClubInfo.h"
 #include "model/PlayerField.h"
 #include "model/TeamInfo.h"

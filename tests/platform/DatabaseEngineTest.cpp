@@ -1,5 +1,5 @@
 #include "platform/DatabaseEngine.h"
-#include "app/PalvaneError.h"
+#include "platform/PalvaneError.h"
 #include "platform/DatabaseQuery.h"
 #include "platform/DatabaseTransaction.h"
 #include "support/TestEnvironment.h"

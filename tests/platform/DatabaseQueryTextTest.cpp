@@ -1,5 +1,5 @@
 #include "platform/DatabaseQueryText.h"
-#include "app/PalvaneError.h"
+#include "platform/PalvaneError.h"
 #include "platform/DatabaseEngine.h"
 #include "platform/DatabaseQuery.h"
 #include "support/TestEnvironment.h"

@@ -1,6 +1,6 @@
 #include "ShellTestSupport.h"
 
-#include "app/PalvaneError.h"
+#include "platform/PalvaneError.h"
 #include "shell/MessageDialogs.h"
 #include "shell/PalvaneApplication.h"
 

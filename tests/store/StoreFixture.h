@@ -2,7 +2,7 @@
 
 #include "app/Glo.h"
 #include "app/KIVRegistry.h"
-#include "app/PalvaneError.h"
+#include "platform/PalvaneError.h"
 #include "store/DataBaseDataModule.h"
 #include "support/SamplePlayers.h"
 #include "support/ScopedVariable.h"

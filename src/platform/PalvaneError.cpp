@@ -1,4 +1,4 @@
-#include "app/PalvaneError.h"
+#include "platform/PalvaneError.h"
 
 EPalvaneError::EPalvaneError(const QString& message, const QString& className)
     : m_message(message), m_className(className), m_what(message.toUtf8()) {}

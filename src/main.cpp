@@ -1,13 +1,10 @@
 #include "app/Glo.h"
 #include "app/Journal.h"
-#include "app/Progress.h"
 #include "app/Startup.h"
-#include "management/BuildClass.h"
-#include "management/ManagmentViewForm.h"
+#include "program/Program.h"
 #include "shell/DataModule1.h"
 #include "shell/MainForm.h"
 #include "shell/PalvaneApplication.h"
-#include "shell/ProgressForm.h"
 #include "shell/SplashForm.h"
 
 #include <QScreen>
@@ -35,11 +32,8 @@ int main(int argc, char** argv) {
         TPalvaneApplication app(argc, argv);
         QApplication::setApplicationName("Palvane");
         QApplication::setWindowIcon(TDataModule1::Icon("palvane"));
-        Glo().Progress().SetWindow(std::make_unique<TProgressForm>());
+        auto program = std::make_unique<TProgram>();
         WriteJournal("Palvane version 1.0 initialized", 0);
-
-        TBuildClass builder;
-        Glo().SetBuilder(&builder);
 
         TSplashForm::Create();
         WriteJournal("Splash created", 4);
@@ -47,9 +41,7 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
         WriteJournal("Splash shown", 4);
 
-        TMainFormSetup setup;
-        setup.management = CreateManagmentView;
-        auto mainForm = std::make_unique<TMainForm>(setup);
+        auto mainForm = std::make_unique<TMainForm>(TProgram::Setup());
         WriteJournal("Mainform created", 4);
         WriteJournal("Application run", 4);
         // Placed on the whole desktop first: without a window manager nobody maximises.
@@ -63,7 +55,7 @@ int main(int argc, char** argv) {
 
         mainForm.reset();
         TSplashForm::Free();
-        Glo().SetBuilder(nullptr);
+        program.reset();
         // The global context owns the progress window: free it while the application exists.
         EndCore();
     }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "app/OpenState.h"
+
 #include <QString>
+
+#include <cstddef>
 
 #include <memory>
 
@@ -34,7 +38,19 @@ public:
 
     // Not owned: the main window creates the data store and hands it over once.
     TDataBaseDataModule* DataStore() const { return m_dataStore; }
-    void SetDataStore(TDataBaseDataModule* dataStore) { m_dataStore = dataStore; }
+    // The data store only while a database is open: what views, panes and builders use,
+    // so that nothing queries a closed store.
+    TDataBaseDataModule* OpenStore() const {
+        return m_dataStore && m_openState && m_openState->IsOpen() ? m_dataStore : nullptr;
+    }
+    template <class TStore> void SetDataStore(TStore* dataStore) {
+        m_dataStore = dataStore;
+        m_openState = dataStore;
+    }
+    void SetDataStore(std::nullptr_t) {
+        m_dataStore = nullptr;
+        m_openState = nullptr;
+    }
 
     // Not owned here: the GUI start-up creates the builder and sets it.
     TBuildClass* Builder() const { return m_builder; }
@@ -50,6 +66,7 @@ private:
     TSettings* m_settings = nullptr;
     std::unique_ptr<TProgress> m_progress;
     TDataBaseDataModule* m_dataStore = nullptr;
+    const IOpenState* m_openState = nullptr;
     TBuildClass* m_builder = nullptr;
 };
 

@@ -1,9 +1,9 @@
 #include "exchange/TextFileExportForm.h"
 
 #include "exchange/KIVTXTExport.h"
+#include "shell/FileDialogs.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,22 +11,6 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QString AskForSaveFile(QWidget* parent) {
-    QFileDialog dialog(parent);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QStringLiteral("Textfile (*.txt)"));
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
-}
-
-} // namespace
-
-TTextFileExportForm::TSaveDialog TTextFileExportForm::SaveDialog = AskForSaveFile;
 
 TTextFileExportForm::TTextFileExportForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Export To Textfile"));
@@ -93,7 +77,10 @@ QString TTextFileExportForm::Separator() const {
 }
 
 void TTextFileExportForm::BrowseSpeedButtonClick() {
-    const QString chosen = SaveDialog ? SaveDialog(this) : QString();
+    TFileDialogs::TRequest request;
+    request.filter = QStringLiteral("Textfile (*.txt)");
+    request.defaultSuffix = QStringLiteral("txt");
+    const QString chosen = TFileDialogs::GetSaveFileName(request, this);
     if (!chosen.isEmpty())
         FileNameEdit->setText(chosen);
     UpdateExportButton();

@@ -21,11 +21,6 @@ public:
     static constexpr int ModalResultOK = 1;
     static constexpr int ModalResultCancel = 2;
 
-    // Asks for a file name to save to; empty when the user cancels. Replaceable so tests
-    // need no native dialog.
-    using TSaveDialog = std::function<QString(QWidget* parent)>;
-    static TSaveDialog SaveDialog;
-
     explicit TTextFileExportForm(QWidget* parent = nullptr);
 
     QString FileName() const;

@@ -1,20 +1,21 @@
 #include "management/ClubTreeSubForm.h"
 
 #include "app/Glo.h"
-#include "management/BuildClass.h"
-#include "management/ClubTreeModel.h"
-#include "management/InformationSubForm.h"
-#include "management/NewRecordActions.h"
+#include "shell/BuildClass.h"
+#include "shell/ClubTreeModel.h"
+#include "shell/InformationSubForm.h"
 #include "management/PaneToggle.h"
 #include "management/TextRank.h"
 #include "model/StringList.h"
 #include "shell/CommonActionsDataModule.h"
+#include "shell/Dialogs.h"
 #include "shell/MainEventHandler.h"
 #include "shell/ManagmentViewEventHandler.h"
 #include "shell/MessageDialogs.h"
 #include "store/DataBaseDataModule.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QMenu>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -23,8 +24,6 @@
 #include <numeric>
 
 namespace {
-
-TClubTreeSubForm::TEditDialogs theEditDialogs;
 
 const QString SetActiveCaption = QStringLiteral("Set As &Active");
 const QString SetInactiveCaption = QStringLiteral("Set As &inactive");
@@ -68,10 +67,6 @@ const TBuildClass& Builder() {
 }
 
 } // namespace
-
-void TClubTreeSubForm::SetEditDialogs(TEditDialogs dialogs) {
-    theEditDialogs = std::move(dialogs);
-}
 
 TClubTreeSubForm::TClubTreeSubForm(QWidget* parent)
     : QWidget(parent), m_cache(TClubTreeModel::KeyRole) {
@@ -199,7 +194,7 @@ void TClubTreeSubForm::Load() {
     m_teams.clear();
     m_players.clear();
     m_teamsWithPlayers.clear();
-    if (TDataBaseDataModule* store = Glo().DataStore()) {
+    if (TDataBaseDataModule* store = Glo().OpenStore()) {
         store->GetClub(m_club);
         store->GetTeams(m_teams);
         const QList<int> ids = store->GetTeamsWithPlayers();
@@ -214,7 +209,7 @@ void TClubTreeSubForm::Build() {
 
 void TClubTreeSubForm::FetchPlayers(const QModelIndex& teamNode) {
     const TTeamInfo* team = TeamOf(teamNode);
-    TDataBaseDataModule* store = Glo().DataStore();
+    TDataBaseDataModule* store = Glo().OpenStore();
     if (!team || !store)
         return;
     // By first name, letter case ignored; equal names keep the store's order.
@@ -282,8 +277,8 @@ QModelIndex TClubTreeSubForm::FindPlayerNode(int playerId) const {
     if (const QModelIndex found = FindNode(nkPlayer, playerId); found.isValid())
         return found;
     // Not fetched yet: a player sits under his default team only, so fetch that one.
-    TDataBaseDataModule* store = Glo().DataStore();
-    if (!store || !store->IsOpen())
+    TDataBaseDataModule* store = Glo().OpenStore();
+    if (!store)
         return QModelIndex();
     TPlayerInfo player;
     store->GetPlayer(playerId, player);
@@ -338,23 +333,18 @@ void TClubTreeSubForm::RefreshMenuStates() {
     bool modifiable = false;
     switch (kind) {
     case nkClub:
-        modifiable = bool(theEditDialogs.modifyClub);
+        modifiable = bool(Dialogs().ShowClubEditor);
         break;
     case nkTeam:
-        modifiable = bool(theEditDialogs.modifyTeam);
+        modifiable = bool(Dialogs().ShowTeamEditor);
         break;
     case nkPlayer:
-        modifiable = bool(theEditDialogs.modifyPlayer);
+        modifiable = bool(Dialogs().ShowPersonInput);
         break;
     default:
         break;
     }
     ModifyMenuItem->setEnabled(modifiable);
-
-    TDataBaseDataModule* store = Glo().DataStore();
-    if (TCommonActionsDataModule* actions = CommonActions();
-        actions && store && store->IsOpen() && store->CountClubs() > 0)
-        NewRecordActions::SetWanted(actions->CA_NewClubAction, false);
 }
 
 void TClubTreeSubForm::SelectFirstTeam() {
@@ -369,23 +359,24 @@ void TClubTreeSubForm::ModifyMenuItemClick() {
     const TNodeData* data = m_model->NodeData(node);
     if (!data)
         return;
-    if (data->kind == nkClub && theEditDialogs.modifyClub && m_club.clubid != 0) {
-        if (!theEditDialogs.modifyClub(m_club.clubid))
+    const TDialogs& dialogs = Dialogs();
+    if (data->kind == nkClub && dialogs.ShowClubEditor && m_club.clubid != 0) {
+        if (dialogs.ShowClubEditor(m_club.clubid, this) != QDialog::Accepted)
             return;
         Reload();
         TClubInfo club = m_club;
         ManagmentViewEventHandler().Broadcast(evClubModified, &club);
-    } else if (data->kind == nkTeam && theEditDialogs.modifyTeam) {
+    } else if (data->kind == nkTeam && dialogs.ShowTeamEditor) {
         const int teamId = TeamOf(node)->teamid;
-        if (!theEditDialogs.modifyTeam(teamId))
+        if (dialogs.ShowTeamEditor(teamId, this) != QDialog::Accepted)
             return;
         Reload();
         if (const QModelIndex found = FindTeamNode(teamId); found.isValid())
             ManagmentViewEventHandler().Broadcast(evTeamSelected,
                                                   const_cast<TTeamInfo*>(TeamOf(found)));
-    } else if (data->kind == nkPlayer && theEditDialogs.modifyPlayer) {
+    } else if (data->kind == nkPlayer && dialogs.ShowPersonInput) {
         const int playerId = PlayerOf(node)->playerid;
-        if (!theEditDialogs.modifyPlayer(playerId))
+        if (dialogs.ShowPersonInput(playerId, -1, this) != QDialog::Accepted)
             return;
         Reload();
         if (const QModelIndex found = FindPlayerNode(playerId); found.isValid()) {
@@ -402,7 +393,7 @@ void TClubTreeSubForm::MakeTeamInactiveMenuItemClick() {
     if (data && data->kind == nkTeam) {
         auto* team = const_cast<TTeamInfo*>(TeamOf(node));
         const bool active = MakeTeamInactiveMenuItem->text() == SetActiveCaption;
-        if (TDataBaseDataModule* store = Glo().DataStore())
+        if (TDataBaseDataModule* store = Glo().OpenStore())
             store->SetTeamActive(team->teamid, active);
         team->currentlyactive = active ? 1 : 0;
         MakeTeamInactiveMenuItem->setText(active ? SetInactiveCaption : SetActiveCaption);
@@ -413,7 +404,7 @@ void TClubTreeSubForm::MakeTeamInactiveMenuItemClick() {
 void TClubTreeSubForm::DeleteTeamActionExecute() {
     const QModelIndex node = FocusedNode();
     const TNodeData* data = m_model->NodeData(node);
-    TDataBaseDataModule* store = Glo().DataStore();
+    TDataBaseDataModule* store = Glo().OpenStore();
     if (!data || data->kind != nkTeam || !store)
         return;
     const TTeamInfo* team = TeamOf(node);

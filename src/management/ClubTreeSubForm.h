@@ -24,15 +24,6 @@ class TClubTreeModel;
 class TClubTreeSubForm : public QWidget, public IListener, public TObject {
     Q_OBJECT
 public:
-    // The dialogs that change a club, team or player (by id); each returns true on OK.
-    // Until they are set, "Modify..." stays disabled.
-    struct TEditDialogs {
-        std::function<bool(int clubId)> modifyClub;
-        std::function<bool(int teamId)> modifyTeam;
-        std::function<bool(int playerId)> modifyPlayer;
-    };
-    static void SetEditDialogs(TEditDialogs dialogs);
-
     explicit TClubTreeSubForm(QWidget* parent = nullptr);
     ~TClubTreeSubForm() override;
 

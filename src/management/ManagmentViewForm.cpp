@@ -5,23 +5,19 @@
 #include "app/Progress.h"
 #include "management/ClubTreeSubForm.h"
 #include "management/CustomizePlayerGridForm.h"
-#include "management/InformationSubForm.h"
-#include "management/NewRecordActions.h"
+#include "shell/InformationSubForm.h"
 #include "management/PaneToggle.h"
 #include "management/PlayerGridSubForm.h"
 #include "management/QuickFilterSubForm.h"
 #include "shell/CommonActionsDataModule.h"
 #include "shell/MainEventHandler.h"
 #include "shell/ManagmentViewEventHandler.h"
-#include "shell/ViewManager.h"
 #include "store/DataBaseDataModule.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QMenu>
 #include <QSplitter>
-#include <QToolBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -58,7 +54,8 @@ QVBoxLayout* FlatLayout(QWidget* panel) {
 
 } // namespace
 
-TManagmentViewForm::TManagmentViewForm(QWidget* parent) : TBaseViewForm(parent) {
+TManagmentViewForm::TManagmentViewForm(TCommonActionsDataModule* actions, QWidget* parent)
+    : TBaseViewForm({ViewName, "Management", "ICON_TWOPERSONS_16X16"}, actions, parent) {
     setObjectName("TManagmentViewForm");
     // Creation order: information pane, quick filter, player grid, club tree.
     InformationPane = new TInformationSubForm(ManagmentViewEventHandler(), this);
@@ -78,42 +75,31 @@ TManagmentViewForm::TManagmentViewForm(QWidget* parent) : TBaseViewForm(parent) 
     dispatcher.AddListener(PlayerGrid);
     dispatcher.AddListener(ClubTree);
     dispatcher.AddListener(this);
-    m_destroying = false;
 
     const TKIVRegistry& registry = Glo().Registry();
     dispatcher.Broadcast(registry.GetInformationVisible() ? evInformationShow : evInformationHide);
     dispatcher.Broadcast(registry.GetFolderVisible() ? evFolderShow : evFolderHide);
     dispatcher.Broadcast(registry.GetQuickFilterVisible() ? evQuickFilterShow : evQuickFilterHide);
 
-    ViewManager().RegisterView(GetName(), this, nullptr, vkMainView);
-    ViewManager().SwitchToView(GetName());
+    RegisterView();
 
     TClubInfo club;
-    if (TDataBaseDataModule* store = Glo().DataStore(); store && store->IsOpen())
+    if (TDataBaseDataModule* store = Glo().OpenStore())
         store->GetClub(club);
     dispatcher.Broadcast(evClubLoaded, &club);
     dispatcher.Broadcast(evBuildTree);
     gridUpdate.End();
     dispatcher.Broadcast(evBuildGrid);
-    RefreshActionStates();
 }
 
 TManagmentViewForm::~TManagmentViewForm() {
-    m_destroying = true;
     for (const IListener* listener : std::initializer_list<const IListener*>{
              InformationPane, QuickFilter, PlayerGrid, ClubTree, this})
         ManagmentViewEventHandler().RemoveListener(listener->GetName());
-    // The main window removes the view when it closes; a view destroyed otherwise must
-    // not stay behind on the main dispatcher either.
-    MainEventHandler().RemoveListener(GetName());
     delete PlayerGrid;
     delete InformationPane;
     delete QuickFilter;
     delete ClubTree;
-}
-
-QString TManagmentViewForm::GetName() const {
-    return QString::fromLatin1(ViewName);
 }
 
 void TManagmentViewForm::CreateActions() {
@@ -192,73 +178,15 @@ void TManagmentViewForm::BuildLayout() {
 }
 
 void TManagmentViewForm::BuildMenus() {
-    TCommonActionsDataModule* actions = CommonActions();
-    BV_ToolButton->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(BV_ToolButton, &QToolButton::clicked, this, [this] {
-        if (QAction* action = BV_ToolButton->property("newAction").value<QAction*>())
-            action->trigger();
-    });
-    if (actions) {
-        BV_ToolBar->addSeparator();
-        BV_ToolBar->addAction(actions->CA_HelpAction);
-    }
-
-    QMenu* file = BV_File_PopupMenu;
-    if (actions) {
-        QMenu* newMenu = file->addMenu("New");
-        newMenu->addActions(BV_NewPopupMenu->actions());
-        file->addSeparator();
-        QMenu* database = file->addMenu("Database Management");
-        database->addAction(actions->CA_DBOperationsAction);
-        database->addSeparator();
-        database->addAction(actions->CA_DBRestoreAction);
-        database->addAction(actions->CA_DBBackupAction);
-        file->addSeparator();
-    }
-    file->addAction(MV_PrintAction);
-    file->addMenu("Export")->addAction(MV_TextfileExportAction);
-    if (actions) {
-        file->addSeparator();
-        file->addAction(actions->CA_ExitAction);
-
-        QMenu* contact = BV_Edit_PopupMenu->addMenu("Contact");
-        contact->addAction(actions->CA_ContactlocationsManagementAction);
-        contact->addAction(actions->CA_ContacttypesManagementAction);
-        QMenu* regional = BV_Edit_PopupMenu->addMenu("Regional");
-        regional->addAction(actions->CA_CityManagmentAction);
-        regional->addAction(actions->CA_CountryManagementAction);
-
-        QMenu* goTo = BV_View_PopupMenu->addMenu("Go To");
-        goTo->addAction(actions->CA_GotoManagementviewAction);
-        goTo->addAction(actions->CA_GotoReportviewAction);
-        goTo->addAction(actions->CA_GotoStatisticsviewAction);
-        BV_View_PopupMenu->addSeparator();
-    }
+    AddHelpToolButton();
+    AddFileAction(MV_PrintAction);
+    AddFileMenu(tr("Export"))->addAction(MV_TextfileExportAction);
     BV_View_PopupMenu->addAction(MV_QuickFilterAction);
     BV_View_PopupMenu->addAction(MV_FolderAction);
     BV_View_PopupMenu->addAction(MV_InformationAction);
     BV_View_PopupMenu->addSeparator();
     BV_View_PopupMenu->addAction(MV_OutlookbarAction);
-
-    if (actions) {
-        BV_Tools_PopupMenu->addAction(actions->CA_DownloadDocumentTemplatesAction);
-        BV_Tools_PopupMenu->addSeparator();
-    }
     BV_Tools_PopupMenu->addAction(MV_CustomizeViewAction);
-}
-
-void TManagmentViewForm::showEvent(QShowEvent* event) {
-    TBaseViewForm::showEvent(event);
-    FormShow();
-}
-
-void TManagmentViewForm::FormShow() {
-    TMainEventHandler& main = MainEventHandler();
-    main.Broadcast(evStatusText, nullptr, "Current view: Management");
-    main.Broadcast(evHeaderText, nullptr, "Management");
-    main.Broadcast(evSubHeaderText, nullptr, QString());
-    main.Broadcast(evHeaderIcon, nullptr, "ICON_TWOPERSONS_16X16");
-    RefreshActionStates();
 }
 
 void TManagmentViewForm::Reload() {
@@ -268,10 +196,10 @@ void TManagmentViewForm::Reload() {
     dispatcher.Broadcast(evBuildTree);
     gridUpdate.End();
     dispatcher.Broadcast(evBuildGrid);
-    RefreshActionStates();
 }
 
-void TManagmentViewForm::Notify(TEventCode code, TObject* object, const QString&) {
+void TManagmentViewForm::Notify(TEventCode code, TObject* object, const QString& text) {
+    TBaseViewForm::Notify(code, object, text);
     TManagmentViewEventHandler& dispatcher = ManagmentViewEventHandler();
     switch (code) {
     case evDatabaseOpened:
@@ -294,7 +222,6 @@ void TManagmentViewForm::Notify(TEventCode code, TObject* object, const QString&
         break;
     }
     case evNewClubCreated:
-        RefreshActionStates();
         dispatcher.Broadcast(evClubAdded);
         break;
     case evNewTeamCreated:
@@ -347,33 +274,7 @@ void TManagmentViewForm::ShowQuickFilterPane(bool visible) {
     Glo().Registry().SetQuickFilterVisible(visible);
 }
 
-void TManagmentViewForm::RefreshActionStates() {
-    TCommonActionsDataModule* actions = CommonActions();
-    TDataBaseDataModule* store = Glo().DataStore();
-    if (m_destroying || !actions)
-        return;
-    const bool open = store && store->IsOpen();
-    const int teams = open ? store->CountTeams() : 0;
-    const int clubs = open ? store->CountClubs() : 0;
-    NewRecordActions::SetWanted(actions->CA_NewClubAction, clubs == 0);
-    NewRecordActions::SetWanted(actions->CA_NewTeamAction, clubs > 0);
-    NewRecordActions::SetWanted(actions->CA_NewPlayerAction, teams > 0);
-
-    QAction* next = teams > 0   ? actions->CA_NewPlayerAction
-                    : clubs > 0 ? actions->CA_NewTeamAction
-                                : actions->CA_NewClubAction;
-    for (QAction* action :
-         {actions->CA_NewClubAction, actions->CA_NewTeamAction, actions->CA_NewPlayerAction})
-        action->setShortcut(action == next ? QKeySequence(Qt::CTRL | Qt::Key_N) : QKeySequence());
-    BV_ToolButton->setProperty("newAction", QVariant::fromValue(next));
-    BV_ToolButton->setToolTip(next->text());
-}
-
 void TManagmentViewForm::MV_CustomizeViewActionExecute() {
     if (ShowCustomizePlayerGrid(this) == QDialog::Accepted)
         ManagmentViewEventHandler().Broadcast(evColumnsChanged);
-}
-
-TBaseViewForm* CreateManagmentView(QWidget* parent) {
-    return new TManagmentViewForm(parent);
 }

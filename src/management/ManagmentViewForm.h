@@ -3,6 +3,7 @@
 #include "shell/BaseViewForm.h"
 
 class QAction;
+class TCommonActionsDataModule;
 class QSplitter;
 class TClubTreeSubForm;
 class TInformationSubForm;
@@ -19,13 +20,12 @@ public:
     static constexpr const char* ViewName = "View - Managementview";
 
     // Registers itself with the view manager and switches to itself.
-    explicit TManagmentViewForm(QWidget* parent = nullptr);
+    explicit TManagmentViewForm(TCommonActionsDataModule* actions = nullptr,
+                                QWidget* parent = nullptr);
     ~TManagmentViewForm() override;
 
-    QString GetName() const override;
     void Notify(TEventCode code, TObject* object, const QString& text) override;
 
-    void RefreshActionStates();
     void ShowInformationPane(bool visible);
     void ShowFolderPane(bool visible);
     void ShowQuickFilterPane(bool visible);
@@ -52,19 +52,11 @@ public:
     QAction* MV_TextfileExportAction = nullptr;
     QAction* MV_OutlookbarAction = nullptr;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void BuildLayout();
     void CreateActions();
     void BuildMenus();
-    void FormShow();
     void MV_CustomizeViewActionExecute();
     void Reload();
 
-    bool m_destroying = true;
 };
-
-// The factory the main program hands to the main window for the Management view.
-TBaseViewForm* CreateManagmentView(QWidget* parent);

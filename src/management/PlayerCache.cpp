@@ -8,7 +8,7 @@
 TPlayerCache::TPlayerCache(TDataBaseDataModule* store) : m_store(store) {}
 
 TDataBaseDataModule* TPlayerCache::Store() const {
-    TDataBaseDataModule* store = m_store ? m_store : Glo().DataStore();
+    TDataBaseDataModule* store = m_store ? m_store : Glo().OpenStore();
     return store && store->IsOpen() ? store : nullptr;
 }
 

@@ -13,7 +13,7 @@ class TDataBaseDataModule;
 // where they are until the cache is read again after MarkStale, so rows may point at them.
 class TPlayerCache {
 public:
-    // The store is Glo().DataStore() when none is given.
+    // The store is Glo().OpenStore() when none is given.
     explicit TPlayerCache(TDataBaseDataModule* store = nullptr);
 
     // A list holding at least the players whose default team is among the team entries

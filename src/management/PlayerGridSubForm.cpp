@@ -3,17 +3,16 @@
 #include "app/Glo.h"
 #include "app/KIVRegistry.h"
 #include "exchange/Settings.h"
-#include "exchange/TextFileExportForm.h"
 #include "management/CustomizePlayerGridForm.h"
-#include "management/InformationSubForm.h"
+#include "shell/InformationSubForm.h"
 #include "management/PaneToggle.h"
 #include "management/PlayerGridLayout.h"
 #include "management/PlayerGridModel.h"
 #include "management/PlayerGridPrintPage.h"
 #include "model/StringList.h"
 #include "model/TeamInfo.h"
-#include "reports/PrintPreviewForm.h"
 #include "shell/CommonActionsDataModule.h"
+#include "shell/Dialogs.h"
 #include "shell/MainEventHandler.h"
 #include "shell/ManagmentViewEventHandler.h"
 #include "store/DataBaseDataModule.h"
@@ -127,6 +126,8 @@ void TPlayerGridSubForm::CreateActions() {
             &TPlayerGridSubForm::ExportTextFileActionExecute);
     m_printAction = newAction("PrintAction", tr("Print..."));
     connect(m_printAction, &QAction::triggered, this, &TPlayerGridSubForm::PrintActionExecute);
+    m_exportTextFileAction->setEnabled(bool(Dialogs().ShowTextFileExport));
+    m_printAction->setEnabled(bool(Dialogs().ShowPrintPreview));
     m_deletePlayerAction = newAction("DeletePlayerAction", tr("Delete Player..."));
     m_deletePlayerAction->setShortcut(QKeySequence(Qt::Key_Delete));
     m_deletePlayerAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -175,12 +176,6 @@ void TPlayerGridSubForm::CreateActions() {
     m_headerPopupMenu->setObjectName("HeaderPopupMenu");
     m_headerPopupMenu->addAction(m_customizeViewAction);
     m_headerPopupMenu->addAction(m_adjustColumnsAction);
-}
-
-void TPlayerGridSubForm::SetModifyPlayerHandler(TModifyPlayer handler) {
-    m_modifyPlayer = std::move(handler);
-    m_model->FillPendingRows();
-    UpdateMenuStates();
 }
 
 void TPlayerGridSubForm::BuildGridColumns(const TColumnList& layout) {
@@ -276,7 +271,7 @@ void TPlayerGridSubForm::UpdateMenuStates() {
     if (m_model->RowsPending())
         return;
     const bool hasRows = m_model->rowCount() > 0;
-    m_modifyPlayerItem->setEnabled(hasRows && m_modifyPlayer);
+    m_modifyPlayerItem->setEnabled(hasRows && bool(Dialogs().ShowPersonInput));
     m_deletePlayerAction->setEnabled(hasRows);
 }
 
@@ -301,11 +296,11 @@ void TPlayerGridSubForm::SelectionChanged() {
 
 void TPlayerGridSubForm::ModifyPlayerMenuItemClick() {
     const TPlayerInfo* focused = FocusedPlayer();
-    TDataBaseDataModule* store = Glo().DataStore();
-    if (!focused || !m_modifyPlayer || !store)
+    TDataBaseDataModule* store = Glo().OpenStore();
+    if (!focused || !Dialogs().ShowPersonInput || !store)
         return;
     const int playerId = focused->playerid;
-    if (!m_modifyPlayer(playerId))
+    if (Dialogs().ShowPersonInput(playerId, -1, this) != QDialog::Accepted)
         return;
     TPlayerInfo fresh;
     store->GetPlayer(playerId, fresh);
@@ -318,7 +313,7 @@ void TPlayerGridSubForm::ModifyPlayerMenuItemClick() {
 
 void TPlayerGridSubForm::DeletePlayerActionExecute() {
     const TPlayerInfo* focused = FocusedPlayer();
-    TDataBaseDataModule* store = Glo().DataStore();
+    TDataBaseDataModule* store = Glo().OpenStore();
     if (!focused || !store)
         return;
     store->DeletePlayer(focused->playerid);
@@ -335,13 +330,15 @@ void TPlayerGridSubForm::ExportTextFileActionExecute() {
     TPlayerList players;
     for (const TPlayerInfo* player : DisplayedPlayers())
         players.push_back(std::make_unique<TPlayerInfo>(*player));
-    ShowTextFileExport(&players, this);
+    if (Dialogs().ShowTextFileExport)
+        Dialogs().ShowTextFileExport(&players, this);
 }
 
 void TPlayerGridSubForm::PrintActionExecute() {
     const QString fileName = TPlayerGridPrintPage::FileName();
     TPlayerGridPrintPage::Write(fileName, {m_model->Rows().cbegin(), m_model->Rows().cend()});
-    ShowPrintPreview(fileName, this);
+    if (Dialogs().ShowPrintPreview)
+        Dialogs().ShowPrintPreview(fileName, this);
     if (QFile::exists(fileName))
         QFile::remove(fileName);
 }

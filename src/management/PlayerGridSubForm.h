@@ -5,6 +5,7 @@
 #include "model/Filter.h"
 #include "model/PlayerInfo.h"
 #include "shell/Listener.h"
+#include "shell/PlayerGridTarget.h"
 
 #include <QWidget>
 
@@ -22,12 +23,9 @@ class TSettings;
 // The player grid of the Management view: the players that pass the filter (teams chosen
 // in the club tree, first letter chosen in the quick filter) with the columns, widths and
 // sort order of the user's column layout. Listens on the Management view dispatcher.
-class TPlayerGridSubForm : public QWidget, public IListener {
+class TPlayerGridSubForm : public QWidget, public IListener, public IPlayerGridTarget {
     Q_OBJECT
 public:
-    // Opens the person input form for a player; true when it returned OK.
-    using TModifyPlayer = std::function<bool(int playerId)>;
-
     // settings: where the column layout is read and written; Glo().Settings() when none
     // is given. Loads the layout at once; the players are read when rows are first shown,
     // as far as the filter of that moment needs them (see TPlayerCache).
@@ -39,10 +37,10 @@ public:
 
     // Replaces the grid's columns by the layout's: position order, captions, widths,
     // alignments, visibility and the sort mark.
-    void BuildGridColumns(const TColumnList& layout);
+    void BuildGridColumns(const TColumnList& layout) override;
     // Rows for the players the filter accepts, sorted by the sort column. The rows point
     // into the list, which must outlive them (the grid's own list normally).
-    void FillGridRows(const TPlayerList& players, const TFilter& filter);
+    void FillGridRows(const TPlayerList& players, const TFilter& filter) override;
     // A header click on column (or the simulated one after a rebuild): same column
     // reverses the direction, another sorts ascending; saves the layout unless building.
     void HeaderClick(int column);
@@ -79,8 +77,6 @@ public:
     QAction* ViewFolderMenuItem() const { return m_viewFolderItem; }
     QAction* ViewInformationMenuItem() const { return m_viewInformationItem; }
 
-    // Modify Player stays disabled until the person input form is hooked in.
-    void SetModifyPlayerHandler(TModifyPlayer handler);
 
 private:
     void CreateActions();
@@ -104,7 +100,6 @@ private:
     TFilter m_filter;
     bool m_building = false;
     int m_updating = 0;
-    TModifyPlayer m_modifyPlayer;
 
     TPlayerGridModel* m_model;
     QTreeView* m_grid;

@@ -1,13 +1,17 @@
 #include "shell/BaseViewForm.h"
 
 #include "shell/CommonActionsDataModule.h"
+#include "shell/MainEventHandler.h"
+#include "shell/ViewManager.h"
 
+#include <QAction>
 #include <QLayout>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
 
-TBaseViewForm::TBaseViewForm(QWidget* parent) : QWidget(parent) {
+TBaseViewForm::TBaseViewForm(TViewInfo info, TCommonActionsDataModule* actions, QWidget* parent)
+    : QWidget(parent), m_info(std::move(info)), m_actions(actions ? actions : CommonActions()) {
     setAutoFillBackground(true);
 
     BV_NewPopupMenu = new QMenu(this);
@@ -32,7 +36,7 @@ TBaseViewForm::TBaseViewForm(QWidget* parent) : QWidget(parent) {
     BV_ToolButton = new QToolButton(BV_ToolBar);
     BV_ToolButton->setObjectName("BV_ToolButton");
     BV_ToolButton->setMenu(BV_NewPopupMenu);
-    BV_ToolButton->setPopupMode(QToolButton::InstantPopup);
+    BV_ToolButton->setPopupMode(QToolButton::MenuButtonPopup);
     BV_ToolButton->setToolTip(tr("New"));
     BV_ToolBar->addWidget(BV_ToolButton);
 
@@ -40,24 +44,129 @@ TBaseViewForm::TBaseViewForm(QWidget* parent) : QWidget(parent) {
     BV_UpdateToolButton->setObjectName("BV_UpdateToolButton");
     BV_ToolBar->addWidget(BV_UpdateToolButton);
 
-    if (TCommonActionsDataModule* actions = CommonActions()) {
-        BV_ToolButton->setIcon(actions->CommonActionsImageList().value(6));
-        BV_UpdateToolButton->setDefaultAction(actions->CA_UpdateAllAction);
-        BV_NewPopupMenu->addAction(actions->CA_NewClubAction);
-        BV_NewPopupMenu->addAction(actions->CA_NewTeamAction);
-        BV_NewPopupMenu->addAction(actions->CA_NewPlayerAction);
-        BV_NewPopupMenu->addSeparator();
-        BV_NewPopupMenu->addAction(actions->CA_NewCityAction);
-        BV_NewPopupMenu->addAction(actions->CA_NewCountryAction);
-        BV_NewPopupMenu->addSeparator();
-        BV_NewPopupMenu->addAction(actions->CA_NewContactLocationAction);
-        BV_NewPopupMenu->addAction(actions->CA_NewContactTypeAction);
+    BuildCommonMenus();
+    if (m_actions) {
+        connect(BV_ToolButton, &QToolButton::clicked, this, [this] {
+            if (QAction* action = m_actions->NextNewAction(); action && action->isEnabled())
+                action->trigger();
+        });
+        connect(m_actions, &TCommonActionsDataModule::ActionStatesChanged, this,
+                &TBaseViewForm::UpdateNewButton);
+        UpdateNewButton();
+    } else {
+        BV_ToolButton->setEnabled(false);
     }
 }
 
 TBaseViewForm::~TBaseViewForm() {
+    // A view destroyed before the main window closes must not stay behind on the main
+    // dispatcher.
+    MainEventHandler().RemoveListener(m_info.name);
     // The tool bar may still sit in the main window's host panel.
     delete BV_ToolBar;
+}
+
+void TBaseViewForm::BuildCommonMenus() {
+    TCommonActionsDataModule* actions = m_actions;
+    if (!actions)
+        return; // the view's own File items are all there is
+
+    BV_ToolButton->setIcon(actions->CommonActionsImageList().value(6));
+    BV_UpdateToolButton->setDefaultAction(actions->CA_UpdateAllAction);
+    BV_NewPopupMenu->addAction(actions->CA_NewClubAction);
+    BV_NewPopupMenu->addAction(actions->CA_NewTeamAction);
+    BV_NewPopupMenu->addAction(actions->CA_NewPlayerAction);
+    BV_NewPopupMenu->addSeparator();
+    BV_NewPopupMenu->addAction(actions->CA_NewCityAction);
+    BV_NewPopupMenu->addAction(actions->CA_NewCountryAction);
+    BV_NewPopupMenu->addSeparator();
+    BV_NewPopupMenu->addAction(actions->CA_NewContactLocationAction);
+    BV_NewPopupMenu->addAction(actions->CA_NewContactTypeAction);
+
+    QMenu* file = BV_File_PopupMenu;
+    QMenu* newMenu = file->addMenu(tr("New"));
+    newMenu->addActions(BV_NewPopupMenu->actions());
+    file->addSeparator();
+    QMenu* database = file->addMenu(tr("Database Management"));
+    database->addAction(actions->CA_DBOperationsAction);
+    database->addSeparator();
+    database->addAction(actions->CA_DBRestoreAction);
+    database->addAction(actions->CA_DBBackupAction);
+    file->addSeparator();
+    m_fileEnd = file->addSeparator();
+    file->addAction(actions->CA_ExitAction);
+
+    QMenu* contact = BV_Edit_PopupMenu->addMenu(tr("Contact"));
+    contact->addAction(actions->CA_ContactlocationsManagementAction);
+    contact->addAction(actions->CA_ContacttypesManagementAction);
+    QMenu* regional = BV_Edit_PopupMenu->addMenu(tr("Regional"));
+    regional->addAction(actions->CA_CityManagmentAction);
+    regional->addAction(actions->CA_CountryManagementAction);
+
+    QMenu* goTo = BV_View_PopupMenu->addMenu(tr("Go To"));
+    goTo->addAction(actions->CA_GotoManagementviewAction);
+    goTo->addAction(actions->CA_GotoReportviewAction);
+    goTo->addAction(actions->CA_GotoStatisticsviewAction);
+    BV_View_PopupMenu->addSeparator();
+
+    BV_Tools_PopupMenu->addAction(actions->CA_DownloadDocumentTemplatesAction);
+    BV_Tools_PopupMenu->addSeparator();
+}
+
+void TBaseViewForm::AddFileAction(QAction* action) {
+    BV_File_PopupMenu->insertAction(m_fileEnd, action);
+}
+
+QMenu* TBaseViewForm::AddFileMenu(const QString& title) {
+    auto* menu = new QMenu(title, BV_File_PopupMenu);
+    BV_File_PopupMenu->insertMenu(m_fileEnd, menu);
+    return menu;
+}
+
+void TBaseViewForm::AddHelpToolButton() {
+    if (!m_actions)
+        return;
+    BV_ToolBar->addSeparator();
+    BV_ToolBar->addAction(m_actions->CA_HelpAction);
+}
+
+void TBaseViewForm::RegisterView() {
+    ViewManager().RegisterView(m_info.name, this, nullptr, vkMainView);
+    if (!ViewManager().Current())
+        ViewManager().SwitchToView(m_info.name);
+}
+
+void TBaseViewForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    TMainEventHandler& main = MainEventHandler();
+    main.Broadcast(evStatusText, nullptr, "Current view: " + m_info.headerText);
+    ViewShowing();
+    main.Broadcast(evHeaderText, nullptr, m_info.headerText);
+    main.Broadcast(evSubHeaderText, nullptr, QString());
+    main.Broadcast(evHeaderIcon, nullptr, m_info.headerIcon);
+    if (m_actions)
+        m_actions->UpdateActionStates();
+}
+
+void TBaseViewForm::Notify(TEventCode code, TObject*, const QString&) {
+    switch (code) {
+    case evDatabaseOpened:
+    case evUpdateAll:
+    case evNewClubCreated:
+    case evNewTeamCreated:
+    case evPlayerAdded:
+        if (m_actions)
+            m_actions->UpdateActionStates();
+        break;
+    default:
+        break;
+    }
+}
+
+void TBaseViewForm::UpdateNewButton() {
+    QAction* next = m_actions ? m_actions->NextNewAction() : nullptr;
+    BV_ToolButton->setEnabled(next && next->isEnabled());
+    BV_ToolButton->setToolTip(next ? next->text() : tr("New"));
 }
 
 void TBaseViewForm::DockToolBar(QWidget* panel) {

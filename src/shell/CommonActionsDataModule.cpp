@@ -6,14 +6,14 @@
 #include "shell/AboutForm.h"
 #include "shell/DataModule1.h"
 #include "shell/Desktop.h"
+#include "shell/FileDialogs.h"
 #include "shell/MainEventHandler.h"
 #include "shell/MessageDialogs.h"
 #include "shell/ViewManager.h"
 #include "store/DataBaseDataModule.h"
 
 #include <QAction>
-#include <QFileDialog>
-#include <QHash>
+#include <QDialog>
 #include <QWidget>
 
 namespace {
@@ -21,8 +21,8 @@ TCommonActionsDataModule* g_instance = nullptr;
 const char* const CategoryProperty = "category";
 } // namespace
 
-TCommonActionsDataModule::TCommonActionsDataModule(QWidget* mainWindow)
-    : QObject(mainWindow), m_mainWindow(mainWindow) {
+TCommonActionsDataModule::TCommonActionsDataModule(TDialogs dialogs, QWidget* mainWindow)
+    : QObject(mainWindow), m_mainWindow(mainWindow), m_dialogs(std::move(dialogs)) {
     for (const char* name : {"reports16", "management16", "restore16", "backup16", "statistics16",
                              "help16", "new16", "update16"})
         m_images.append(TDataModule1::Icon(name));
@@ -100,45 +100,70 @@ TCommonActionsDataModule::TCommonActionsDataModule(QWidget* mainWindow)
     connect(CA_UpdateAllAction, &QAction::triggered, this,
             &TCommonActionsDataModule::CA_UpdateAllActionExecute);
 
-    // Dialog actions wait for their dialogs.
-    for (QAction* action :
-         {CA_NewClubAction, CA_NewTeamAction, CA_NewContactLocationAction, CA_NewContactTypeAction,
-          CA_NewCityAction, CA_NewCountryAction, CA_DBBackupAction, CA_DBRestoreAction,
-          CA_DownloadDocumentTemplatesAction, CA_DBOperationsAction, CA_CityManagmentAction,
-          CA_CountryManagementAction, CA_ContactlocationsManagementAction,
-          CA_ContacttypesManagementAction}) {
-        action->setEnabled(false);
-        connect(action, &QAction::triggered, this, [this, action] { RunDialog(action); });
-    }
+    const TDialogs& d = m_dialogs;
+    auto editorOfNew = [](const std::function<int(int, QWidget*)>& editor) {
+        return editor ? std::function<int(QWidget*)>([editor](QWidget* parent) {
+                            return editor(-1, parent);
+                        })
+                      : std::function<int(QWidget*)>();
+    };
+    Wire(CA_NewContactLocationAction, editorOfNew(d.ShowContactLocationEditor));
+    Wire(CA_NewContactTypeAction, editorOfNew(d.ShowContactTypeEditor));
+    Wire(CA_NewCityAction, editorOfNew(d.ShowCityEditor));
+    Wire(CA_NewCountryAction, editorOfNew(d.ShowCountryEditor));
+    Wire(CA_DownloadDocumentTemplatesAction, d.ShowDownloadTemplates);
+    Wire(CA_CityManagmentAction, d.ShowCityManagement);
+    Wire(CA_CountryManagementAction, d.ShowCountryManagement);
+    Wire(CA_ContactlocationsManagementAction, d.ShowContactLocationManagement);
+    Wire(CA_ContacttypesManagementAction, d.ShowContactTypeManagement);
+    // These broadcast after their dialogs: their own handlers.
+    if (d.ShowNewClubWizard)
+        m_wired.insert(CA_NewClubAction);
+    if (d.ShowNewTeamWizard)
+        m_wired.insert(CA_NewTeamAction);
+    if (d.ShowChooseTeam && d.ShowPersonInput)
+        m_wired.insert(CA_NewPlayerAction);
+    if (d.ShowDatabaseOperations)
+        m_wired.insert(CA_DBOperationsAction);
+    if (d.BackupDatabase)
+        m_wired.insert(CA_DBBackupAction);
+    if (d.RestoreDatabase)
+        m_wired.insert(CA_DBRestoreAction);
+    connect(CA_NewClubAction, &QAction::triggered, this,
+            &TCommonActionsDataModule::CA_NewClubActionExecute);
+    connect(CA_NewTeamAction, &QAction::triggered, this,
+            &TCommonActionsDataModule::CA_NewTeamActionExecute);
+    connect(CA_DBOperationsAction, &QAction::triggered, this,
+            &TCommonActionsDataModule::CA_DBOperationsActionExecute);
+    connect(CA_DBBackupAction, &QAction::triggered, this,
+            &TCommonActionsDataModule::CA_DBBackupActionExecute);
+    connect(CA_DBRestoreAction, &QAction::triggered, this,
+            &TCommonActionsDataModule::CA_DBRestoreActionExecute);
 
     g_instance = this;
+    UpdateActionStates();
 }
-
 TCommonActionsDataModule::~TCommonActionsDataModule() {
     if (g_instance == this)
         g_instance = nullptr;
 }
 
-std::unique_ptr<QFileDialog> TCommonActionsDataModule::NewDatabaseFileDialog(int mode) {
-    auto dialog = std::make_unique<QFileDialog>();
-    dialog->setAcceptMode(QFileDialog::AcceptMode(mode));
-    dialog->setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
-                                                        : QFileDialog::AnyFile);
-    dialog->setDefaultSuffix("kiv");
-    dialog->setNameFilter(tr("KIV Database (*.kiv)"));
-    return dialog;
+namespace {
+TFileDialogs::TRequest DatabaseFileRequest(const QString& folder) {
+    TFileDialogs::TRequest request;
+    request.folder = folder;
+    request.filter = QObject::tr("KIV Database (*.kiv)");
+    request.defaultSuffix = "kiv";
+    return request;
+}
+} // namespace
+
+QString TCommonActionsDataModule::DBSaveDialog(const QString& folder, QWidget* parent) const {
+    return TFileDialogs::GetSaveFileName(DatabaseFileRequest(folder), parent);
 }
 
-QFileDialog* TCommonActionsDataModule::DBSaveDialog() {
-    if (!m_saveDialog)
-        m_saveDialog = NewDatabaseFileDialog(QFileDialog::AcceptSave);
-    return m_saveDialog.get();
-}
-
-QFileDialog* TCommonActionsDataModule::DBOpenDialog() {
-    if (!m_openDialog)
-        m_openDialog = NewDatabaseFileDialog(QFileDialog::AcceptOpen);
-    return m_openDialog.get();
+QString TCommonActionsDataModule::DBOpenDialog(const QString& folder, QWidget* parent) const {
+    return TFileDialogs::GetOpenFileName(DatabaseFileRequest(folder), parent);
 }
 
 QAction* TCommonActionsDataModule::NewAction(const QString& name, const QString& category,
@@ -159,53 +184,101 @@ QString TCommonActionsDataModule::Category(const QAction* action) {
     return action->property(CategoryProperty).toString();
 }
 
-void TCommonActionsDataModule::SetDialog(QAction* action, TDialog dialog) {
-    action->setEnabled(bool(dialog));
-    m_dialogs.insert(action, std::move(dialog));
+void TCommonActionsDataModule::Wire(QAction* action, const std::function<int(QWidget*)>& dialog) {
+    if (!dialog)
+        return;
+    m_wired.insert(action);
+    connect(action, &QAction::triggered, this, [this, dialog] {
+        dialog(m_mainWindow);
+        UpdateActionStates();
+    });
 }
 
-void TCommonActionsDataModule::SetChooseTeamDialog(std::function<int()> dialog) {
-    m_chooseTeam = std::move(dialog);
-}
+void TCommonActionsDataModule::UpdateActionStates() {
+    TDataBaseDataModule* store = Glo().OpenStore();
+    const int clubs = store ? store->CountClubs() : 0;
+    const int teams = store ? store->CountTeams() : 0;
+    const bool open = store != nullptr;
+    auto enable = [this](QAction* action, bool rule) {
+        action->setEnabled(Wired(action) && rule);
+    };
+    enable(CA_NewClubAction, open && clubs == 0);
+    enable(CA_NewTeamAction, open && clubs > 0);
+    enable(CA_NewPlayerAction, open && teams > 0);
+    for (QAction* action :
+         {CA_NewContactLocationAction, CA_NewContactTypeAction, CA_NewCityAction,
+          CA_NewCountryAction, CA_CityManagmentAction, CA_CountryManagementAction,
+          CA_ContactlocationsManagementAction, CA_ContacttypesManagementAction, CA_DBBackupAction})
+        enable(action, open);
+    for (QAction* action :
+         {CA_DBRestoreAction, CA_DBOperationsAction, CA_DownloadDocumentTemplatesAction})
+        enable(action, true);
 
-void TCommonActionsDataModule::SetPersonInputDialog(std::function<bool(int)> dialog) {
-    m_personInput = std::move(dialog);
+    m_nextNewAction = teams > 0   ? CA_NewPlayerAction
+                      : clubs > 0 ? CA_NewTeamAction
+                                  : CA_NewClubAction;
+    for (QAction* action : {CA_NewClubAction, CA_NewTeamAction, CA_NewPlayerAction})
+        action->setShortcut(action == m_nextNewAction ? QKeySequence(Qt::CTRL | Qt::Key_N)
+                                                      : QKeySequence());
+    emit ActionStatesChanged();
 }
 
 void TCommonActionsDataModule::SetSideBarSelector(std::function<void(int)> selector) {
     m_selectSideBarItem = std::move(selector);
 }
 
-void TCommonActionsDataModule::RunDialog(QAction* action) {
-    const TDialog dialog = m_dialogs.value(action);
-    if (!dialog)
+void TCommonActionsDataModule::CA_NewClubActionExecute() {
+    if (!m_dialogs.ShowNewClubWizard || !CA_NewClubAction->isEnabled())
         return;
-    const bool confirmed = dialog();
-    if (!confirmed)
-        return;
-    if (action == CA_NewClubAction) {
+    if (m_dialogs.ShowNewClubWizard(m_mainWindow) == QDialog::Accepted) {
         MainEventHandler().Broadcast(evNewClubCreated);
         MainEventHandler().Broadcast(evUpdateAll);
-    } else if (action == CA_NewTeamAction) {
+    }
+    UpdateActionStates();
+}
+
+void TCommonActionsDataModule::CA_NewTeamActionExecute() {
+    if (!m_dialogs.ShowNewTeamWizard || !CA_NewTeamAction->isEnabled())
+        return;
+    if (m_dialogs.ShowNewTeamWizard(m_mainWindow) == QDialog::Accepted) {
         MainEventHandler().Broadcast(evNewTeamCreated);
         MainEventHandler().Broadcast(evUpdateAll);
     }
+    UpdateActionStates();
 }
 
 void TCommonActionsDataModule::CA_NewPlayerActionExecute() {
-    TDataBaseDataModule* store = Glo().DataStore();
+    TDataBaseDataModule* store = Glo().OpenStore();
     // Without an open database there are no teams either.
-    if (!store || !store->IsOpen() || store->CountTeams() < 1) {
+    if (!store || store->CountTeams() < 1) {
         TMessageDialogs::ShowMessage(QString::fromLatin1(NoTeamsMessage), m_mainWindow);
         return;
     }
-    if (!m_chooseTeam || !m_personInput)
+    if (!m_dialogs.ShowChooseTeam || !m_dialogs.ShowPersonInput)
         return;
-    const int teamId = m_chooseTeam();
+    const int teamId = m_dialogs.ShowChooseTeam({}, m_mainWindow);
     if (teamId == -1)
         return;
-    if (m_personInput(teamId))
+    if (m_dialogs.ShowPersonInput(-1, teamId, m_mainWindow) == QDialog::Accepted)
         MainEventHandler().Broadcast(evPlayerAdded);
+    UpdateActionStates();
+}
+
+void TCommonActionsDataModule::CA_DBOperationsActionExecute() {
+    if (m_dialogs.ShowDatabaseOperations)
+        m_dialogs.ShowDatabaseOperations(m_mainWindow);
+    UpdateActionStates();
+}
+
+void TCommonActionsDataModule::CA_DBBackupActionExecute() {
+    if (m_dialogs.BackupDatabase)
+        m_dialogs.BackupDatabase(m_mainWindow);
+}
+
+void TCommonActionsDataModule::CA_DBRestoreActionExecute() {
+    if (m_dialogs.RestoreDatabase && m_dialogs.RestoreDatabase(m_mainWindow))
+        MainEventHandler().Broadcast(evUpdateAll);
+    UpdateActionStates();
 }
 
 void TCommonActionsDataModule::GotoView(int index) {
@@ -249,4 +322,9 @@ void TCommonActionsDataModule::CA_UpdateAllActionExecute() {
 
 TCommonActionsDataModule* CommonActions() {
     return g_instance;
+}
+
+const TDialogs& Dialogs() {
+    static const TDialogs none;
+    return g_instance ? g_instance->Dialogs() : none;
 }

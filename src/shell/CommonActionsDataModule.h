@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QHash>
+#include "shell/Dialogs.h"
+
+#include <QSet>
 #include <QIcon>
 #include <QKeySequence>
 #include <QList>
@@ -10,25 +12,25 @@
 #include <memory>
 
 class QAction;
-class QFileDialog;
 class QWidget;
 
 // The commands every view offers. Menus and tool bars bind their items to these actions,
 // so caption, shortcut, image and state are the same everywhere.
 //
-// Actions whose dialogs live in other folders start disabled; the code that provides a
-// dialog hooks it in with SetDialog, which also enables the action. A hook returns true
-// when its dialog was confirmed (OK). New Club and New Team broadcast after a confirmed
-// dialog; the database hooks (backup, restore, database operations) do their whole job,
-// broadcasts included.
+// The module owns the program's dialogs (TDialogs), handed in once at start-up. An action
+// that opens a dialog is enabled when that dialog is there and the action's rule allows
+// it (UpdateActionStates): New Club only without a club, New Team only with a club, New
+// Player only with a team, the reference lists and the backup only with an open database.
+// New Club and New Team broadcast after a confirmed dialog; the database commands do
+// their whole job, broadcasts included.
 class TCommonActionsDataModule : public QObject {
     Q_OBJECT
 public:
-    using TDialog = std::function<bool()>;
-
-    // mainWindow: closed by Exit, parent of the About box.
-    explicit TCommonActionsDataModule(QWidget* mainWindow = nullptr);
+    // mainWindow: closed by Exit, parent of the About box and of the dialogs.
+    explicit TCommonActionsDataModule(TDialogs dialogs = {}, QWidget* mainWindow = nullptr);
     ~TCommonActionsDataModule() override;
+
+    const TDialogs& Dialogs() const { return m_dialogs; }
 
     QAction* CA_NewClubAction = nullptr;
     QAction* CA_NewTeamAction = nullptr;
@@ -55,9 +57,9 @@ public:
     QAction* CA_UpdateAllAction = nullptr;
 
     // File dialogs for database files (backup and restore): suffix "kiv", filter
-    // "KIV Database (*.kiv)". Made on first use; owned by the module.
-    QFileDialog* DBSaveDialog();
-    QFileDialog* DBOpenDialog();
+    // "KIV Database (*.kiv)". The empty text when cancelled.
+    QString DBSaveDialog(const QString& folder, QWidget* parent) const;
+    QString DBOpenDialog(const QString& folder, QWidget* parent) const;
 
     // All actions, in the order above.
     const QList<QAction*>& Actions() const { return m_actions; }
@@ -68,12 +70,13 @@ public:
     // 6 new, 7 update.
     const QList<QIcon>& CommonActionsImageList() const { return m_images; }
 
-    // Hooks a dialog into one of the dialog actions and enables it.
-    void SetDialog(QAction* action, TDialog dialog);
-    // New Player: the choose-team dialog gives the team id or -1 when cancelled; the
-    // person input form gets that id and returns true on OK.
-    void SetChooseTeamDialog(std::function<int()> dialog);
-    void SetPersonInputDialog(std::function<bool(int teamId)> dialog);
+    // Enables every dialog action by its dialog and its rule, and gives Ctrl+N to the
+    // next record the data lacks: club, team, then player. Reads the counts from the
+    // open database; with none, only what needs no database stays enabled.
+    void UpdateActionStates();
+    // The New action Ctrl+N and the views' New tool buttons stand for now.
+    QAction* NextNewAction() const { return m_nextNewAction; }
+
     // Selects an item of the main window's side bar (0 to 2).
     void SetSideBarSelector(std::function<void(int)> selector);
 
@@ -81,8 +84,17 @@ public:
         "Palvane cannot add player. There are no teams in the club. Add a team to your club "
         "first.";
 
+signals:
+    // After UpdateActionStates: the views follow with their New tool buttons.
+    void ActionStatesChanged();
+
 public slots:
+    void CA_NewClubActionExecute();
+    void CA_NewTeamActionExecute();
     void CA_NewPlayerActionExecute();
+    void CA_DBOperationsActionExecute();
+    void CA_DBBackupActionExecute();
+    void CA_DBRestoreActionExecute();
     void CA_GotoManagementviewActionExecute();
     void CA_GotoReportviewActionExecute();
     void CA_GotoStatisticsviewActionExecute();
@@ -97,18 +109,17 @@ private:
                        int image = -1, const QKeySequence& shortcut = {});
     // Shows the main view of that side bar index (0 to 2) and selects its item.
     void GotoView(int index);
-    static std::unique_ptr<QFileDialog> NewDatabaseFileDialog(int mode);
-    void RunDialog(QAction* action);
+    // Connects an action to a dialog entry that needs nothing but the parent.
+    void Wire(QAction* action, const std::function<int(QWidget*)>& dialog);
+    bool Wired(const QAction* action) const { return m_wired.contains(action); }
 
     QWidget* m_mainWindow;
+    TDialogs m_dialogs;
     QList<QAction*> m_actions;
     QList<QIcon> m_images;
-    QHash<QAction*, TDialog> m_dialogs;
-    std::function<int()> m_chooseTeam;
-    std::function<bool(int)> m_personInput;
+    QSet<const QAction*> m_wired;
+    QAction* m_nextNewAction = nullptr;
     std::function<void(int)> m_selectSideBarItem;
-    std::unique_ptr<QFileDialog> m_saveDialog;
-    std::unique_ptr<QFileDialog> m_openDialog;
 };
 
 // The process-wide actions module, or nullptr before the main window created it.

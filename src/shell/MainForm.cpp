@@ -137,7 +137,7 @@ void TMainForm::FormCreate(const TMainFormSetup& setup) {
     TSplashForm::ShowStatus("setting up program");
     m_images = new TDataModule1(this);
     CreateDataStore(setup);
-    m_actions = new TCommonActionsDataModule(this);
+    m_actions = new TCommonActionsDataModule(setup.dialogs, this);
     // Shortcuts (Ctrl+1, F5 ...) work whichever view is shown.
     addActions(m_actions->Actions());
     m_actions->SetSideBarSelector([this](int index) { MainOutlookBar->SetSelectedItem(index); });

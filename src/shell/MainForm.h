@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/Dialogs.h"
 #include "shell/Listener.h"
 
 #include <QMainWindow>
@@ -31,6 +32,8 @@ struct TMainFormSetup {
     // database start-up may fail: the error is shown and the program starts without an
     // open database. Not used when the global context holds a data store already.
     std::function<TDataBaseDataModule*()> dataStore;
+    // Every dialog the commands and forms open; the common actions module owns them.
+    TDialogs dialogs;
 };
 
 // The program's one top-level window: hosts the current view with its tool bar and

@@ -16,6 +16,8 @@
 #include "model/TeamInfo.h"
 #include "platform/DatabaseEngine.h"
 
+#include "app/OpenState.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -28,7 +30,7 @@ class TDatabaseQuery;
 // Every failure is an EPalvaneError: "EDatabaseError" from the engine, "EConvertError"
 // for an id text that is not a number. Operations of several statements happen whole or
 // not at all; adds return the id they inserted.
-class TDataBaseDataModule {
+class TDataBaseDataModule : public IOpenState {
 public:
     // Owner kinds of contacts (LinkContact).
     enum TOwnerKind { PlayerOwner = 0, TeamOwner = 1, ClubOwner = 2 };
@@ -45,7 +47,7 @@ public:
     // Closes, opens the file, records it as active, checks the version table.
     void OpenDatabaseFile(const QString& path);
     void CloseDatabase();
-    bool IsOpen() const;
+    bool IsOpen() const override;
     // The open file; empty when none is open.
     QString DatabaseFile() const;
     // Exact comparison with the active database path of the settings store.

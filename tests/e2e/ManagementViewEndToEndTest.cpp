@@ -1,10 +1,11 @@
 #include "app/Glo.h"
 #include "app/Paths.h"
-#include "management/BuildClass.h"
-#include "management/ClubTreeModel.h"
+#include "program/Program.h"
+#include "shell/BuildClass.h"
+#include "shell/ClubTreeModel.h"
 #include "management/ClubTreeSubForm.h"
 #include "management/FilterButton.h"
-#include "management/InformationSubForm.h"
+#include "shell/InformationSubForm.h"
 #include "management/ManagmentViewForm.h"
 #include "management/PlayerGridModel.h"
 #include "management/PlayerGridSubForm.h"
@@ -54,10 +55,8 @@ TEST(ManagementViewEndToEnd, WalksFromTheTreeThroughFilterAndSortToDeletingAPlay
     // The first start copies the shipped files into the test's own data root; the
     // demonstration database there is the copy the test works on.
     const QString copy = TPaths::DataRoot() + "Data/Demo DB.kiv";
-    TBuildClass builder;
-    Glo().SetBuilder(&builder);
-    TMainFormSetup setup;
-    setup.management = CreateManagmentView;
+    TProgram program;
+    TMainFormSetup setup = TProgram::Setup();
     setup.dataStore = [] {
         auto* store = new TDataBaseDataModule(); // lives until the process ends
         store->DataModuleCreate();
@@ -181,11 +180,9 @@ TEST(ManagementViewEndToEnd, WalksFromTheTreeThroughFilterAndSortToDeletingAPlay
     // PALVANE_E2E_SHOT=file.png keeps a picture of the window for a look at it.
     if (const QString shot = qEnvironmentVariable("PALVANE_E2E_SHOT"); !shot.isEmpty())
         mainForm->grab().save(shot);
-    view->RefreshActionStates();
     MainEventHandler().Broadcast(evUpdateAll);
     EXPECT_EQ(Label(pane, "ClubCountLabel"), "39 players in 6  teams.");
 
     mainForm->close();
     mainForm.reset();
-    Glo().SetBuilder(nullptr);
 }

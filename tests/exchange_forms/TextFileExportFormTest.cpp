@@ -1,4 +1,5 @@
 #include "exchange/TextFileExportForm.h"
+#include "shell/FileDialogs.h"
 
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
@@ -22,17 +23,16 @@ namespace {
 // Answers the save dialog with a fixed name for the life of the test.
 class TSaveDialogAnswer {
 public:
-    explicit TSaveDialogAnswer(const QString& answer) : m_old(TTextFileExportForm::SaveDialog) {
-        TTextFileExportForm::SaveDialog = [this, answer](QWidget*) {
+    explicit TSaveDialogAnswer(const QString& answer) {
+        TFileDialogs::SetHook([this, answer](const TFileDialogs::TRequest& request) {
             ++Calls;
+            EXPECT_TRUE(request.save);
+            EXPECT_EQ(request.defaultSuffix, "txt");
             return answer;
-        };
+        });
     }
-    ~TSaveDialogAnswer() { TTextFileExportForm::SaveDialog = m_old; }
+    ~TSaveDialogAnswer() { TFileDialogs::SetHook({}); }
     int Calls = 0;
-
-private:
-    TTextFileExportForm::TSaveDialog m_old;
 };
 
 // Runs the action on the modal dialog once it is shown.

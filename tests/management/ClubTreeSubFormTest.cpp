@@ -1,7 +1,7 @@
 #include "ManagementFixture.h"
 
-#include "management/BuildClass.h"
-#include "management/ClubTreeModel.h"
+#include "shell/BuildClass.h"
+#include "shell/ClubTreeModel.h"
 #include "management/ClubTreeSubForm.h"
 
 #include <QAction>

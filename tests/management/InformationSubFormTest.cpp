@@ -1,6 +1,6 @@
 #include "ManagementFixture.h"
 
-#include "management/InformationSubForm.h"
+#include "shell/InformationSubForm.h"
 #include "shell/Desktop.h"
 
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #include "ManagementFixture.h"
 
-#include "management/ClubTreeModel.h"
+#include "shell/ClubTreeModel.h"
 #include "management/ClubTreeSubForm.h"
 #include "management/FilterButton.h"
 #include "management/ManagmentViewForm.h"
@@ -178,7 +178,7 @@ protected:
         ViewManager().SetupHost(m_menus[0], m_menus[1], m_menus[2], m_menus[3], toolBar, embed);
         // Shown, as in the program: laying out the view asks its grid for rows.
         m_host.show();
-        m_view = std::make_unique<TManagmentViewForm>(embed);
+        m_view = std::make_unique<TManagmentViewForm>(nullptr, embed);
     }
     void TearDown() override {
         m_view.reset();

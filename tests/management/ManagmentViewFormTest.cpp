@@ -2,7 +2,7 @@
 
 #include "app/KIVRegistry.h"
 #include "management/ClubTreeSubForm.h"
-#include "management/InformationSubForm.h"
+#include "shell/InformationSubForm.h"
 #include "management/ManagmentViewForm.h"
 #include "management/PlayerGridSubForm.h"
 #include "management/QuickFilterSubForm.h"
@@ -35,11 +35,13 @@ protected:
     }
     void TearDown() override {
         m_view.reset();
+        m_actions.reset();
         ViewManager().Clear();
         ManagementTest::TearDown();
     }
     void Create() {
-        m_view.reset(new TManagmentViewForm(m_embed));
+        m_actions = std::make_unique<TCommonActionsDataModule>(m_dialogs);
+        m_view.reset(new TManagmentViewForm(m_actions.get(), m_embed));
         MainEventHandler().AddListener(m_view.get());
         Record();
     }
@@ -55,7 +57,8 @@ protected:
     QMenu* m_menus[4] = {};
     QWidget* m_toolBarPanel = nullptr;
     QWidget* m_embed = nullptr;
-    TCommonActionsDataModule m_actions;
+    TDialogs m_dialogs;
+    std::unique_ptr<TCommonActionsDataModule> m_actions;
     std::unique_ptr<TManagmentViewForm> m_view;
 };
 
@@ -135,13 +138,16 @@ TEST_F(ManagmentViewTest, OnlyItsOwnInformationPaneCloses) {
 }
 
 TEST_F(ManagmentViewTest, CtrlNCreatesTheNextMissingThing) {
-    m_actions.SetDialog(m_actions.CA_NewClubAction, [] { return false; });
-    m_actions.SetDialog(m_actions.CA_NewTeamAction, [] { return false; });
+    m_dialogs.ShowNewClubWizard = [](QWidget*) { return 0; };
+    m_dialogs.ShowNewTeamWizard = [](QWidget*) { return 0; };
+    m_dialogs.ShowChooseTeam = [](const QList<int>&, QWidget*) { return -1; };
+    m_dialogs.ShowPersonInput = [](int, int, QWidget*) { return 0; };
     Create();
-    QAction* club = m_actions.CA_NewClubAction;
-    QAction* team = m_actions.CA_NewTeamAction;
-    QAction* player = m_actions.CA_NewPlayerAction;
+    QAction* club = m_actions->CA_NewClubAction;
+    QAction* team = m_actions->CA_NewTeamAction;
+    QAction* player = m_actions->CA_NewPlayerAction;
     EXPECT_TRUE(club->isEnabled());
+    EXPECT_TRUE(m_view->BV_ToolButton->isEnabled());
     EXPECT_FALSE(team->isEnabled());
     EXPECT_FALSE(player->isEnabled());
     EXPECT_EQ(Shortcut(club), "Ctrl+N");
@@ -159,16 +165,26 @@ TEST_F(ManagmentViewTest, CtrlNCreatesTheNextMissingThing) {
     EXPECT_TRUE(player->isEnabled());
     EXPECT_EQ(Shortcut(player), "Ctrl+N");
     EXPECT_EQ(Shortcut(team), "");
+    EXPECT_EQ(m_view->BV_ToolButton->toolTip(), "New Player...");
 }
 
-TEST_F(ManagmentViewTest, ActionsWithoutTheirDialogStayDisabled) {
+TEST_F(ManagmentViewTest, ActionsWithoutTheirDialogStayDisabledAndSoDoesTheNewButton) {
     Create();
-    EXPECT_FALSE(m_actions.CA_NewClubAction->isEnabled()); // no club, but no wizard either
-    // A wizard hooked in later is enabled when the data wants it.
-    m_actions.SetDialog(m_actions.CA_NewClubAction, [] { return false; });
-    m_actions.SetDialog(m_actions.CA_NewTeamAction, [] { return false; });
-    EXPECT_TRUE(m_actions.CA_NewClubAction->isEnabled());
-    EXPECT_FALSE(m_actions.CA_NewTeamAction->isEnabled());
+    EXPECT_FALSE(m_actions->CA_NewClubAction->isEnabled()); // no club, but no wizard either
+    EXPECT_FALSE(m_view->BV_ToolButton->isEnabled());
+    EXPECT_FALSE(m_view->ClubTree->ModifyMenuItem->isEnabled());
+    EXPECT_FALSE(m_view->PlayerGrid->ModifyPlayerMenuItem()->isEnabled());
+}
+
+TEST_F(ManagmentViewTest, BuildsOnAClosedStoreWithoutQueryingIt) {
+    AddClub("Vikings");
+    CloseStore();
+    Create();
+    EXPECT_EQ(m_view->ClubTree->Club().clubid, 0);
+    EXPECT_TRUE(m_view->PlayerGrid->DisplayedPlayers().empty());
+    MainEventHandler().Broadcast(evUpdateAll);
+    EXPECT_TRUE(m_messages->shown.empty());
+    EXPECT_FALSE(m_actions->CA_NewClubAction->isEnabled());
 }
 
 TEST_F(ManagmentViewTest, OutlookbarActionHidesTheSideBarEverywhere) {

@@ -8,10 +8,12 @@
 #include "model/StringList.h"
 #include "model/TeamInfo.h"
 #include "reports/PrintPreviewForm.h"
+#include "shell/CommonActionsDataModule.h"
 #include "shell/MainEventHandler.h"
 #include "shell/ManagmentViewEventHandler.h"
 #include "store/DataBaseDataModule.h"
 
+#include "support/FileDialogAnswers.h"
 #include "support/GuiTestHelpers.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
@@ -94,6 +96,7 @@ protected:
                      {pfAddressCity, 3, "1", "City", "center", "0"},
                      {pfPlayerPosition, 100, "0", "Position", "left", "0"}});
         m_layoutBefore = ReadFile(TSettings::LayoutFile("user"));
+        WireDialogs();
         m_grid = std::make_unique<TPlayerGridSubForm>(nullptr, &m_settings);
         m_grid->resize(600, 400);
         m_grid->show();
@@ -105,7 +108,21 @@ protected:
         ManagmentViewEventHandler().Clear();
         MainEventHandler().Clear();
         m_grid.reset();
+        m_actions.reset();
         Glo().SetDataStore(nullptr);
+    }
+
+    // The print preview, the text export and a person input form answered by
+    // m_personInput.
+    void WireDialogs() {
+        TDialogs dialogs;
+        dialogs.ShowTextFileExport = ShowTextFileExport;
+        dialogs.ShowPrintPreview = ShowPrintPreview;
+        dialogs.ShowPersonInput = [this](int playerId, int teamId, QWidget*) {
+                EXPECT_EQ(teamId, -1);
+                return m_personInput ? m_personInput(playerId) : 0;
+            };
+        m_actions = std::make_unique<TCommonActionsDataModule>(dialogs);
     }
 
     QStringList Column(int field) const {
@@ -133,6 +150,8 @@ protected:
     TDataBaseDataModule m_store;
     TSettings m_settings;
     QByteArray m_layoutBefore;
+    std::unique_ptr<TCommonActionsDataModule> m_actions;
+    std::function<int(int playerId)> m_personInput;
     std::unique_ptr<TPlayerGridSubForm> m_grid;
     TRecorder m_mv{"recorder MV"};
     TRecorder m_main{"recorder M"};
@@ -165,7 +184,7 @@ TEST_F(PlayerGridSubFormTest, StartsWithEveryPlayerInTheLayoutsColumnsSortedAsce
     // Cells are the players' texts.
     EXPECT_EQ(model->data(model->index(0, 0)).toString(), names.first());
     EXPECT_TRUE(m_grid->DeletePlayerAction()->isEnabled());
-    EXPECT_FALSE(m_grid->ModifyPlayerMenuItem()->isEnabled()); // no person input form yet
+    EXPECT_TRUE(m_grid->ModifyPlayerMenuItem()->isEnabled());
 }
 
 TEST_F(PlayerGridSubFormTest, HeaderClicksSortBothWaysAndSaveTheLayout) {
@@ -427,9 +446,9 @@ TEST_F(PlayerGridSubFormTest, ReloadReadsTheDatabaseAgainKeepingTheSortOrder) {
 }
 
 TEST_F(PlayerGridSubFormTest, TextExportWritesTheListedRowsInDisplayOrder) {
-    TTextFileExportForm::TSaveDialog original = TTextFileExportForm::SaveDialog;
     const QString target = TestEnvironment::NewFolder("export") + "/players.txt";
-    TTextFileExportForm::SaveDialog = [&](QWidget*) { return target; };
+    TFileDialogAnswers files;
+    files.Answer(target);
     TTeamInfo team;
     team.teamid = 3;
     ManagmentViewEventHandler().Broadcast(evTeamSelected, &team);
@@ -444,7 +463,6 @@ TEST_F(PlayerGridSubFormTest, TextExportWritesTheListedRowsInDisplayOrder) {
         form->ExportButton->click();
     });
     ManagmentViewEventHandler().Broadcast(evTextExport);
-    TTextFileExportForm::SaveDialog = original;
 
     const QStringList lines = QString::fromUtf8(ReadFile(target)).split("\r\n", Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 6);
@@ -457,10 +475,11 @@ TEST_F(PlayerGridSubFormTest, TextExportWritesTheListedRowsInDisplayOrder) {
 TEST_F(PlayerGridSubFormTest, ModifyRunsTheHookedFormAndAnnouncesTheFreshRecord) {
     QList<int> asked;
     bool confirm = false;
-    m_grid->SetModifyPlayerHandler([&](int playerId) {
+    m_personInput = [&](int playerId) {
         asked << playerId;
-        return confirm;
-    });
+        return confirm ? 1 : 0;
+    };
+
     EXPECT_TRUE(m_grid->ModifyPlayerMenuItem()->isEnabled());
     SelectRow(0);
     const int playerId = m_grid->DisplayedPlayers()[0]->playerid;

@@ -9,11 +9,12 @@
 #include "shell/Desktop.h"
 #include "shell/MainEventHandler.h"
 #include "store/DataBaseDataModule.h"
+#include "support/FileDialogAnswers.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 
 #include <QAction>
-#include <QFileDialog>
+#include <QKeySequence>
 #include <QLabel>
 #include <QWidget>
 
@@ -21,12 +22,18 @@
 
 namespace {
 
+// The actions module over a real data store on a copy of the empty database template;
+// a test that wires dialogs calls MakeActions again with them.
 class CommonActionsTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
+        QString file;
+        ASSERT_NO_FATAL_FAILURE(file = TestFiles::CopyOfShipped("KIVDB.dat", "Empty.kiv"));
+        store.OpenDatabaseFile(file);
+        Glo().SetDataStore(&store);
         images = std::make_unique<TDataModule1>();
-        actions = std::make_unique<TCommonActionsDataModule>(&mainWindow);
+        MakeActions();
         MainEventHandler().AddListener(&probe);
         TDesktop::SetHook([this](const QUrl& url) { opened.push_back(url); });
     }
@@ -34,15 +41,57 @@ protected:
         TDesktop::SetHook({});
         actions.reset();
         images.reset();
+        Glo().SetDataStore(nullptr);
+        store.CloseDatabase();
         ShellTest::TearDown();
+    }
+    void MakeActions() {
+        actions.reset();
+        actions = std::make_unique<TCommonActionsDataModule>(dialogs, &mainWindow);
+    }
+    int AddClub() {
+        TClubInfo club;
+        club.name_official = "Club";
+        return store.AddClub(club);
+    }
+    int AddTeam() {
+        TTeamInfo team;
+        team.teamname = "Juniors";
+        return store.AddTeam(team);
     }
 
     QWidget mainWindow;
+    TDataBaseDataModule store;
+    TDialogs dialogs;
     std::unique_ptr<TDataModule1> images;
     std::unique_ptr<TCommonActionsDataModule> actions;
     TProbeListener probe;
     std::vector<QUrl> opened;
 };
+
+// Every dialog entry wired to a counter that gives the chosen result.
+TDialogs CountingDialogs(int& runs, int result) {
+    TDialogs d;
+    auto plain = [&runs, result](QWidget*) { return ++runs, result; };
+    auto byId = [&runs, result](int, QWidget*) { return ++runs, result; };
+    d.ShowNewClubWizard = plain;
+    d.ShowNewTeamWizard = plain;
+    d.ShowChooseTeam = [&runs](const QList<int>&, QWidget*) { return ++runs, -1; };
+    d.ShowPersonInput = [&runs, result](int, int, QWidget*) { return ++runs, result; };
+    d.ShowCountryManagement = plain;
+    d.ShowCountryEditor = byId;
+    d.ShowCityManagement = plain;
+    d.ShowCityEditor = byId;
+    d.ShowContactTypeManagement = plain;
+    d.ShowContactTypeEditor = byId;
+    d.ShowContactLocationManagement = plain;
+    d.ShowContactLocationEditor = byId;
+    d.ShowDownloadTemplates = plain;
+    d.ShowDatabaseOperations = [&runs, result](QWidget*) { return ++runs, result == 1; };
+    d.BackupDatabase = d.ShowDatabaseOperations;
+    d.RestoreDatabase = d.ShowDatabaseOperations;
+    return d;
+}
 
 TEST_F(CommonActionsTest, CaptionsCategoriesAndShortcuts) {
     struct Case {
@@ -53,7 +102,8 @@ TEST_F(CommonActionsTest, CaptionsCategoriesAndShortcuts) {
     };
     using M = TCommonActionsDataModule;
     const Case cases[] = {
-        {&M::CA_NewClubAction, "New Club...", "New", ""},
+        // The empty database lacks a club: Ctrl+N makes one.
+        {&M::CA_NewClubAction, "New Club...", "New", "Ctrl+N"},
         {&M::CA_NewTeamAction, "New Team...", "New", ""},
         {&M::CA_NewPlayerAction, "New Player...", "New", ""},
         {&M::CA_GotoManagementviewAction, "Managementview", "View", "Ctrl+1"},
@@ -91,20 +141,62 @@ TEST_F(CommonActionsTest, CaptionsCategoriesAndShortcuts) {
     EXPECT_EQ(actions->CommonActionsImageList().size(), 8);
 }
 
-TEST_F(CommonActionsTest, DialogActionsWaitForTheirDialogs) {
-    EXPECT_FALSE(actions->CA_NewClubAction->isEnabled());
-    EXPECT_FALSE(actions->CA_DBOperationsAction->isEnabled());
-    EXPECT_TRUE(actions->CA_NewPlayerAction->isEnabled());
+TEST_F(CommonActionsTest, DialogActionsNeedTheirDialogs) {
+    // Nothing wired: every dialog command is disabled, whatever the data.
+    for (QAction* action : actions->Actions())
+        if (!TCommonActionsDataModule::Category(action).isEmpty() &&
+            TCommonActionsDataModule::Category(action) != "View" &&
+            TCommonActionsDataModule::Category(action) != "Help")
+            EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+
     int runs = 0;
-    actions->SetDialog(actions->CA_NewCityAction, [&] {
-        ++runs;
-        return true;
-    });
+    dialogs = CountingDialogs(runs, 1);
+    MakeActions();
     EXPECT_TRUE(actions->CA_NewCityAction->isEnabled());
     actions->CA_NewCityAction->trigger();
     EXPECT_EQ(runs, 1);
     // Reference data changes are not broadcast.
     EXPECT_TRUE(probe.codes.empty());
+}
+
+TEST_F(CommonActionsTest, NewActionsFollowTheDataAndCtrlNTheNextMissingRecord) {
+    int runs = 0;
+    dialogs = CountingDialogs(runs, 0);
+    MakeActions();
+    struct Step {
+        const char* what;
+        bool club, team, player;
+        QAction* TCommonActionsDataModule::*next;
+    };
+    using M = TCommonActionsDataModule;
+    auto check = [&](const Step& step) {
+        actions->UpdateActionStates();
+        EXPECT_EQ(actions->CA_NewClubAction->isEnabled(), step.club) << step.what;
+        EXPECT_EQ(actions->CA_NewTeamAction->isEnabled(), step.team) << step.what;
+        EXPECT_EQ(actions->CA_NewPlayerAction->isEnabled(), step.player) << step.what;
+        QAction* next = actions.get()->*step.next;
+        EXPECT_EQ(actions->NextNewAction(), next) << step.what;
+        EXPECT_EQ(next->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N)) << step.what;
+        for (QAction* other :
+             {actions->CA_NewClubAction, actions->CA_NewTeamAction, actions->CA_NewPlayerAction})
+            if (other != next)
+                EXPECT_TRUE(other->shortcut().isEmpty()) << step.what;
+    };
+    check({"empty database", true, false, false, &M::CA_NewClubAction});
+    AddClub();
+    check({"a club", false, true, false, &M::CA_NewTeamAction});
+    AddTeam();
+    check({"a team", false, true, true, &M::CA_NewPlayerAction});
+
+    store.CloseDatabase();
+    actions->UpdateActionStates();
+    for (QAction* action : {actions->CA_NewClubAction, actions->CA_NewTeamAction,
+                            actions->CA_NewPlayerAction, actions->CA_NewCityAction,
+                            actions->CA_CountryManagementAction, actions->CA_DBBackupAction})
+        EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+    // What opens another database stays there to get the user back in.
+    EXPECT_TRUE(actions->CA_DBOperationsAction->isEnabled());
+    EXPECT_TRUE(actions->CA_DBRestoreAction->isEnabled());
 }
 
 TEST_F(CommonActionsTest, ConfirmedWizardsBroadcastCancelledOnesDoNot) {
@@ -114,26 +206,36 @@ TEST_F(CommonActionsTest, ConfirmedWizardsBroadcastCancelledOnesDoNot) {
     };
     for (const Case& c : {Case{&TCommonActionsDataModule::CA_NewClubAction, evNewClubCreated},
                           Case{&TCommonActionsDataModule::CA_NewTeamAction, evNewTeamCreated}}) {
-        QAction* action = actions.get()->*c.action;
-        bool confirm = false;
-        actions->SetDialog(action, [&] { return confirm; });
-        probe.codes.clear();
-        action->trigger();
-        EXPECT_TRUE(probe.codes.empty());
-        confirm = true;
-        action->trigger();
-        EXPECT_EQ(CodeNames(probe.codes), (QStringList{EventCodeName(c.created), "evUpdateAll"}));
+        for (int result : {0, 1}) {
+            int runs = 0;
+            dialogs = CountingDialogs(runs, result);
+            MakeActions();
+            if (c.created == evNewTeamCreated && store.CountClubs() == 0)
+                AddClub();
+            actions->UpdateActionStates();
+            probe.codes.clear();
+            (actions.get()->*c.action)->trigger();
+            EXPECT_EQ(runs, 1);
+            if (result == 1)
+                EXPECT_EQ(CodeNames(probe.codes),
+                          (QStringList{EventCodeName(c.created), "evUpdateAll"}));
+            else
+                EXPECT_TRUE(probe.codes.empty());
+        }
     }
 }
 
 TEST_F(CommonActionsTest, NewPlayerWithoutADataStoreShowsTheNoTeamsMessage) {
     TMessageRecorder messages;
     bool chooserRan = false;
-    actions->SetChooseTeamDialog([&] {
+    dialogs.ShowChooseTeam = [&](const QList<int>&, QWidget*) {
         chooserRan = true;
         return 1;
-    });
-    actions->CA_NewPlayerAction->trigger();
+    };
+    dialogs.ShowPersonInput = [](int, int, QWidget*) { return 1; };
+    MakeActions();
+    Glo().SetDataStore(nullptr);
+    actions->CA_NewPlayerActionExecute();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text,
               "Palvane cannot add player. There are no teams in the club. Add a team to your "
@@ -191,31 +293,19 @@ class NewPlayerTest : public CommonActionsTest {
 protected:
     void SetUp() override {
         CommonActionsTest::SetUp();
-        QString file;
-        ASSERT_NO_FATAL_FAILURE(file = TestFiles::CopyOfShipped("KIVDB.dat", "Empty.kiv"));
-        store.OpenDatabaseFile(file);
-        Glo().SetDataStore(&store);
-        actions->SetChooseTeamDialog([this] {
+        dialogs.ShowChooseTeam = [this](const QList<int>& leftOut, QWidget*) {
+            EXPECT_TRUE(leftOut.isEmpty());
             ++chooserRuns;
             return chosenTeam;
-        });
-        actions->SetPersonInputDialog([this](int teamId) {
+        };
+        dialogs.ShowPersonInput = [this](int playerId, int teamId, QWidget*) {
+            EXPECT_EQ(playerId, -1);
             inputTeams.push_back(teamId);
-            return inputConfirmed;
-        });
-    }
-    void TearDown() override {
-        Glo().SetDataStore(nullptr);
-        store.CloseDatabase();
-        CommonActionsTest::TearDown();
-    }
-    int AddTeam() {
-        TTeamInfo team;
-        team.teamname = "Juniors";
-        return store.AddTeam(team);
+            return inputConfirmed ? 1 : 0;
+        };
+        MakeActions();
     }
 
-    TDataBaseDataModule store;
     TMessageRecorder messages;
     int chooserRuns = 0;
     int chosenTeam = -1;
@@ -225,7 +315,8 @@ protected:
 
 TEST_F(NewPlayerTest, EmptyDatabaseShowsTheNoTeamsMessageAndStops) {
     ASSERT_EQ(store.CountTeams(), 0);
-    actions->CA_NewPlayerAction->trigger();
+    // The action is disabled then; the handler still guards.
+    actions->CA_NewPlayerActionExecute();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, TCommonActionsDataModule::NoTeamsMessage);
     EXPECT_EQ(chooserRuns, 0);
@@ -234,6 +325,7 @@ TEST_F(NewPlayerTest, EmptyDatabaseShowsTheNoTeamsMessageAndStops) {
 
 TEST_F(NewPlayerTest, CancelledTeamChoiceOpensNoPersonInput) {
     AddTeam();
+    actions->UpdateActionStates();
     actions->CA_NewPlayerAction->trigger();
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(chooserRuns, 1);
@@ -243,6 +335,7 @@ TEST_F(NewPlayerTest, CancelledTeamChoiceOpensNoPersonInput) {
 
 TEST_F(NewPlayerTest, ConfirmedInputBroadcastsPlayerAdded) {
     chosenTeam = AddTeam();
+    actions->UpdateActionStates();
     actions->CA_NewPlayerAction->trigger();
     EXPECT_EQ(inputTeams, std::vector<int>{chosenTeam});
     EXPECT_TRUE(probe.codes.empty()); // cancelled input
@@ -254,7 +347,7 @@ TEST_F(NewPlayerTest, ConfirmedInputBroadcastsPlayerAdded) {
 TEST_F(NewPlayerTest, ClosedDatabaseCountsAsNoTeams) {
     AddTeam();
     store.CloseDatabase();
-    actions->CA_NewPlayerAction->trigger();
+    actions->CA_NewPlayerActionExecute();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, TCommonActionsDataModule::NoTeamsMessage);
 }
@@ -264,12 +357,18 @@ TEST_F(NewPlayerTest, ClosedDatabaseCountsAsNoTeams) {
 namespace {
 
 TEST_F(CommonActionsTest, DatabaseFileDialogsOfferKivFiles) {
-    for (QFileDialog* dialog : {actions->DBSaveDialog(), actions->DBOpenDialog()}) {
-        EXPECT_EQ(dialog->defaultSuffix(), "kiv");
-        EXPECT_EQ(dialog->nameFilters(), QStringList{"KIV Database (*.kiv)"});
+    TFileDialogAnswers files;
+    files.Answer("/tmp/saved.kiv");
+    EXPECT_EQ(actions->DBSaveDialog("/tmp", &mainWindow), "/tmp/saved.kiv");
+    EXPECT_EQ(actions->DBOpenDialog("/tmp", &mainWindow), ""); // cancelled
+    ASSERT_EQ(files.requests.size(), 2u);
+    EXPECT_TRUE(files.requests[0].save);
+    EXPECT_FALSE(files.requests[1].save);
+    for (const TFileDialogs::TRequest& request : files.requests) {
+        EXPECT_EQ(request.defaultSuffix, "kiv");
+        EXPECT_EQ(request.filter, "KIV Database (*.kiv)");
+        EXPECT_EQ(request.folder, "/tmp");
     }
-    EXPECT_EQ(actions->DBSaveDialog()->acceptMode(), QFileDialog::AcceptSave);
-    EXPECT_EQ(actions->DBOpenDialog()->acceptMode(), QFileDialog::AcceptOpen);
 }
 
 } // namespace

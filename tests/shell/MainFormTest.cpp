@@ -24,6 +24,13 @@
 
 namespace {
 
+QStringList Captions(const QMenu* menu) {
+    QStringList captions;
+    for (const QAction* item : menu->actions())
+        captions << item->text();
+    return captions;
+}
+
 TViewFactory Factory(QString name, QString title, QString icon, bool switchToSelf,
                      TTestView** made) {
     return [=](QWidget* parent) {
@@ -82,7 +89,7 @@ TEST_F(MainFormTest, StartsWithTheManagementViewShownAndItsHeader) {
     EXPECT_EQ(form->MainHeaderLabel->text(), "Management");
     EXPECT_EQ(form->HeaderIconName(), "ICON_TWOPERSONS_16X16");
     EXPECT_FALSE(form->MainHeaderIconImage->pixmap().isNull());
-    EXPECT_EQ(form->FileMenu->actions().first()->text(), "Management file");
+    EXPECT_TRUE(Captions(form->FileMenu).contains("Management file"));
 }
 
 TEST_F(MainFormTest, ListensAfterTheViewsInTheirOrder) {
@@ -192,7 +199,7 @@ TEST_F(MainFormTest, ShortcutsSwitchViewsAndMoveTheSideBarSelection) {
         EXPECT_EQ(form->MainOutlookBar->SelectedItem(), c.item);
     }
     EXPECT_EQ(form->MainHeaderLabel->text(), "Management");
-    EXPECT_EQ(form->FileMenu->actions().first()->text(), "Management file");
+    EXPECT_TRUE(Captions(form->FileMenu).contains("Management file"));
 }
 
 TEST_F(MainFormTest, F5BroadcastsUpdateAllToEveryView) {

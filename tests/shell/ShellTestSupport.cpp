@@ -13,7 +13,7 @@
 
 TTestView::TTestView(const QString& name, const QString& title, const QString& iconName,
                      bool switchToSelf, QWidget* parent)
-    : TBaseViewForm(parent), m_name(name), m_title(title), m_iconName(iconName) {
+    : TBaseViewForm({name, title, iconName}, nullptr, parent) {
     fileAction = new QAction(title + " file", this);
     editAction = new QAction(title + " edit", this);
     viewAction = new QAction(title + " view", this);
@@ -35,7 +35,8 @@ TTestView::TTestView(const QString& name, const QString& title, const QString& i
 
 TTestView::~TTestView() = default;
 
-void TTestView::Notify(TEventCode code, TObject*, const QString&) {
+void TTestView::Notify(TEventCode code, TObject* object, const QString& text) {
+    TBaseViewForm::Notify(code, object, text);
     received.push_back(code);
 }
 
@@ -47,21 +48,6 @@ void TTestView::DockToolBar(QWidget* panel) {
 void TTestView::showEvent(QShowEvent* event) {
     TBaseViewForm::showEvent(event);
     ++showCount;
-    MainEventHandler().Broadcast(evStatusText, nullptr, "Current view: " + m_title);
-    MainEventHandler().Broadcast(evHeaderText, nullptr, m_title);
-    MainEventHandler().Broadcast(evSubHeaderText, nullptr, QString());
-    MainEventHandler().Broadcast(evHeaderIcon, nullptr, m_iconName);
-}
-
-TMessageRecorder::TMessageRecorder() {
-    TMessageDialogs::SetHook([this](const TMessageDialogs::TMessage& message) {
-        shown.push_back({message.icon, message.caption, message.text});
-        return QMessageBox::StandardButton(int(message.buttons) & -int(message.buttons));
-    });
-}
-
-TMessageRecorder::~TMessageRecorder() {
-    TMessageDialogs::SetHook({});
 }
 
 void ShellTest::SetUp() {

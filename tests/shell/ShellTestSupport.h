@@ -3,6 +3,7 @@
 #include "shell/BaseViewForm.h"
 #include "shell/EventHandler.h"
 #include "shell/Listener.h"
+#include "support/MessageRecorder.h"
 
 #include <QList>
 #include <QMessageBox>
@@ -17,7 +18,7 @@ class QAction;
 
 // A small main view like the real ones: it registers itself, fills its popup menus with
 // actions (one nested two levels deep) and announces itself on the main dispatcher when
-// shown.
+// shown (the base view does that).
 class TTestView : public TBaseViewForm {
 public:
     // title: "Management", "Reports" or "Statistics".
@@ -25,7 +26,6 @@ public:
               QWidget* parent = nullptr);
     ~TTestView() override;
 
-    QString GetName() const override { return m_name; }
     void Notify(TEventCode code, TObject* object, const QString& text) override;
     void DockToolBar(QWidget* panel) override;
 
@@ -40,11 +40,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-
-private:
-    QString m_name;
-    QString m_title;
-    QString m_iconName;
 };
 
 // Records every event of a dispatcher.
@@ -61,19 +56,6 @@ public:
 
 private:
     QString m_name;
-};
-
-// Answers every message box with the first offered button and keeps what was shown.
-class TMessageRecorder {
-public:
-    TMessageRecorder();
-    ~TMessageRecorder();
-    struct Shown {
-        QMessageBox::Icon icon;
-        QString caption;
-        QString text;
-    };
-    std::vector<Shown> shown;
 };
 
 // Global context, dispatchers and view manager fresh for every test.

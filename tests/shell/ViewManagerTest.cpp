@@ -22,15 +22,11 @@ protected:
     void SetUp() override {
         ShellTest::SetUp();
         images = std::make_unique<TDataModule1>();
-        actions = std::make_unique<TCommonActionsDataModule>();
         file = window.menuBar()->addMenu("&File");
         edit = window.menuBar()->addMenu("&Edit");
         view = window.menuBar()->addMenu("&View");
         tools = window.menuBar()->addMenu("&Tools");
         help = window.menuBar()->addMenu("&Help");
-        help->addAction(actions->CA_HelpAction);
-        help->addSeparator();
-        help->addAction(actions->CA_AboutKIVAction);
         auto* central = new QWidget(&window);
         auto* layout = new QVBoxLayout(central);
         toolBarPanel = new QWidget(central);
@@ -45,6 +41,11 @@ protected:
                                                  "ICON_TWOPERSONS_16X16", true);
         reports = std::make_unique<TTestView>("View - Reportview", "Reports",
                                               "ICON_VIEW_REPORT_16X16.BMP", false);
+        // Made after the test views, whose menus then hold only their own items.
+        actions = std::make_unique<TCommonActionsDataModule>();
+        help->addAction(actions->CA_HelpAction);
+        help->addSeparator();
+        help->addAction(actions->CA_AboutKIVAction);
     }
     void TearDown() override {
         ViewManager().Clear();
@@ -192,14 +193,22 @@ TEST_F(ViewSwitchTest, DestroyedFormLeavesItsViewHarmless) {
 }
 
 TEST_F(ViewSwitchTest, BaseViewOffersTheNewMenuAndTheUpdateButton) {
+    TTestView common("View - Common", "Common", "", false);
     QStringList captions;
-    for (const QAction* item : management->BV_NewPopupMenu->actions())
+    for (const QAction* item : common.BV_NewPopupMenu->actions())
         captions << (item->isSeparator() ? "-" : item->text());
     EXPECT_EQ(captions,
               (QStringList{"New Club...", "New Team...", "New Player...", "-", "New City...",
                            "New Country...", "-", "New Contactlocation...", "New Contacttype..."}));
-    EXPECT_EQ(management->BV_UpdateToolButton->defaultAction(), actions->CA_UpdateAllAction);
-    EXPECT_EQ(management->BV_ToolButton->menu(), management->BV_NewPopupMenu);
+    EXPECT_EQ(common.BV_UpdateToolButton->defaultAction(), actions->CA_UpdateAllAction);
+    EXPECT_EQ(common.BV_ToolButton->menu(), common.BV_NewPopupMenu);
+    // No dialogs wired: the New button is disabled with the action it stands for.
+    EXPECT_FALSE(common.BV_ToolButton->isEnabled());
+    QStringList file;
+    for (const QAction* item : common.BV_File_PopupMenu->actions())
+        file << (item->isSeparator() ? "-" : item->text());
+    EXPECT_EQ(file.mid(0, 3), (QStringList{"New", "-", "Database Management"}));
+    EXPECT_TRUE(file.contains("Exit"));
 }
 
 } // namespace

@@ -1,13 +1,45 @@
 #include "support/GuiTestHelpers.h"
 
-#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
-#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <vector>
 
 namespace GuiTestHelpers {
 
+namespace {
+
+std::vector<QPointer<QTimer>> thePending;
+
+void CloseModals() {
+    // Innermost first; a dialog that ignores reject is hidden.
+    for (int i = 0; i < 20; ++i) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            modal->hide();
+    }
+}
+
+QTimer* NewPoll() {
+    auto* timer = new QTimer(qApp);
+    thePending.push_back(timer);
+    return timer;
+}
+
+} // namespace
+
 void WhenModal(std::function<void(QWidget*)> action) {
-    auto* timer = new QTimer;
+    QTimer* timer = NewPoll();
     QObject::connect(timer, &QTimer::timeout, [timer, action] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
             timer->stop();
@@ -16,6 +48,55 @@ void WhenModal(std::function<void(QWidget*)> action) {
         }
     });
     timer->start(10);
+}
+
+void WhenModalOf(const char* typeName, std::function<bool(QWidget*)> isWanted,
+                 std::function<void(QWidget*)> action, int timeoutMs) {
+    QTimer* timer = NewPoll();
+    auto clock = std::make_shared<QElapsedTimer>();
+    clock->start();
+    const QString name = QString::fromLatin1(typeName);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && isWanted(modal)) {
+            timer->stop();
+            timer->deleteLater();
+            // Watch the answered dialog: still open after the time-out means the answer
+            // did not close it.
+            QPointer<QWidget> answered = modal;
+            action(modal);
+            if (answered && answered->isVisible()) {
+                QTimer* guard = NewPoll();
+                guard->setSingleShot(true);
+                QObject::connect(guard, &QTimer::timeout, [guard, answered, name] {
+                    guard->deleteLater();
+                    if (answered && answered->isVisible()) {
+                        ADD_FAILURE() << name.toStdString() << " still open after its answer";
+                        CloseModals();
+                    }
+                });
+                guard->start(timeoutMs);
+            }
+            return;
+        }
+        if (clock->elapsed() > timeoutMs) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "no " << name.toStdString() << " came up within " << timeoutMs
+                          << " ms";
+            CloseModals();
+        }
+    });
+    timer->start(10);
+}
+
+void CancelModalWaits() {
+    for (const QPointer<QTimer>& timer : thePending)
+        if (timer) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    thePending.clear();
 }
 
 } // namespace GuiTestHelpers

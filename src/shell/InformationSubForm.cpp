@@ -1,7 +1,7 @@
-#include "management/InformationSubForm.h"
+#include "shell/InformationSubForm.h"
 
 #include "app/Glo.h"
-#include "editing/ImagePreviewForm.h"
+#include "shell/Dialogs.h"
 #include "shell/DataModule1.h"
 #include "shell/EventHandler.h"
 #include "shell/ManagmentViewEventHandler.h"
@@ -282,7 +282,7 @@ bool TInformationSubForm::IsManagementPane(const TObject* object) {
 
 void TInformationSubForm::ReloadClub() {
     TClubInfo club;
-    if (TDataBaseDataModule* store = Glo().DataStore())
+    if (TDataBaseDataModule* store = Glo().OpenStore())
         store->GetClub(club);
     m_dispatcher.Broadcast(evClubModified, &club);
 }
@@ -315,7 +315,7 @@ void TInformationSubForm::ShowClub(const TClubInfo* club) {
     }
     int players = 0;
     int teams = 0;
-    if (TDataBaseDataModule* store = Glo().DataStore()) {
+    if (TDataBaseDataModule* store = Glo().OpenStore()) {
         players = store->CountPlayers();
         teams = store->CountTeams();
     }
@@ -342,7 +342,7 @@ void TInformationSubForm::ShowTeam(const TTeamInfo* team) {
         return;
     }
     int players = 0;
-    if (TDataBaseDataModule* store = Glo().DataStore())
+    if (TDataBaseDataModule* store = Glo().OpenStore())
         players = store->CountPlayersOfTeam(m_team.teamid);
     TeamNameLabel->setText(m_team.teamname + ", " + m_team.teamsubname);
     TeamCountLabel->setText(QString::asprintf("%d players in team.", players));
@@ -456,8 +456,8 @@ QString TInformationSubForm::PreviewFileName() const {
 
 void TInformationSubForm::PlayerPictureImageClick() {
     const QString file = PreviewFileName();
-    if (!file.isEmpty())
-        ShowImagePreview(file, this);
+    if (!file.isEmpty() && Dialogs().ShowImagePreview)
+        Dialogs().ShowImagePreview(file, this);
 }
 
 void TInformationSubForm::HomepageHover(QLabel* label, const QString& homepage, bool entered) {

@@ -1,4 +1,4 @@
-#include "management/ClubTreeModel.h"
+#include "shell/ClubTreeModel.h"
 
 #include "shell/DataModule1.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "management/NodeData.h"
+#include "shell/NodeData.h"
 
 #include <QAbstractItemModel>
 

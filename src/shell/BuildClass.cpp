@@ -1,8 +1,8 @@
-#include "management/BuildClass.h"
+#include "shell/BuildClass.h"
 
 #include "app/Glo.h"
-#include "management/ClubTreeModel.h"
-#include "management/PlayerGridSubForm.h"
+#include "shell/ClubTreeModel.h"
+#include "shell/PlayerGridTarget.h"
 #include "model/CityInformation.h"
 #include "model/ClubInfo.h"
 #include "model/CountryInformation.h"
@@ -75,7 +75,7 @@ void TBuildClass::BuildClubTree(QTreeView* tree, const TClubInfo& club, int dept
     tree->expand(model->index(0, 0));
 }
 
-void TBuildClass::BuildPlayerGrid(TPlayerGridSubForm* grid, const TPlayerList& players,
+void TBuildClass::BuildPlayerGrid(IPlayerGridTarget* grid, const TPlayerList& players,
                                   const TFilter& filter, const TColumnList& columns) const {
     if (!grid)
         return;
@@ -83,7 +83,7 @@ void TBuildClass::BuildPlayerGrid(TPlayerGridSubForm* grid, const TPlayerList& p
     grid->FillGridRows(players, filter);
 }
 
-void TBuildClass::BuildGridColumns(TPlayerGridSubForm* grid, const TColumnList& columns) const {
+void TBuildClass::BuildGridColumns(IPlayerGridTarget* grid, const TColumnList& columns) const {
     if (grid)
         grid->BuildGridColumns(columns);
 }
@@ -108,10 +108,10 @@ template <class T> T RecordOf(const QComboBox* combo, int index) {
 } // namespace
 
 void TBuildClass::FillCountryCombo(QComboBox* combo, bool visibleOnly) const {
-    if (!combo || !Glo().DataStore())
+    if (!combo || !Glo().OpenStore())
         return;
     TCountryList countries;
-    Glo().DataStore()->GetCountries(countries);
+    Glo().OpenStore()->GetCountries(countries);
     for (const auto& country : countries) {
         if (visibleOnly && !country->visible)
             continue;
@@ -122,10 +122,10 @@ void TBuildClass::FillCountryCombo(QComboBox* combo, bool visibleOnly) const {
 }
 
 void TBuildClass::FillCityCombo(int countryId, QComboBox* combo, bool filter) const {
-    if (!combo || !Glo().DataStore())
+    if (!combo || !Glo().OpenStore())
         return;
     TCityList cities;
-    Glo().DataStore()->GetCities(cities);
+    Glo().OpenStore()->GetCities(cities);
     for (const auto& city : cities) {
         if (filter && (city->visible != 1 || city->countryid != countryId))
             continue;

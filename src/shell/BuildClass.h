@@ -14,7 +14,7 @@ class TClubTreeModel;
 class TCityInformation;
 class TCountryInformation;
 class TFilter;
-class TPlayerGridSubForm;
+class IPlayerGridTarget;
 
 // Builds the club tree, the player grid and the country and city lists for the forms
 // that show them. Holds no state; the GUI start-up hands one instance to Glo().
@@ -40,10 +40,10 @@ public:
     void FillCityCombo(int countryId, QComboBox* combo, bool filter) const;
 
     // The grid's columns from the layout, then its rows.
-    void BuildPlayerGrid(TPlayerGridSubForm* grid, const TPlayerList& players,
+    void BuildPlayerGrid(IPlayerGridTarget* grid, const TPlayerList& players,
                          const TFilter& filter, const TColumnList& columns) const;
     // Replaces the grid's columns by the layout's, in position order.
-    void BuildGridColumns(TPlayerGridSubForm* grid, const TColumnList& columns) const;
+    void BuildGridColumns(IPlayerGridTarget* grid, const TColumnList& columns) const;
 
     // The model a built tree shows, or nullptr when the view was never built.
     static TClubTreeModel* TreeModel(const QTreeView* tree);

@@ -1,0 +1,38 @@
+#include "shell/FileDialogs.h"
+
+#include <QFileDialog>
+
+namespace {
+
+TFileDialogs::THook theHook;
+
+QString Run(TFileDialogs::TRequest request, QWidget* parent) {
+    if (theHook)
+        return theHook(request);
+    QFileDialog dialog(parent, request.caption, request.folder, request.filter);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!request.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(request.defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+} // namespace
+
+QString TFileDialogs::GetSaveFileName(const TRequest& request, QWidget* parent) {
+    TRequest save = request;
+    save.save = true;
+    return Run(save, parent);
+}
+
+QString TFileDialogs::GetOpenFileName(const TRequest& request, QWidget* parent) {
+    TRequest open = request;
+    open.save = false;
+    return Run(open, parent);
+}
+
+void TFileDialogs::SetHook(THook hook) {
+    theHook = std::move(hook);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "store/DataBaseDataModule.h"
+#include "support/FileDialogAnswers.h"
+#include "support/MessageRecorder.h"
+#include "support/RecordingListener.h"
+#include "support/ScopedVariable.h"
+#include "support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class TBuildClass;
+class TSettings;
+
+// The one fixture of the GUI tests: a data root, settings and a database of their own (a
+// copy of the empty template, set in the global context with the column settings and the
+// builder), recorders on the three dispatchers (added by Record(), after the forms under
+// test), and the message and file dialogs answered instead of the user.
+class GuiTest : public ::testing::Test {
+protected:
+    GuiTest();
+    ~GuiTest() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    // Recorders are added after the forms under test, so they see what those sent.
+    void Record();
+    // Closes the database: what the program has when no file could be opened.
+    void CloseStore();
+
+    int AddClub(const QString& name);
+    int AddTeam(const QString& name, const QString& subName, bool active = true);
+    int AddPlayer(const QString& first, const QString& last, int teamId, bool active = true);
+
+    ScopedVariable m_root{"PALVANE_ROOT", TestEnvironment::NewFolder("root") + "/"};
+    ScopedVariable m_config{"XDG_CONFIG_HOME", TestEnvironment::NewFolder("config")};
+    TDataBaseDataModule m_store;
+    TRecordingListener m_mv{"recorder MV"};
+    TRecordingListener m_main{"recorder M"};
+    TRecordingListener m_sv{"recorder SV"};
+    std::unique_ptr<TMessageRecorder> m_messages;
+    std::unique_ptr<TFileDialogAnswers> m_files;
+    int m_created = 0;
+
+private:
+    std::unique_ptr<TSettings> m_settings;
+    std::unique_ptr<TBuildClass> m_builder;
+};
+
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}

@@ -77,7 +77,11 @@ TCustomizePlayerGridForm::TCustomizePlayerGridForm(TSettings& settings, QWidget*
     widthRow->addStretch();
     auto* form = new QFormLayout(properties);
     form->addRow(tr("&Text:"), m_textEdit);
-    form->addRow(tr("&Width:"), widthRow);
+    // A layout row gets no buddy of its own: the label points at the spin box.
+    auto* widthLabel = new QLabel(tr("&Width:"), this);
+    widthLabel->setObjectName("WidthLabel");
+    widthLabel->setBuddy(m_widthSpin);
+    form->addRow(widthLabel, widthRow);
     form->addRow(tr("&Alignment:"), m_alignmentCombo);
     connect(m_textEdit, &QLineEdit::textChanged, this, &TCustomizePlayerGridForm::TextChanged);
     connect(m_widthSpin, &QSpinBox::valueChanged, this, &TCustomizePlayerGridForm::WidthChanged);

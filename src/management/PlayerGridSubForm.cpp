@@ -14,6 +14,7 @@
 #include "shell/CommonActionsDataModule.h"
 #include "shell/Dialogs.h"
 #include "shell/MainEventHandler.h"
+#include "shell/MessageDialogs.h"
 #include "shell/ManagmentViewEventHandler.h"
 #include "store/DataBaseDataModule.h"
 
@@ -315,6 +316,12 @@ void TPlayerGridSubForm::DeletePlayerActionExecute() {
     const TPlayerInfo* focused = FocusedPlayer();
     TDataBaseDataModule* store = Glo().OpenStore();
     if (!focused || !store)
+        return;
+    // A stray Del must not lose a player with his contacts, pictures and teams.
+    const QString question =
+        QStringLiteral("Do you really want to delete the player '%1 %2'?")
+            .arg(focused->name_first, focused->name_last);
+    if (!TMessageDialogs::Ask(question, this, true))
         return;
     store->DeletePlayer(focused->playerid);
     ManagmentViewEventHandler().Broadcast(evPlayerDeleted);

@@ -2,7 +2,6 @@
 
 #include "model/PlayerInfo.h"
 
-#include <algorithm>
 
 namespace {
 
@@ -17,19 +16,30 @@ bool IsTeam(const QString& entry, int teamid) {
 } // namespace
 
 bool TFilter::Matches(const TPlayerInfo& player) const {
-    const bool teamPasses = std::any_of(Teams.cbegin(), Teams.cend(), [&](const QString& entry) {
-        return IsTeam(entry, player.default_teamid);
-    });
-    if (!teamPasses)
-        return false;
-    if (Text == kAll)
-        return true;
-
-    // A text field is matched on its first character, a number on its first digit.
-    const QVariant value = player.FieldValue(Field);
-    const QString fieldText =
-        value.typeId() == QMetaType::Int ? QString::number(value.toInt()) : value.toString();
-    if (fieldText.isEmpty())
-        return false;
-    return QString(fieldText.front()).compare(Text, Qt::CaseInsensitive) == 0;
+    // The letter text starts as one blank and keeps the last letter seen, so a blank
+    // Text matches a player whose chosen field is empty once "-1" is among the teams.
+    QString letter = QStringLiteral(" ");
+    QString fieldText;
+    bool result = false;
+    for (const QString& entry : Teams) {
+        if (!IsTeam(entry, player.default_teamid))
+            continue;
+        const QVariant value = player.FieldValue(Field);
+        if (value.typeId() == QMetaType::Int) {
+            fieldText = QString::number(value.toInt());
+            letter = fieldText.left(1);
+        } else if (value.isValid()) {
+            fieldText = value.toString();
+            if (!fieldText.isEmpty())
+                letter = fieldText.left(1);
+        }
+        const bool matches = fieldText.isEmpty()
+                                 ? Text == kAll
+                                 : letter.compare(Text, Qt::CaseInsensitive) == 0 || Text == kAll;
+        result = result || matches;
+    }
+    if (Teams.contains(QStringLiteral("-1")) &&
+        (letter.compare(Text, Qt::CaseInsensitive) == 0 || Text == kAll))
+        result = true;
+    return result;
 }

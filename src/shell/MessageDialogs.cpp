@@ -16,6 +16,8 @@ QMessageBox::StandardButton TMessageDialogs::Show(const TMessage& message, QWidg
     if (!parent)
         parent = QApplication::activeWindow();
     QMessageBox box(message.icon, message.caption, message.text, message.buttons, parent);
+    if (message.defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(message.defaultButton);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -23,8 +25,9 @@ void TMessageDialogs::ShowMessage(const QString& text, QWidget* parent) {
     Show({QMessageBox::Information, Caption, text, QMessageBox::Ok}, parent);
 }
 
-bool TMessageDialogs::Ask(const QString& text, QWidget* parent) {
-    return Show({QMessageBox::Question, Caption, text, QMessageBox::Yes | QMessageBox::No},
+bool TMessageDialogs::Ask(const QString& text, QWidget* parent, bool safeDefault) {
+    return Show({QMessageBox::Question, Caption, text, QMessageBox::Yes | QMessageBox::No,
+                 safeDefault ? QMessageBox::No : QMessageBox::NoButton},
                 parent) == QMessageBox::Yes;
 }
 

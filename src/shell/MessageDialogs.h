@@ -17,6 +17,8 @@ public:
         QString caption;
         QString text;
         QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+        // The button Enter presses; none: the box's own choice.
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     };
     // Gives the button the "user" pressed.
     using THook = std::function<QMessageBox::StandardButton(const TMessage&)>;
@@ -26,8 +28,9 @@ public:
 
     // A plain information box captioned "Palvane".
     static void ShowMessage(const QString& text, QWidget* parent = nullptr);
-    // A yes/no question captioned "Palvane"; true for yes.
-    static bool Ask(const QString& text, QWidget* parent = nullptr);
+    // A yes/no question captioned "Palvane"; true for yes. With safeDefault, Enter answers
+    // No: for questions whose yes loses data.
+    static bool Ask(const QString& text, QWidget* parent = nullptr, bool safeDefault = false);
 
     // The application's default handler: "Palvane", the error's text, a stop icon.
     static void ShowException(const std::exception& error, QWidget* parent = nullptr);

@@ -15,6 +15,7 @@
 #include "shell/MainForm.h"
 #include "shell/ViewManager.h"
 #include "store/DataBaseDataModule.h"
+#include "support/MessageRecorder.h"
 #include "support/TestEnvironment.h"
 
 #include <QAction>
@@ -169,7 +170,10 @@ TEST(ManagementViewEndToEnd, WalksFromTheTreeThroughFilterAndSortToDeletingAPlay
     grid.Grid()->setCurrentIndex(grid.Model()->index(0, 0));
     const int deleted = grid.Model()->Player(0)->playerid;
     const int players = store.CountPlayers();
+    TMessageRecorder messages;
+    messages.Answer(QMessageBox::Yes);
     grid.DeletePlayerAction()->trigger();
+    ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(store.CountPlayers(), players - 1);
     EXPECT_FALSE(store.PlayerExists(deleted));
     EXPECT_EQ(grid.Model()->rowCount(), rows - 1);

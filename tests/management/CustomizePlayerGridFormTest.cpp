@@ -105,6 +105,12 @@ TEST_F(CustomizePlayerGridFormTest, SelectAllAndNone) {
         EXPECT_EQ(entry->visible, "0");
 }
 
+TEST_F(CustomizePlayerGridFormTest, PropertyLabelsLeadToTheirFields) {
+    auto* width = m_form->findChild<QLabel*>("WidthLabel");
+    ASSERT_NE(width, nullptr);
+    EXPECT_EQ(width->buddy(), m_form->WidthSpinEdit());
+}
+
 TEST_F(CustomizePlayerGridFormTest, EditsChangeTheFocusedEntryAndOkWritesThem) {
     List()->setCurrentItem(List()->topLevelItem(1));
     m_form->TextEdit()->setText("Förnamn <&>");

@@ -15,6 +15,7 @@
 
 #include "support/FileDialogAnswers.h"
 #include "support/GuiTestHelpers.h"
+#include "support/MessageRecorder.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 
@@ -152,6 +153,7 @@ protected:
     QByteArray m_layoutBefore;
     std::unique_ptr<TCommonActionsDataModule> m_actions;
     std::function<int(int playerId)> m_personInput;
+    TMessageRecorder m_messages;
     std::unique_ptr<TPlayerGridSubForm> m_grid;
     TRecorder m_mv{"recorder MV"};
     TRecorder m_main{"recorder M"};
@@ -336,6 +338,20 @@ TEST_F(PlayerGridSubFormTest, DeleteRemovesTheFocusedPlayerAtOnceAndReloads) {
     SelectRow(0);
     m_mv.events.clear();
 
+    // The question comes first; No, and Enter (No is the default), keep everything.
+    m_messages.Answer(QMessageBox::No);
+    m_grid->DeletePlayerAction()->trigger();
+    m_grid->DeletePlayerAction()->trigger();
+    ASSERT_EQ(m_messages.shown.size(), 2u);
+    EXPECT_EQ(m_messages.shown[0].text,
+              "Do you really want to delete the player '" + m_grid->DisplayedPlayers()[0]->name_first +
+                  " " + m_grid->DisplayedPlayers()[0]->name_last + "'?");
+    EXPECT_EQ(m_messages.shown[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(m_messages.shown[1].defaultButton, QMessageBox::No);
+    EXPECT_TRUE(m_store.PlayerExists(39));
+    EXPECT_TRUE(m_mv.events.empty());
+
+    m_messages.Answer(QMessageBox::Yes);
     m_grid->DeletePlayerAction()->trigger();
     EXPECT_FALSE(m_store.PlayerExists(39));
     EXPECT_EQ(Column(pfNameFirst), QStringList({"Lars"}));
@@ -348,6 +364,7 @@ TEST_F(PlayerGridSubFormTest, DeleteRemovesTheFocusedPlayerAtOnceAndReloads) {
     EXPECT_EQ(m_mv.events.back().playerId, 40);
 
     // Del on the last row empties the grid and disables the items.
+    m_messages.Answer(QMessageBox::Yes);
     QApplication::setActiveWindow(m_grid.get());
     QTest::keyClick(m_grid->Grid(), Qt::Key_Delete);
     EXPECT_FALSE(m_store.PlayerExists(40));

@@ -71,7 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"e-mail", kAll, pfEmailAddress, "A", true},
         // Empty fields only pass "*".
         FilterCase{"empty field with letter", kAll, pfNameNick, "a", false},
-        FilterCase{"empty field with blank", kAll, pfNameNick, " ", false},
+        // The letter text starts as one blank: with "-1" among the teams the final rule
+        // lets a blank Text through for an empty field.
+        FilterCase{"empty field with blank", kAll, pfNameNick, " ", true},
+        FilterCase{"empty field with blank in own team", {"7"}, pfNameNick, " ", false},
+        FilterCase{"no field with blank", kAll, -1, " ", true},
         FilterCase{"empty field with star", kAll, pfNameNick, "*", true},
         FilterCase{"nameextra is empty", kAll, pfNameExtra, "a", false},
         FilterCase{"empty phone", kAll, pfPhoneNumber, "0", false},

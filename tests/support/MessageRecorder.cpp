@@ -6,12 +6,15 @@
 
 TMessageRecorder::TMessageRecorder() {
     TMessageDialogs::SetHook([this](const TMessageDialogs::TMessage& message) {
-        shown.push_back({message.icon, message.caption, message.text, message.buttons});
+        shown.push_back(
+            {message.icon, message.caption, message.text, message.buttons, message.defaultButton});
         if (!answers.empty()) {
             const QMessageBox::StandardButton answer = answers.front();
             answers.pop_front();
             return answer;
         }
+        if (message.defaultButton != QMessageBox::NoButton)
+            return message.defaultButton;
         return QMessageBox::StandardButton(int(message.buttons) & -int(message.buttons));
     });
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 // Answers every message box instead of the user and keeps what was shown: with the queued
-// answers first, then with the box's default choice (the first offered button).
+// answers first, then as Enter would (the default button, else the first offered one).
 class TMessageRecorder {
 public:
     struct Shown {
@@ -15,6 +15,7 @@ public:
         QString caption;
         QString text;
         QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton defaultButton;
     };
 
     TMessageRecorder();

@@ -35,6 +35,12 @@ public:
     // Not owned: the main window creates the data store and hands it over once.
     TDataBaseDataModule* DataStore() const { return m_dataStore; }
     void SetDataStore(TDataBaseDataModule* dataStore) { m_dataStore = dataStore; }
+    // The data store only while a database is open in it; else nullptr.
+    TDataBaseDataModule* OpenStore() const;
+    // How OpenStore asks a store whether it is open. The store folder builds on this one,
+    // so a store installs the question when it is created.
+    using TStoreOpenProbe = bool (*)(const TDataBaseDataModule& store);
+    static void SetStoreOpenProbe(TStoreOpenProbe probe);
 
     // Not owned here: the GUI start-up creates the builder and sets it.
     TBuildClass* Builder() const { return m_builder; }

@@ -241,6 +241,7 @@ private:
     static QVariantList PlayerValues(const TPlayerInfo& player, int city, int country);
     static QVariantList TeamValues(const TTeamInfo& team);
     int IdOrReserved(const QString& text, bool city);
+    int CountAddressUses(const QString& column, int id);
     void ReadPlayers(const QString& sql, const QVariantList& values, TPlayerList& players);
     static void ReadPlayerRow(const TDatabaseQuery& query, TPlayerInfo& player);
     static void ReadTeamRow(const TDatabaseQuery& query, TTeamInfo& team);

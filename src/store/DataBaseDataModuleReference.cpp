@@ -221,10 +221,15 @@ bool TDataBaseDataModule::CountryIsUnused(int countryId) {
 }
 
 int TDataBaseDataModule::CountCountryUses(int countryId) {
-    return ReadCount(QStringLiteral("SELECT (SELECT count(address_country) FROM tblPlayer WHERE "
-                                    "address_country=?) + (SELECT count(address_country) FROM "
-                                    "tblClub WHERE address_country=?)"),
-                     {countryId, countryId});
+    return CountAddressUses(QStringLiteral("address_country"), countryId);
+}
+
+// Players and clubs whose address column (one of the program's own names) holds the id.
+int TDataBaseDataModule::CountAddressUses(const QString& column, int id) {
+    return ReadCount(QStringLiteral("SELECT (SELECT count(%1) FROM tblPlayer WHERE %1=?) + "
+                                    "(SELECT count(%1) FROM tblClub WHERE %1=?)")
+                         .arg(column),
+                     {id, id});
 }
 
 int TDataBaseDataModule::CountCitiesOfCountry(int countryId) {
@@ -315,10 +320,7 @@ bool TDataBaseDataModule::CityIsUnused(int cityId) {
 }
 
 int TDataBaseDataModule::CountCityUses(int cityId) {
-    return ReadCount(QStringLiteral("SELECT (SELECT count(address_city) FROM tblPlayer WHERE "
-                                    "address_city=?) + (SELECT count(address_city) FROM tblClub "
-                                    "WHERE address_city=?)"),
-                     {cityId, cityId});
+    return CountAddressUses(QStringLiteral("address_city"), cityId);
 }
 
 bool TDataBaseDataModule::CityExists(const TCityInformation& city) {

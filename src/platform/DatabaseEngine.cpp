@@ -1,7 +1,7 @@
 #include "platform/DatabaseEngine.h"
 
-#include "platform/PalvaneError.h"
 #include "platform/DatabaseQuery.h"
+#include "platform/PalvaneError.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>

@@ -33,7 +33,8 @@ void TDatabaseTransaction::Commit() {
     if (!m_pending)
         return;
     if (!StillRunning())
-        TDatabaseEngine::ThrowError(QStringLiteral("The transaction ended before it was committed."));
+        TDatabaseEngine::ThrowError(
+            QStringLiteral("The transaction ended before it was committed."));
     if (m_savepoint.isEmpty())
         m_engine.Commit();
     else

@@ -129,9 +129,8 @@ void TDataBaseDataModule::Execute(const QString& sql, const QVariantList& values
 
 int TDataBaseDataModule::ReadLastInt(const QString& sql, const QVariantList& values, int fallback) {
     int result = fallback;
-    ReadRow(sql, values, result, [](const TDatabaseQuery& query, int& value) {
-        value = query.Int(0);
-    });
+    ReadRow(sql, values, result,
+            [](const TDatabaseQuery& query, int& value) { value = query.Int(0); });
     return result;
 }
 

@@ -64,8 +64,8 @@ public:
     int NextUniqueId(const QString& table, const QString& column);
     void RunHouseKeeping();
     // Runs work as one transaction: committed when it returns, rolled back whole when it
-    // throws (the exception goes on to the caller). Operations called inside join it;
-    // TStoreTransaction is the same as a guard object.
+    // throws (the exception goes on to the caller). Operations called inside join it; one
+    // that fails undoes only its own statements. TStoreTransaction is the same as a guard.
     void RunInTransaction(const std::function<void()>& work);
 
     // ---- Version table

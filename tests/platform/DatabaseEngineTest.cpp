@@ -1,7 +1,7 @@
 #include "platform/DatabaseEngine.h"
-#include "platform/PalvaneError.h"
 #include "platform/DatabaseQuery.h"
 #include "platform/DatabaseTransaction.h"
+#include "platform/PalvaneError.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>

@@ -200,14 +200,22 @@ TEST_F(ReferenceQueriesTest, UsageCountsAddUpPlayersClubsAndContacts) {
         std::vector<std::pair<int, int>> expected; // id, uses
     };
     const std::vector<Case> cases = {
-        {"country", [&](int id) { return m_store.CountCountryUses(id); },
-         [&](int id) { return m_store.CountryIsUnused(id); }, {{6, 3}, {7, 1}, {8, 0}, {-5, 0}}},
-        {"city", [&](int id) { return m_store.CountCityUses(id); },
-         [&](int id) { return m_store.CityIsUnused(id); }, {{32, 2}, {33, 2}, {34, 0}}},
-        {"contact type", [&](int id) { return m_store.CountContactTypeUses(id); },
-         [&](int id) { return m_store.ContactTypeIsUnused(id); }, {{2, 2}, {3, 1}, {1, 0}}},
-        {"contact location", [&](int id) { return m_store.CountContactLocationUses(id); },
-         [&](int id) { return m_store.ContactLocationIsUnused(id); }, {{1, 1}, {2, 2}, {99, 0}}},
+        {"country",
+         [&](int id) { return m_store.CountCountryUses(id); },
+         [&](int id) { return m_store.CountryIsUnused(id); },
+         {{6, 3}, {7, 1}, {8, 0}, {-5, 0}}},
+        {"city",
+         [&](int id) { return m_store.CountCityUses(id); },
+         [&](int id) { return m_store.CityIsUnused(id); },
+         {{32, 2}, {33, 2}, {34, 0}}},
+        {"contact type",
+         [&](int id) { return m_store.CountContactTypeUses(id); },
+         [&](int id) { return m_store.ContactTypeIsUnused(id); },
+         {{2, 2}, {3, 1}, {1, 0}}},
+        {"contact location",
+         [&](int id) { return m_store.CountContactLocationUses(id); },
+         [&](int id) { return m_store.ContactLocationIsUnused(id); },
+         {{1, 1}, {2, 2}, {99, 0}}},
     };
     for (const Case& entry : cases)
         for (const auto& [id, uses] : entry.expected) {

@@ -65,8 +65,8 @@ TEST_F(TransactionTest, FailingContactDeleteKeepsTheLink) {
 }
 
 // The two ways a form runs several calls as one unit.
-const std::vector<std::pair<const char*, std::function<void(TDataBaseDataModule&,
-                                                            const std::function<void()>&)>>>
+const std::vector<
+    std::pair<const char*, std::function<void(TDataBaseDataModule&, const std::function<void()>&)>>>
     Units = {
         {"RunInTransaction",
          [](TDataBaseDataModule& store, const std::function<void()>& work) {

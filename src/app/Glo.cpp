@@ -6,10 +6,13 @@
 
 #include <Version.h>
 
+#include <atomic>
+
 namespace {
 
 std::unique_ptr<TGlo> theGlo;
-
+// Process-wide, not per context: it is the same for every store and every context.
+std::atomic<TGlo::TStoreOpenProbe> storeOpenProbe{nullptr};
 
 } // namespace
 
@@ -33,6 +36,17 @@ TGlo::~TGlo() {
     // Freed in the order they were created.
     m_registry.reset();
     m_progress.reset();
+}
+
+TDataBaseDataModule* TGlo::OpenStore() const {
+    const TStoreOpenProbe probe = storeOpenProbe.load();
+    if (!m_dataStore || !probe || !probe(*m_dataStore))
+        return nullptr;
+    return m_dataStore;
+}
+
+void TGlo::SetStoreOpenProbe(TStoreOpenProbe probe) {
+    storeOpenProbe.store(probe);
 }
 
 QString TGlo::MonthName(int number) {

@@ -1,10 +1,6 @@
 #pragma once
 
-#include "app/OpenState.h"
-
 #include <QString>
-
-#include <cstddef>
 
 #include <memory>
 
@@ -38,19 +34,13 @@ public:
 
     // Not owned: the main window creates the data store and hands it over once.
     TDataBaseDataModule* DataStore() const { return m_dataStore; }
-    // The data store only while a database is open: what views, panes and builders use,
-    // so that nothing queries a closed store.
-    TDataBaseDataModule* OpenStore() const {
-        return m_dataStore && m_openState && m_openState->IsOpen() ? m_dataStore : nullptr;
-    }
-    template <class TStore> void SetDataStore(TStore* dataStore) {
-        m_dataStore = dataStore;
-        m_openState = dataStore;
-    }
-    void SetDataStore(std::nullptr_t) {
-        m_dataStore = nullptr;
-        m_openState = nullptr;
-    }
+    void SetDataStore(TDataBaseDataModule* dataStore) { m_dataStore = dataStore; }
+    // The data store only while a database is open in it; else nullptr.
+    TDataBaseDataModule* OpenStore() const;
+    // How OpenStore asks a store whether it is open. The store folder builds on this one,
+    // so a store installs the question when it is created.
+    using TStoreOpenProbe = bool (*)(const TDataBaseDataModule& store);
+    static void SetStoreOpenProbe(TStoreOpenProbe probe);
 
     // Not owned here: the GUI start-up creates the builder and sets it.
     TBuildClass* Builder() const { return m_builder; }
@@ -66,7 +56,6 @@ private:
     TSettings* m_settings = nullptr;
     std::unique_ptr<TProgress> m_progress;
     TDataBaseDataModule* m_dataStore = nullptr;
-    const IOpenState* m_openState = nullptr;
     TBuildClass* m_builder = nullptr;
 };
 

@@ -1,7 +1,7 @@
 #include "platform/DatabaseEngine.h"
 
-#include "platform/PalvaneError.h"
 #include "platform/DatabaseQuery.h"
+#include "platform/PalvaneError.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>
@@ -129,6 +129,7 @@ void TDatabaseEngine::AppendRow(const QString& table, const TColumnValues& colum
 void TDatabaseEngine::BeginTransaction() {
     Execute(QStringLiteral("BEGIN IMMEDIATE"));
     m_inTransaction = true;
+    ++m_transactionSerial;
 }
 
 void TDatabaseEngine::Commit() {
@@ -141,6 +142,28 @@ void TDatabaseEngine::Rollback() {
         return;
     m_inTransaction = false;
     Execute(QStringLiteral("ROLLBACK"));
+}
+
+QString TDatabaseEngine::BeginSavepoint() {
+    if (!m_inTransaction)
+        ThrowError(QStringLiteral("A savepoint needs a running transaction."));
+    // The engine makes the name, so it can go into the statement as it is.
+    const QString name = QStringLiteral("palvane_savepoint_%1").arg(++m_savepointCounter);
+    Execute(QStringLiteral("SAVEPOINT ") + name);
+    return name;
+}
+
+void TDatabaseEngine::ReleaseSavepoint(const QString& name) {
+    if (!IsPlainName(name))
+        ThrowError(QStringLiteral("Invalid savepoint name: %1").arg(name));
+    Execute(QStringLiteral("RELEASE SAVEPOINT ") + name);
+}
+
+void TDatabaseEngine::RollbackToSavepoint(const QString& name) {
+    if (!IsPlainName(name))
+        ThrowError(QStringLiteral("Invalid savepoint name: %1").arg(name));
+    Execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name);
+    Execute(QStringLiteral("RELEASE SAVEPOINT ") + name);
 }
 
 void TDatabaseEngine::ThrowError(const QSqlError& error) {

@@ -51,6 +51,16 @@ public:
     void Commit();
     void Rollback();
     bool InTransaction() const { return m_inTransaction; }
+    // Counts the transactions begun on this connection, so that a guard can tell its own
+    // transaction from a later one (after a close and an open, for instance).
+    quint64 TransactionSerial() const { return m_transactionSerial; }
+
+    // A savepoint nests a part of the running transaction: rolling back to it undoes only
+    // what came after it. BeginSavepoint gives the name to release or roll back to.
+    QString BeginSavepoint();
+    void ReleaseSavepoint(const QString& name);
+    // Undoes what came after the savepoint and releases it.
+    void RollbackToSavepoint(const QString& name);
 
     // For TDatabaseQuery.
     QSqlDatabase Connection() const;
@@ -68,5 +78,7 @@ private:
     QString m_path;
     qint64 m_lastInsertId = 0;
     bool m_inTransaction = false;
+    quint64 m_transactionSerial = 0;
+    quint64 m_savepointCounter = 0;
     QList<TDatabaseQuery*> m_queries;
 };

@@ -3,25 +3,41 @@
 #include "platform/DatabaseEngine.h"
 
 TDatabaseTransaction::TDatabaseTransaction(TDatabaseEngine& engine) : m_engine(engine) {
-    if (!m_engine.InTransaction()) {
+    if (m_engine.InTransaction())
+        m_savepoint = m_engine.BeginSavepoint();
+    else
         m_engine.BeginTransaction();
-        m_owner = true;
-    }
+    m_serial = m_engine.TransactionSerial();
+    m_pending = true;
 }
 
 TDatabaseTransaction::~TDatabaseTransaction() {
-    if (!m_owner)
+    if (!m_pending || !StillRunning())
         return;
     try {
-        m_engine.Rollback();
+        if (m_savepoint.isEmpty())
+            m_engine.Rollback();
+        else
+            m_engine.RollbackToSavepoint(m_savepoint);
     } catch (...) {
-        // The connection is gone or closed; SQLite drops the open transaction with it.
+        // The connection is gone or closed, or SQLite already rolled the whole
+        // transaction back after a failure; nothing of this part is left either way.
     }
 }
 
+bool TDatabaseTransaction::StillRunning() const {
+    return m_engine.InTransaction() && m_engine.TransactionSerial() == m_serial;
+}
+
 void TDatabaseTransaction::Commit() {
-    if (!m_owner)
+    if (!m_pending)
         return;
-    m_engine.Commit();
-    m_owner = false;
+    if (!StillRunning())
+        TDatabaseEngine::ThrowError(
+            QStringLiteral("The transaction ended before it was committed."));
+    if (m_savepoint.isEmpty())
+        m_engine.Commit();
+    else
+        m_engine.ReleaseSavepoint(m_savepoint);
+    m_pending = false;
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QString>
+
 class TDatabaseEngine;
 
 // A multi-statement operation happens whole or not at all: the guard begins a
-// transaction unless one is already running (then the outer guard decides), and rolls
-// back when it is left without Commit, for instance by an exception.
+// transaction, and rolls back when it is left without Commit, for instance by an
+// exception. Inside a running transaction it takes a savepoint instead: leaving it
+// without Commit undoes only its own part, and Commit keeps that part for the outer
+// guard to commit or roll back with the rest.
 class TDatabaseTransaction {
 public:
     explicit TDatabaseTransaction(TDatabaseEngine& engine);
@@ -12,9 +16,15 @@ public:
     TDatabaseTransaction(const TDatabaseTransaction&) = delete;
     TDatabaseTransaction& operator=(const TDatabaseTransaction&) = delete;
 
+    // Fails when the transaction ended meanwhile (the connection was closed).
     void Commit();
 
 private:
+    // The transaction this guard began or joined is still the running one.
+    bool StillRunning() const;
+
     TDatabaseEngine& m_engine;
-    bool m_owner = false;
+    QString m_savepoint; // empty for the outermost guard
+    quint64 m_serial = 0;
+    bool m_pending = false;
 };

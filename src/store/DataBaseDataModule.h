@@ -15,27 +15,32 @@
 #include "model/PlayerInfo.h"
 #include "model/TeamInfo.h"
 #include "platform/DatabaseEngine.h"
-
-#include "app/OpenState.h"
+#include "platform/DatabaseQuery.h"
 
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 class QIODevice;
-class TDatabaseQuery;
+class TKIVRegistry;
 
 // The program's only door to the database. Construction opens nothing: the start-up
 // sequence is DataModuleCreate, whose failure (no database can be opened) reaches the
 // caller, leaving a module without an open database that later opens another file.
 // Every failure is an EPalvaneError: "EDatabaseError" from the engine, "EConvertError"
 // for an id text that is not a number. Operations of several statements happen whole or
-// not at all; adds return the id they inserted.
-class TDataBaseDataModule : public IOpenState {
+// not at all; adds return the id they inserted. The settings store (root folder, active
+// database) is the one given at construction, else the global context's.
+class TDataBaseDataModule {
 public:
     // Owner kinds of contacts (LinkContact).
     enum TOwnerKind { PlayerOwner = 0, TeamOwner = 1, ClubOwner = 2 };
 
     TDataBaseDataModule();
+    explicit TDataBaseDataModule(const TKIVRegistry& registry);
+    explicit TDataBaseDataModule(const TKIVRegistry&& registry) = delete;
     ~TDataBaseDataModule();
     TDataBaseDataModule(const TDataBaseDataModule&) = delete;
     TDataBaseDataModule& operator=(const TDataBaseDataModule&) = delete;
@@ -47,7 +52,7 @@ public:
     // Closes, opens the file, records it as active, checks the version table.
     void OpenDatabaseFile(const QString& path);
     void CloseDatabase();
-    bool IsOpen() const override;
+    bool IsOpen() const;
     // The open file; empty when none is open.
     QString DatabaseFile() const;
     // Exact comparison with the active database path of the settings store.
@@ -58,6 +63,10 @@ public:
     // are the program's own names; anything but a plain name is refused.
     int NextUniqueId(const QString& table, const QString& column);
     void RunHouseKeeping();
+    // Runs work as one transaction: committed when it returns, rolled back whole when it
+    // throws (the exception goes on to the caller). Operations called inside join it; one
+    // that fails undoes only its own statements. TStoreTransaction is the same as a guard.
+    void RunInTransaction(const std::function<void()>& work);
 
     // ---- Version table
     void EnsureVersionTable();
@@ -85,6 +94,8 @@ public:
     // The last club row read (the database holds one club); unchanged without one.
     void GetClub(TClubInfo& club);
     int FindClubByTimestamp(const QString& stamp);
+    // The stored clubtimestamp of the club (GetClub does not read it); empty without one.
+    QString GetClubTimestamp(int clubId);
     int CountClubs();
     int CountTeams();
     void GetTeams(TTeamList& teams); // appends
@@ -138,6 +149,7 @@ public:
     void GetContactTypes(TContactTypeList& types);
     void GetContactType(int typeId, TContactType& type);
     bool ContactTypeIsUnused(int typeId);
+    int CountContactTypeUses(int typeId); // contacts of the type
 
     void AddContactLocation(const TContactLocation& location);
     void UpdateContactLocation(int locationId, const TContactLocation& location);
@@ -145,6 +157,7 @@ public:
     void GetContactLocations(TContactLocationList& locations);
     void GetContactLocation(int locationId, TContactLocation& location);
     bool ContactLocationIsUnused(int locationId);
+    int CountContactLocationUses(int locationId); // contacts at the location
 
     void AddCountry(const TCountryInformation& country);
     void UpdateCountry(int countryId, const TCountryInformation& country);
@@ -155,6 +168,9 @@ public:
     void GetCountryName(int countryId, QString& name);
     int GetReservedCountryId(); // -1 when there is none
     bool CountryIsUnused(int countryId);
+    // Players and clubs whose address names the country (its cities are not counted).
+    int CountCountryUses(int countryId);
+    int CountCitiesOfCountry(int countryId);
 
     void AddCity(const TCityInformation& city, int countryId);
     // Uses the record's own cityid and moves it to the record's countryid.
@@ -166,6 +182,7 @@ public:
     int GetCountryOfCity(int cityId); // -1 when there is none
     int GetReservedCityId();          // -1 when there is none
     bool CityIsUnused(int cityId);
+    int CountCityUses(int cityId); // players and clubs whose address names the city
     bool CityExists(const TCityInformation& city);
 
     void AddGameType(const TGameTypeInformation& gameType);
@@ -189,6 +206,34 @@ public:
     static const QString AddPlayerStatement;
 
 private:
+    friend class TStoreTransaction;
+
+    const TKIVRegistry& Registry() const;
+    static int Flag(bool value) { return value ? 1 : 0; }
+
+    // The one loop every reading query goes through: each is called with the query on
+    // one row after the other.
+    template <class TEach>
+    void ForEachRow(const QString& sql, const QVariantList& values, TEach&& each) {
+        TDatabaseQuery query(m_engine, sql, values);
+        while (query.Next())
+            each(static_cast<const TDatabaseQuery&>(query));
+    }
+    // Appends one record per row, filled by readRow(query, record).
+    template <class T, class TRead>
+    void ReadRows(const QString& sql, const QVariantList& values, TRecordList<T>& list,
+                  TRead&& readRow) {
+        ForEachRow(sql, values, [&](const TDatabaseQuery& query) {
+            list.push_back(std::make_unique<T>());
+            readRow(query, *list.back());
+        });
+    }
+    // Reads every row into the one record, so the last row wins; unchanged without rows.
+    template <class T, class TRead>
+    void ReadRow(const QString& sql, const QVariantList& values, T& record, TRead&& readRow) {
+        ForEachRow(sql, values, [&](const TDatabaseQuery& query) { readRow(query, record); });
+    }
+
     void Execute(const QString& sql, const QVariantList& values = {});
     // The integer of the last row of a one-value query, or the fallback without rows.
     int ReadLastInt(const QString& sql, const QVariantList& values, int fallback);
@@ -196,13 +241,16 @@ private:
     static QVariantList PlayerValues(const TPlayerInfo& player, int city, int country);
     static QVariantList TeamValues(const TTeamInfo& team);
     int IdOrReserved(const QString& text, bool city);
+    int CountAddressUses(const QString& column, int id);
     void ReadPlayers(const QString& sql, const QVariantList& values, TPlayerList& players);
     static void ReadPlayerRow(const TDatabaseQuery& query, TPlayerInfo& player);
     static void ReadTeamRow(const TDatabaseQuery& query, TTeamInfo& team);
     void ReadContacts(const QString& sql, int ownerId, TContactList& contacts, bool reversed);
+    static void ReadContactRow(const TDatabaseQuery& query, TContact& contact, bool reversed);
     void DeleteContactOf(const QString& linkSql, int ownerId, int contactId);
     void InsertVersionRow(const QString& major, const QString& minor, const QString& release,
                           const QString& build, const QString& moment);
 
+    const TKIVRegistry* m_registry = nullptr; // null: the global context's
     TDatabaseEngine m_engine;
 };

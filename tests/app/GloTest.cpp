@@ -53,6 +53,7 @@ TEST(Glo, ProcessWideContextOwnsRegistryAndProgress) {
     TGlo& glo = Glo();
     EXPECT_EQ(&Glo(), &glo);
     EXPECT_EQ(glo.DataStore(), nullptr);
+    EXPECT_EQ(glo.OpenStore(), nullptr);
     EXPECT_EQ(glo.Builder(), nullptr);
 
     glo.Registry().SetFolderVisible(false);

@@ -1,7 +1,7 @@
 #include "platform/DatabaseEngine.h"
-#include "platform/PalvaneError.h"
 #include "platform/DatabaseQuery.h"
 #include "platform/DatabaseTransaction.h"
+#include "platform/PalvaneError.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -145,6 +146,60 @@ TEST_F(DatabaseEngineTest, TransactionLeftWithoutCommitRollsBack) {
         outer.Commit();
     }
     EXPECT_EQ(Count(), 2);
+}
+
+// A guard inside a running transaction takes a savepoint: a failed inner part is undone
+// alone, even when the caller catches the error and the outer guard commits.
+TEST_F(DatabaseEngineTest, InnerGuardLeftWithoutCommitUndoesOnlyItsOwnPart) {
+    {
+        TDatabaseTransaction outer(m_engine);
+        m_engine.Execute("INSERT INTO tblThing (id) VALUES (1)");
+        try {
+            TDatabaseTransaction inner(m_engine);
+            m_engine.Execute("INSERT INTO tblThing (id) VALUES (2)");
+            m_engine.Execute("INSERT INTO tblThing (id) VALUES (1)"); // duplicate key
+            inner.Commit();
+            FAIL() << "the duplicate key was accepted";
+        } catch (const EPalvaneError&) {
+        }
+        EXPECT_TRUE(m_engine.InTransaction());
+        {
+            TDatabaseTransaction kept(m_engine);
+            m_engine.Execute("INSERT INTO tblThing (id) VALUES (3)");
+            kept.Commit();
+        }
+        outer.Commit();
+    }
+    EXPECT_FALSE(m_engine.InTransaction());
+    TDatabaseQuery query(m_engine, "SELECT group_concat(id) FROM (SELECT id FROM tblThing "
+                                   "ORDER BY id)");
+    ASSERT_TRUE(query.Next());
+    EXPECT_EQ(query.Text(0), "1,3");
+
+    // The outer guard left without Commit takes the committed inner parts with it.
+    {
+        TDatabaseTransaction outer(m_engine);
+        TDatabaseTransaction inner(m_engine);
+        m_engine.Execute("INSERT INTO tblThing (id) VALUES (4)");
+        inner.Commit();
+    }
+    EXPECT_EQ(Count(), 2);
+}
+
+// A guard whose transaction ended with the connection never touches a later one.
+TEST_F(DatabaseEngineTest, GuardOfAClosedConnectionLeavesTheNextTransactionAlone) {
+    auto stale = std::make_unique<TDatabaseTransaction>(m_engine);
+    m_engine.Execute("INSERT INTO tblThing (id) VALUES (1)");
+    m_engine.Close(); // rolls back
+    m_engine.Open(m_path);
+    ExpectDatabaseError([&] { stale->Commit(); }, "ended before");
+    TDatabaseTransaction current(m_engine);
+    m_engine.Execute("INSERT INTO tblThing (id) VALUES (2)");
+    stale.reset();
+    EXPECT_TRUE(m_engine.InTransaction());
+    current.Commit();
+    EXPECT_EQ(Count(), 1);
+    ExpectDatabaseError([&] { m_engine.BeginSavepoint(); }, "running transaction");
 }
 
 TEST_F(DatabaseEngineTest, AppendRowStoresBytesAndRefusesOddNames) {

@@ -329,6 +329,8 @@ TEST_F(PlayerQueriesTest, ClubsAddUpdateAndTheLastOneIsRead) {
     EXPECT_EQ(read.address_city, "Västerås"); // the city's local name
     EXPECT_EQ(read.address_country, "Sverige");
     EXPECT_EQ(read.address_state, "0");
+    EXPECT_EQ(read.clubtimestamp, ""); // read on its own
+    EXPECT_EQ(m_store.GetClubTimestamp(first), "45292.5");
 
     TClubInfo second;
     second.name_official = "Second";
@@ -337,6 +339,8 @@ TEST_F(PlayerQueriesTest, ClubsAddUpdateAndTheLastOneIsRead) {
     m_store.GetClub(read);
     EXPECT_EQ(read.clubid, secondId);
     EXPECT_EQ(read.address_city, "RESERVED_CITY");
+    EXPECT_EQ(m_store.GetClubTimestamp(secondId), "");
+    EXPECT_EQ(m_store.GetClubTimestamp(secondId + 100), "");
 
     club.name_fan = "Vikarna";
     m_store.UpdateClub(first, club);
@@ -350,6 +354,7 @@ TEST_F(PlayerQueriesTest, ClubsAddUpdateAndTheLastOneIsRead) {
     m_store.DeleteClub(first);
     m_store.GetClub(none);
     EXPECT_EQ(none.name_official, "kept");
+    EXPECT_EQ(m_store.GetClubTimestamp(first), "");
 }
 
 } // namespace

@@ -1,5 +1,11 @@
 #include "StoreFixture.h"
 
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using ReferenceQueriesTest = OpenStoreTest;
@@ -170,6 +176,68 @@ TEST_F(ReferenceQueriesTest, UsageTestsSeePlayersAndClubs) {
     m_store.AddPlayer(NewPlayer("P", "Q", 33, 7));
     EXPECT_FALSE(m_store.CountryIsUnused(7));
     EXPECT_FALSE(m_store.CityIsUnused(33));
+}
+
+TEST_F(ReferenceQueriesTest, UsageCountsAddUpPlayersClubsAndContacts) {
+    TClubInfo club;
+    club.address_city = "32";
+    club.address_country = "6";
+    m_store.AddClub(club);
+    m_store.AddPlayer(NewPlayer("A", "One", 32, 6));
+    m_store.AddPlayer(NewPlayer("B", "Two", 33, 6));
+    m_store.AddPlayer(NewPlayer("C", "Three", 33, 7));
+    for (const auto& [type, location] : {std::pair{"2", "1"}, {"2", "2"}, {"3", "2"}}) {
+        TContact contact;
+        contact.contacttype = type;
+        contact.location = location;
+        m_store.AddContact(contact);
+    }
+
+    struct Case {
+        const char* name;
+        std::function<int(int)> count;
+        std::function<bool(int)> unused;
+        std::vector<std::pair<int, int>> expected; // id, uses
+    };
+    const std::vector<Case> cases = {
+        {"country",
+         [&](int id) { return m_store.CountCountryUses(id); },
+         [&](int id) { return m_store.CountryIsUnused(id); },
+         {{6, 3}, {7, 1}, {8, 0}, {-5, 0}}},
+        {"city",
+         [&](int id) { return m_store.CountCityUses(id); },
+         [&](int id) { return m_store.CityIsUnused(id); },
+         {{32, 2}, {33, 2}, {34, 0}}},
+        {"contact type",
+         [&](int id) { return m_store.CountContactTypeUses(id); },
+         [&](int id) { return m_store.ContactTypeIsUnused(id); },
+         {{2, 2}, {3, 1}, {1, 0}}},
+        {"contact location",
+         [&](int id) { return m_store.CountContactLocationUses(id); },
+         [&](int id) { return m_store.ContactLocationIsUnused(id); },
+         {{1, 1}, {2, 2}, {99, 0}}},
+    };
+    for (const Case& entry : cases)
+        for (const auto& [id, uses] : entry.expected) {
+            SCOPED_TRACE(std::string(entry.name) + " " + std::to_string(id));
+            EXPECT_EQ(entry.count(id), uses);
+            EXPECT_EQ(entry.unused(id), uses == 0);
+        }
+
+    // A country's cities are counted on their own, as the city list links them.
+    TCityList cities;
+    m_store.GetCities(cities);
+    std::map<int, int> perCountry;
+    for (const auto& city : cities)
+        ++perCountry[city->countryid];
+    for (const auto& [country, count] : perCountry)
+        EXPECT_EQ(m_store.CountCitiesOfCountry(country), count) << country;
+    TCityInformation city;
+    city.name = "New";
+    m_store.AddCity(city, 8);
+    EXPECT_EQ(m_store.CountCitiesOfCountry(8), perCountry[8] + 1);
+    EXPECT_EQ(m_store.CountCountryUses(8), 0); // cities are not uses
+    EXPECT_EQ(m_store.CountCitiesOfCountry(9999), 0);
 }
 
 TEST_F(ReferenceQueriesTest, ContactTypesGetGeneratedKeysAndKeepTheirInternalText) {

@@ -1,8 +1,13 @@
 #include "StoreFixture.h"
 
+#include "store/StoreTransaction.h"
+
 #include <QThread>
 
+#include <functional>
 #include <future>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -57,6 +62,109 @@ TEST_F(TransactionTest, FailingContactDeleteKeepsTheLink) {
     TContactList contacts;
     m_store.GetClubContacts(1, contacts);
     EXPECT_EQ(contacts.size(), 1u);
+}
+
+// The two ways a form runs several calls as one unit.
+const std::vector<
+    std::pair<const char*, std::function<void(TDataBaseDataModule&, const std::function<void()>&)>>>
+    Units = {
+        {"RunInTransaction",
+         [](TDataBaseDataModule& store, const std::function<void()>& work) {
+             store.RunInTransaction(work);
+         }},
+        {"TStoreTransaction",
+         [](TDataBaseDataModule& store, const std::function<void()>& work) {
+             TStoreTransaction transaction(store);
+             work();
+             transaction.Commit();
+         }},
+};
+
+TEST_F(TransactionTest, SeveralCallsAreCommittedTogether) {
+    for (const auto& [name, unit] : Units) {
+        SCOPED_TRACE(name);
+        const int players = m_store.CountPlayers();
+        const int teams = m_store.CountTeams();
+        int playerId = 0;
+        unit(m_store, [&] {
+            TTeamInfo team;
+            team.teamname = "Together";
+            const int teamId = m_store.AddTeam(team);
+            TPlayerInfo player = NewPlayer("Both", "Rows");
+            player.default_teamid = teamId;
+            playerId = m_store.AddPlayer(player);
+            m_store.AddPlayerToTeam(teamId, playerId);
+        });
+        // Another connection sees all of it: it was committed.
+        TDataBaseDataModule other;
+        other.OpenDatabaseFile(m_path);
+        EXPECT_EQ(other.CountPlayers(), players + 1);
+        EXPECT_EQ(other.CountTeams(), teams + 1);
+        TTeamList joined;
+        other.GetTeamsOfPlayer(playerId, joined);
+        ASSERT_EQ(joined.size(), 1u);
+        EXPECT_EQ(joined.front()->teamname, "Together");
+    }
+}
+
+TEST_F(TransactionTest, ErrorInTheMiddleRollsBackEveryCall) {
+    for (const auto& [name, unit] : Units) {
+        SCOPED_TRACE(name);
+        const int players = m_store.CountPlayers();
+        const int teams = m_store.CountTeams();
+        const int nextPlayer = m_store.NextUniqueId("tblPlayer", "playerid");
+        ExpectError(
+            [&] {
+                unit(m_store, [&] {
+                    TTeamInfo team;
+                    team.teamname = "Gone";
+                    m_store.AddTeam(team);
+                    m_store.AddPlayer(NewPlayer("Gone", "Too"));
+                    TPlayerInfo broken = NewPlayer("Not", "Added");
+                    broken.address_city = "not a number";
+                    m_store.AddPlayer(broken);
+                });
+            },
+            "EConvertError");
+        EXPECT_EQ(m_store.CountPlayers(), players);
+        EXPECT_EQ(m_store.CountTeams(), teams);
+        EXPECT_EQ(m_store.NextUniqueId("tblPlayer", "playerid"), nextPlayer);
+        // The store goes on working, outside a transaction.
+        const int id = m_store.AddPlayer(NewPlayer("After", "Wards"));
+        EXPECT_EQ(id, nextPlayer);
+        m_store.DeletePlayer(id);
+    }
+}
+
+// An operation that fails inside a unit undoes its own statements, even when the form
+// catches the error and commits the rest.
+TEST_F(TransactionTest, CaughtFailureInsideAUnitLeavesNoHalfOperation) {
+    const int kept = m_store.AddPlayer(NewPlayer("Kept", "Whole"));
+    m_store.AddPlayerToTeam(1, kept);
+    Raw("DROP TABLE tblPlayer_x_Contact");
+    int added = 0;
+    m_store.RunInTransaction([&] {
+        ExpectError([&] { m_store.DeletePlayer(kept); }, "EDatabaseError", "tblPlayer_x_Contact");
+        added = m_store.AddPlayer(NewPlayer("Added", "Anyway"));
+        m_store.RunInTransaction([&] { m_store.AddPlayerToTeam(1, added); });
+    });
+    EXPECT_TRUE(m_store.PlayerExists(kept));
+    EXPECT_TRUE(m_store.PlayerExists(added));
+    TTeamList teams;
+    Raw("INSERT INTO tblTeam (teamid, teamname) VALUES (1, 'T')");
+    m_store.GetTeamsOfPlayer(kept, teams);
+    EXPECT_EQ(teams.size(), 1u); // the membership was not deleted
+    teams.clear();
+    m_store.GetTeamsOfPlayer(added, teams);
+    EXPECT_EQ(teams.size(), 1u);
+}
+
+TEST_F(TransactionTest, UnitOnAClosedStoreFailsBeforeItsWork) {
+    m_store.CloseDatabase();
+    bool ran = false;
+    ExpectError([&] { m_store.RunInTransaction([&] { ran = true; }); }, "EDatabaseError",
+                "No database is open");
+    EXPECT_FALSE(ran);
 }
 
 // Two program instances on one file: the other instance holds the write lock while this

@@ -1,0 +1,195 @@
+#include "store/DataBaseDataModule.h"
+
+#include "platform/DatabaseTransaction.h"
+#include "store/SqlText.h"
+
+#include <QIODevice>
+
+namespace {
+
+const QString ContactColumns = QStringLiteral(
+    "SELECT c.contactid, c.content, c.comment, cl.location, ct.usertypetext, "
+    "ct.internaltypetext FROM tblContact AS c, tblContactType AS ct, tblContactLocation AS cl");
+
+} // namespace
+
+int TDataBaseDataModule::AddContact(const TContact& contact) {
+    const int type = TSqlText::ToInteger(contact.contacttype);
+    const int location = TSqlText::ToInteger(contact.location);
+    TDatabaseTransaction transaction(m_engine);
+    const int id = NextUniqueId(QStringLiteral("tblContact"), QStringLiteral("contactid"));
+    Execute(QStringLiteral("INSERT INTO tblContact (contactid, contacttypeid, contactlocationid, "
+                           "content, comment, created ) VALUES (?, ?, ?, ?, ?, ? )"),
+            {id, type, location, contact.content, contact.comment, contact.created});
+    transaction.Commit();
+    return id;
+}
+
+void TDataBaseDataModule::LinkContact(int ownerId, int contactId, int ownerKind) {
+    QString sql;
+    switch (ownerKind) {
+    case PlayerOwner:
+        sql =
+            QStringLiteral("INSERT INTO tblPlayer_x_Contact (playerid, contactid) VALUES (?, ? )");
+        break;
+    case TeamOwner:
+        sql = QStringLiteral("INSERT INTO tblTeam_x_Contact (teamid, contactid) VALUES (?, ? )");
+        break;
+    case ClubOwner:
+        sql = QStringLiteral("INSERT INTO tblClub_x_Contact (clubid, contactid) VALUES (?, ? )");
+        break;
+    default:
+        TDatabaseEngine::ThrowError(QStringLiteral("Unknown contact owner kind %1").arg(ownerKind));
+    }
+    Execute(sql, {ownerId, contactId});
+}
+
+void TDataBaseDataModule::UpdateContact(int contactId, const TContact& contact) {
+    const int location = TSqlText::ToInteger(contact.location);
+    const int type = TSqlText::ToInteger(contact.contacttype);
+    Execute(QStringLiteral("UPDATE tblContact SET content=?, comment=?, contactlocationid=?, "
+                           "contacttypeid=? WHERE contactid=?"),
+            {contact.content, contact.comment, location, type, contactId});
+}
+
+void TDataBaseDataModule::DeleteContactOf(const QString& linkSql, int ownerId, int contactId) {
+    TDatabaseTransaction transaction(m_engine);
+    Execute(linkSql, {ownerId, contactId});
+    Execute(QStringLiteral("DELETE FROM tblContact WHERE contactid=?"), {contactId});
+    transaction.Commit();
+}
+
+void TDataBaseDataModule::DeletePlayerContact(int playerId, int contactId) {
+    DeleteContactOf(
+        QStringLiteral("DELETE FROM tblPlayer_x_Contact WHERE playerid=? AND contactid=?"),
+        playerId, contactId);
+}
+
+void TDataBaseDataModule::DeleteTeamContact(int teamId, int contactId) {
+    DeleteContactOf(QStringLiteral("DELETE FROM tblTeam_x_Contact WHERE teamid=? AND contactid=?"),
+                    teamId, contactId);
+}
+
+void TDataBaseDataModule::DeleteClubContact(int clubId, int contactId) {
+    DeleteContactOf(QStringLiteral("DELETE FROM tblClub_x_Contact WHERE clubid=? AND contactid=?"),
+                    clubId, contactId);
+}
+
+int TDataBaseDataModule::AddPicture(QIODevice& picture, const QString& originalLocation,
+                                    const QString& smallPreviewFileName,
+                                    const QString& bigPreviewFileName, const QString& comment,
+                                    const QString& description) {
+    const QByteArray bytes = picture.readAll();
+    const QString moment =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd hh.mm.ss"));
+    TDatabaseTransaction transaction(m_engine);
+    const int id = NextUniqueId(QStringLiteral("tblPictures"), QStringLiteral("pictureid"));
+    m_engine.AppendRow(QStringLiteral("tblPictures"),
+                       {{QStringLiteral("pictureid"), id},
+                        {QStringLiteral("originallocation"), originalLocation},
+                        {QStringLiteral("description"), description},
+                        {QStringLiteral("comment"), comment},
+                        {QStringLiteral("timestamp"), moment},
+                        {QStringLiteral("bigpreviewfilename"), bigPreviewFileName},
+                        {QStringLiteral("smallpreviewfilename"), smallPreviewFileName},
+                        {QStringLiteral("picture"), bytes}});
+    transaction.Commit();
+    return id;
+}
+
+void TDataBaseDataModule::AddPictureToPlayer(int playerId, int pictureId) {
+    Execute(QStringLiteral("INSERT INTO tblPlayer_x_Picture (playerid, pictureid) VALUES (?, ?)"),
+            {playerId, pictureId});
+}
+
+void TDataBaseDataModule::DeletePlayerPicture(int playerId, int pictureId) {
+    TDatabaseTransaction transaction(m_engine);
+    Execute(QStringLiteral("DELETE FROM tblPlayer_x_Picture WHERE playerid=? AND pictureid=?"),
+            {playerId, pictureId});
+    Execute(QStringLiteral("DELETE FROM tblPictures WHERE pictureid=?"), {pictureId});
+    transaction.Commit();
+}
+
+// The columns of ContactColumns by position. Reversed: contacttype gets usertypetext and
+// contacttypetext internaltypetext; else the other way round.
+void TDataBaseDataModule::ReadContactRow(const TDatabaseQuery& query, TContact& contact,
+                                         bool reversed) {
+    contact.contactid = query.Int(0);
+    contact.content = query.Text(1);
+    contact.comment = query.Text(2);
+    contact.location = query.Text(3);
+    contact.contacttype = query.Text(reversed ? 4 : 5);
+    contact.contacttypetext = query.Text(reversed ? 5 : 4);
+}
+
+void TDataBaseDataModule::GetContact(int contactId, TContact& contact) {
+    ReadRow(ContactColumns + QStringLiteral(" WHERE c.contactid = ? AND c.contacttypeid = "
+                                            "ct.contacttypeid AND c.contactlocationid = "
+                                            "cl.contactlocationid"),
+            {contactId}, contact,
+            [](const TDatabaseQuery& query, TContact& row) { ReadContactRow(query, row, false); });
+}
+
+int TDataBaseDataModule::FindContact(const TContact& contact) {
+    const int type = TSqlText::ToInteger(contact.contacttype);
+    const int location = TSqlText::ToInteger(contact.location);
+    return ReadLastInt(
+        QStringLiteral("SELECT c.contactid, c.contacttypeid, c.contactlocationid, c.content, "
+                       "c.comment, c.created FROM tblContact AS c WHERE c.contacttypeid = ? AND "
+                       "c.contactlocationid = ? AND c.content = ? AND c.comment = ? AND "
+                       "c.created  = ?"),
+        {type, location, contact.content, contact.comment, contact.created}, -1);
+}
+
+void TDataBaseDataModule::ReadContacts(const QString& sql, int ownerId, TContactList& contacts,
+                                       bool reversed) {
+    contacts.clear();
+    ReadRows(sql, {ownerId}, contacts, [reversed](const TDatabaseQuery& query, TContact& row) {
+        ReadContactRow(query, row, reversed);
+    });
+}
+
+void TDataBaseDataModule::GetPlayerContacts(int playerId, TContactList& contacts) {
+    ReadContacts(ContactColumns +
+                     QStringLiteral(", tblPlayer_x_Contact AS pc WHERE pc.playerid = ? AND "
+                                    "pc.contactid = c.contactid AND c.contacttypeid = "
+                                    "ct.contacttypeid AND c.contactlocationid = "
+                                    "cl.contactlocationid"),
+                 playerId, contacts, true);
+}
+
+void TDataBaseDataModule::GetTeamContacts(int teamId, TContactList& contacts) {
+    ReadContacts(ContactColumns +
+                     QStringLiteral(", tblTeam_x_Contact AS tc WHERE tc.teamid = ? AND "
+                                    "tc.contactid = c.contactid AND c.contacttypeid = "
+                                    "ct.contacttypeid AND c.contactlocationid = "
+                                    "cl.contactlocationid"),
+                 teamId, contacts, false);
+}
+
+void TDataBaseDataModule::GetClubContacts(int clubId, TContactList& contacts) {
+    ReadContacts(ContactColumns +
+                     QStringLiteral(", tblClub_x_Contact AS tc WHERE tc.clubid = ? AND "
+                                    "tc.contactid = c.contactid AND c.contacttypeid = "
+                                    "ct.contacttypeid AND c.contactlocationid = "
+                                    "cl.contactlocationid"),
+                 clubId, contacts, false);
+}
+
+void TDataBaseDataModule::GetPlayerPictures(int playerId, TPictureList& pictures) {
+    pictures.clear();
+    ReadRows(
+        QStringLiteral("SELECT tblPictures.pictureid, tblPictures.originallocation, "
+                       "tblPictures.description, tblPictures.comment, "
+                       "tblPictures.bigpreviewfilename, tblPictures.smallpreviewfilename FROM "
+                       "tblPictures INNER JOIN tblPlayer_x_Picture ON tblPictures.pictureid = "
+                       "tblPlayer_x_Picture.pictureid WHERE (((tblPlayer_x_Picture.playerid)=?))"),
+        {playerId}, pictures, [](const TDatabaseQuery& query, TPictureInformation& picture) {
+            picture.pictureid = query.Int(0);
+            picture.originallocation = query.Text(1);
+            picture.description = query.Text(2);
+            picture.comment = query.Text(3);
+            picture.bigpreviewfilename = query.Text(4);
+            picture.smallpreviewfilename = query.Text(5);
+        });
+}

@@ -1,0 +1,71 @@
+#include "StoreFixture.h"
+
+#include <QFileInfo>
+
+namespace {
+
+using StoreContextTest = StoreTest;
+
+TEST_F(StoreContextTest, StoreWithItsOwnSettingsStoreLeavesTheGlobalContextAlone) {
+    const TKIVRegistry registry;
+    TGlo::Free();
+    {
+        TDataBaseDataModule store(registry);
+        store.DataModuleCreate();
+        const QString kiv = Root() + "Data/KIVDB.kiv";
+        EXPECT_EQ(store.DatabaseFile(), kiv);
+        EXPECT_TRUE(store.IsActiveDatabase(kiv));
+        EXPECT_EQ(registry.ReadActiveDatabase(), kiv);
+        EXPECT_EQ(registry.ReadRoot(), Root());
+        const QString demo = Root() + "Data/Demo DB.kiv";
+        store.OpenDatabaseFile(demo);
+        EXPECT_TRUE(store.IsActiveDatabase(demo));
+    }
+    EXPECT_FALSE(TGlo::Exists());
+}
+
+// The store made without one uses the global context's at each use, so it outlives a
+// context that is freed and created again.
+TEST_F(StoreContextTest, DefaultStoreFollowsAReplacedGlobalContext) {
+    TDataBaseDataModule store;
+    TGlo::Free();
+    TGlo::Create();
+    const QString path = CopyOfShipped("KIVDB.dat");
+    store.OpenDatabaseFile(path);
+    EXPECT_EQ(Glo().Registry().ReadActiveDatabase(), path);
+    EXPECT_TRUE(store.IsActiveDatabase(path));
+}
+
+TEST_F(StoreContextTest, OpenStoreGivesTheStoreOnlyWhileADatabaseIsOpen) {
+    TDataBaseDataModule store;
+    const QString path = CopyOfShipped("KIVDB.dat");
+    const QString missing = Root() + "Data/missing.kiv";
+    TGlo& glo = Glo();
+    EXPECT_EQ(glo.OpenStore(), nullptr); // no store handed over
+
+    glo.SetDataStore(&store);
+    EXPECT_EQ(glo.DataStore(), &store);
+    EXPECT_EQ(glo.OpenStore(), nullptr); // handed over, nothing open yet
+
+    store.OpenDatabaseFile(path);
+    EXPECT_EQ(glo.OpenStore(), &store);
+
+    store.CloseDatabase();
+    EXPECT_EQ(glo.OpenStore(), nullptr);
+
+    store.OpenDatabaseFile(path);
+    ExpectError([&] { store.OpenDatabaseFile(missing); }, "EDatabaseError");
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_EQ(glo.OpenStore(), nullptr); // the failed open closed the previous file
+
+    // Another store opening says nothing about the one handed over.
+    TDataBaseDataModule other;
+    other.OpenDatabaseFile(path);
+    EXPECT_EQ(glo.OpenStore(), nullptr);
+
+    store.OpenDatabaseFile(path);
+    glo.SetDataStore(nullptr);
+    EXPECT_EQ(glo.OpenStore(), nullptr);
+}
+
+} // namespace

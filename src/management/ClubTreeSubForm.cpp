@@ -8,6 +8,7 @@
 #include "management/TextRank.h"
 #include "model/StringList.h"
 #include "shell/CommonActionsDataModule.h"
+#include "shell/DataModule1.h"
 #include "shell/Dialogs.h"
 #include "shell/MainEventHandler.h"
 #include "shell/ManagmentViewEventHandler.h"
@@ -91,9 +92,9 @@ TClubTreeSubForm::TClubTreeSubForm(QWidget* parent)
         newMenu->addAction(actions->CA_NewTeamAction);
         newMenu->addAction(actions->CA_NewPlayerAction);
     }
-    ModifyMenuItem = PopupMenu->addAction("Modify...");
+    ModifyMenuItem = PopupMenu->addAction(TDataModule1::Icon("modify16"), "Modify...");
     MakeTeamInactiveMenuItem = PopupMenu->addAction("Set Team Inactive");
-    DeleteTeamAction = new QAction("Delete Team", this);
+    DeleteTeamAction = new QAction(TDataModule1::Icon("deleteteam16"), "Delete Team", this);
     DeleteTeamAction->setShortcut(QKeySequence::Delete);
     // Del deletes a team only while the tree has the focus (the grid deletes players).
     DeleteTeamAction->setShortcutContext(Qt::WidgetShortcut);
@@ -426,4 +427,10 @@ void TClubTreeSubForm::DeleteTeamActionExecute() {
         return;
     store->DeleteTeam(teamId);
     ManagmentViewEventHandler().Broadcast(evTeamDeleted);
+    // The grid leaves the deleted team's filter for the whole club, on the club node.
+    if (const QModelIndex clubNode = m_model->index(0, 0); clubNode.isValid())
+        VST->setCurrentIndex(clubNode);
+    TStringList everyTeam;
+    everyTeam.Strings << QStringLiteral("-1");
+    ManagmentViewEventHandler().Broadcast(evTeamGroupSelected, &everyTeam);
 }

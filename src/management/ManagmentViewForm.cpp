@@ -10,6 +10,7 @@
 #include "management/PlayerGridSubForm.h"
 #include "management/QuickFilterSubForm.h"
 #include "shell/CommonActionsDataModule.h"
+#include "shell/DataModule1.h"
 #include "shell/MainEventHandler.h"
 #include "shell/ManagmentViewEventHandler.h"
 #include "store/DataBaseDataModule.h"
@@ -114,9 +115,12 @@ void TManagmentViewForm::CreateActions() {
     MV_FolderAction = newAction("MV_FolderAction", "Folder", true);
     MV_InformationAction = newAction("MV_InformationAction", "Information", true);
     MV_CustomizeViewAction = newAction("MV_CustomizeViewAction", "Select Columns...", false);
+    MV_CustomizeViewAction->setIcon(TDataModule1::Icon("columns16"));
     MV_PrintAction = newAction("MV_PrintAction", "Print", false);
+    MV_PrintAction->setIcon(TDataModule1::Icon("print16"));
     MV_PrintAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     MV_TextfileExportAction = newAction("MV_TextfileExportAction", "Export To Textfile...", false);
+    MV_TextfileExportAction->setIcon(TDataModule1::Icon("export16"));
     MV_OutlookbarAction = newAction("MV_OutlookbarAction", "Outlookbar", true);
     MV_OutlookbarAction->setChecked(true);
 

@@ -6,12 +6,14 @@
 #include "management/CustomizePlayerGridForm.h"
 #include "shell/InformationSubForm.h"
 #include "management/PaneToggle.h"
+#include "management/PlayerGridDelegate.h"
 #include "management/PlayerGridLayout.h"
 #include "management/PlayerGridModel.h"
 #include "management/PlayerGridPrintPage.h"
 #include "model/StringList.h"
 #include "model/TeamInfo.h"
 #include "shell/CommonActionsDataModule.h"
+#include "shell/DataModule1.h"
 #include "shell/Dialogs.h"
 #include "shell/MainEventHandler.h"
 #include "shell/MessageDialogs.h"
@@ -51,6 +53,7 @@ TPlayerGridSubForm::TPlayerGridSubForm(QWidget* parent, TSettings* settings)
     m_grid->setRootIsDecorated(false);
     m_grid->setItemsExpandable(false);
     m_grid->setUniformRowHeights(true); // lets the view skip measuring every row
+    m_grid->setItemDelegate(new TPlayerGridDelegate(m_grid));
     m_grid->setAllColumnsShowFocus(true);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -63,6 +66,8 @@ TPlayerGridSubForm::TPlayerGridSubForm(QWidget* parent, TSettings* settings)
     header->setFirstSectionMovable(true);
     header->setSortIndicatorShown(true);
     header->setStretchLastSection(false);
+    // What the layout stores is what is shown: the header's own minimum is wider.
+    header->setMinimumSectionSize(TCustomizePlayerGridForm::MinimumWidth);
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(header, &QHeaderView::sectionClicked, this, &TPlayerGridSubForm::HeaderClick);
     connect(header, &QHeaderView::sectionMoved, this, [this] {
@@ -111,34 +116,37 @@ TPlayerGridSubForm::~TPlayerGridSubForm() {
 }
 
 void TPlayerGridSubForm::CreateActions() {
-    auto newAction = [this](const QString& name, const QString& caption) {
+    auto newAction = [this](const QString& name, const QString& caption,
+                            const char* icon = nullptr) {
         auto* action = new QAction(caption, this);
         action->setObjectName(name);
+        if (icon)
+            action->setIcon(TDataModule1::Icon(icon));
         return action;
     };
-    m_adjustColumnsAction = newAction("AdjustColumnsAction", tr("Adjust Columns"));
+    m_adjustColumnsAction = newAction("AdjustColumnsAction", tr("Adjust Columns"), "adjustcolumns16");
     connect(m_adjustColumnsAction, &QAction::triggered, this,
             &TPlayerGridSubForm::AdjustColumnsActionExecute);
-    m_customizeViewAction = newAction("CustomizeViewAction", tr("Select Columns..."));
+    m_customizeViewAction = newAction("CustomizeViewAction", tr("Select Columns..."), "columns16");
     connect(m_customizeViewAction, &QAction::triggered, this,
             &TPlayerGridSubForm::CustomizeViewActionExecute);
-    m_exportTextFileAction = newAction("ExportTextFileAction", tr("Export To Textfile..."));
+    m_exportTextFileAction = newAction("ExportTextFileAction", tr("Export To Textfile..."), "export16");
     connect(m_exportTextFileAction, &QAction::triggered, this,
             &TPlayerGridSubForm::ExportTextFileActionExecute);
-    m_printAction = newAction("PrintAction", tr("Print..."));
+    m_printAction = newAction("PrintAction", tr("Print..."), "print16");
     connect(m_printAction, &QAction::triggered, this, &TPlayerGridSubForm::PrintActionExecute);
     m_exportTextFileAction->setEnabled(bool(Dialogs().ShowTextFileExport));
     m_printAction->setEnabled(bool(Dialogs().ShowPrintPreview));
-    m_deletePlayerAction = newAction("DeletePlayerAction", tr("Delete Player..."));
+    m_deletePlayerAction = newAction("DeletePlayerAction", tr("Delete Player..."), "delete16");
     m_deletePlayerAction->setShortcut(QKeySequence(Qt::Key_Delete));
     m_deletePlayerAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(m_deletePlayerAction, &QAction::triggered, this,
             &TPlayerGridSubForm::DeletePlayerActionExecute);
     addAction(m_deletePlayerAction);
-    m_modifyPlayerItem = newAction("ModifyPlayerMenuItem", tr("Modify Player"));
+    m_modifyPlayerItem = newAction("ModifyPlayerMenuItem", tr("Modify Player"), "modify16");
     connect(m_modifyPlayerItem, &QAction::triggered, this,
             &TPlayerGridSubForm::ModifyPlayerMenuItemClick);
-    m_showAllItem = newAction("ShowAllMenuItem", tr("Show All"));
+    m_showAllItem = newAction("ShowAllMenuItem", tr("Show All"), "showall16");
     connect(m_showAllItem, &QAction::triggered, this,
             [] { ManagmentViewEventHandler().Broadcast(evShowAll); });
 

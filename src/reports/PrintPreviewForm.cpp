@@ -2,6 +2,7 @@
 
 #include "app/Paths.h"
 #include "reports/BrowserView.h"
+#include "shell/DataModule1.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -14,8 +15,8 @@
 
 TPrintPreviewForm::TPrintPreviewForm(QWidget* parent)
     : QDialog(parent), m_browser(new TBrowserView(this)),
-      m_printAction(new QAction(tr("Print"), this)),
-      m_exportAction(new QAction(tr("Export"), this)) {
+      m_printAction(new QAction(TDataModule1::Icon("print16"), tr("Print"), this)),
+      m_exportAction(new QAction(TDataModule1::Icon("export16"), tr("Export"), this)) {
     setObjectName("PrintPreviewForm");
     setWindowTitle(tr("Print Preview"));
     setMinimumSize(300, 400);
@@ -30,7 +31,7 @@ TPrintPreviewForm::TPrintPreviewForm(QWidget* parent)
     connect(m_exportAction, &QAction::triggered, this, &TPrintPreviewForm::ExportActionExecute);
 
     auto* toolBar = new QToolBar(this);
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     toolBar->addAction(m_printAction);
     toolBar->addAction(m_exportAction);
 
@@ -39,6 +40,13 @@ TPrintPreviewForm::TPrintPreviewForm(QWidget* parent)
     close->setObjectName("CloseButton");
     close->setDefault(true);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // The page takes the keys while it has the focus; Escape still closes the window.
+    auto* closeAction = new QAction(this);
+    closeAction->setObjectName("CloseAction");
+    closeAction->setShortcut(QKeySequence(Qt::Key_Escape));
+    closeAction->setShortcutContext(Qt::WindowShortcut);
+    connect(closeAction, &QAction::triggered, this, &QDialog::reject);
+    addAction(closeAction);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(toolBar);

@@ -2,6 +2,7 @@
 
 #include "app/Glo.h"
 #include "shell/Dialogs.h"
+#include "shell/ElidedLabel.h"
 #include "shell/DataModule1.h"
 #include "shell/EventHandler.h"
 #include "shell/ManagmentViewEventHandler.h"
@@ -29,9 +30,10 @@ const QString ReservedCountry = QStringLiteral("RESERVED_COUNTRY");
 const QString CRLF = QStringLiteral("\r\n");
 const QString CopyAddressHint = QStringLiteral("Copy Address To Clipboard");
 
+// One-line texts end in "…" when the pane is narrow; the multi-line address does not.
 QLabel* NewLabel(QWidget* parent, const QString& name, const QString& text = QString(),
                  bool bold = false) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new TElidedLabel(text, parent);
     label->setObjectName(name);
     if (bold) {
         QFont font = label->font();
@@ -54,17 +56,31 @@ QToolButton* NewClipboardButton(QWidget* parent, const QString& name) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setAutoRaise(true);
-    button->setIcon(QIcon::fromTheme("edit-copy", TDataModule1::Icon("new16")));
+    button->setIcon(TDataModule1::Icon("clipboard16"));
     button->setToolTip(CopyAddressHint);
     return button;
 }
 
-// A small caption beside a contact row ("Phone:") keeps the rows readable without icons.
-void AddRow(QGridLayout* grid, int row, const QString& caption, QWidget* value) {
+// A small caption beside a row ("Phone:"), after the row's image when it has one.
+void AddRow(QGridLayout* grid, int row, const QString& caption, QWidget* value,
+            const QString& icon = QString()) {
     value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* captionLabel = new QLabel(caption, value->parentWidget());
     captionLabel->setStyleSheet("color: gray;");
-    grid->addWidget(captionLabel, row, 0);
+    if (icon.isEmpty()) {
+        grid->addWidget(captionLabel, row, 0);
+    } else {
+        auto* cell = new QHBoxLayout;
+        cell->setContentsMargins(0, 0, 0, 0);
+        cell->setSpacing(3);
+        auto* image = new QLabel(value->parentWidget());
+        image->setObjectName(value->objectName() + "Image");
+        image->setPixmap(TDataModule1::Icon(icon).pixmap(16, 16));
+        cell->addWidget(image);
+        cell->addWidget(captionLabel);
+        cell->addStretch();
+        grid->addLayout(cell, row, 0);
+    }
     grid->addWidget(value, row, 1, 1, 2);
 }
 
@@ -133,10 +149,10 @@ void TInformationSubForm::BuildLayout() {
     AddRow(club, 2, "Founded:", ClubFoundedLabel);
     club->addWidget(ClubAddressLabel, 3, 0, 1, 2);
     club->addWidget(ClubAddressClipboardImage, 3, 2, Qt::AlignTop | Qt::AlignRight);
-    AddRow(club, 4, "Phone:", ClubContactPhoneLabel);
-    AddRow(club, 5, "Cellular:", ClubContactCellularLabel);
-    AddRow(club, 6, "E-mail:", ClubContactEmailLabel);
-    AddRow(club, 7, "Homepage:", ClubContactHomepageLabel);
+    AddRow(club, 4, "Phone:", ClubContactPhoneLabel, "phone16");
+    AddRow(club, 5, "Cellular:", ClubContactCellularLabel, "cellular16");
+    AddRow(club, 6, "E-mail:", ClubContactEmailLabel, "email16");
+    AddRow(club, 7, "Homepage:", ClubContactHomepageLabel, "homepage16");
     club->setRowStretch(8, 1);
     club->setColumnStretch(1, 1);
 
@@ -155,10 +171,10 @@ void TInformationSubForm::BuildLayout() {
     team->addWidget(TeamNameLabel, 0, 0, 1, 3);
     team->addWidget(TeamCountLabel, 1, 0, 1, 3);
     AddRow(team, 2, "Founded:", TeamFoundedLabel);
-    AddRow(team, 3, "Phone:", TeamContactPhoneLabel);
-    AddRow(team, 4, "Cellular:", TeamContactCellularLabel);
-    AddRow(team, 5, "E-mail:", TeamContactEmailLabel);
-    AddRow(team, 6, "Homepage:", TeamContactHomepageLabel);
+    AddRow(team, 3, "Phone:", TeamContactPhoneLabel, "phone16");
+    AddRow(team, 4, "Cellular:", TeamContactCellularLabel, "cellular16");
+    AddRow(team, 5, "E-mail:", TeamContactEmailLabel, "email16");
+    AddRow(team, 6, "Homepage:", TeamContactHomepageLabel, "homepage16");
     team->setRowStretch(7, 1);
     team->setColumnStretch(1, 1);
 
@@ -204,7 +220,8 @@ void TInformationSubForm::BuildLayout() {
 
     PlayerAddressLabel = NewLabel(PlayerContent, "PlayerAddressLabel");
     PlayerAddressClipboardImage = NewClipboardButton(PlayerContent, "PlayerAddressClipboardImage");
-    CopyAddressToClipboardAction = new QAction(CopyAddressHint, this);
+    CopyAddressToClipboardAction =
+        new QAction(TDataModule1::Icon("clipboard16"), CopyAddressHint, this);
     CopyAddressToClipboardAction->setObjectName("CopyAddressToClipboardAction");
     PlayerAddressLabel->addAction(CopyAddressToClipboardAction);
     // Long texts must not widen the pane: it takes the width of the left side.
@@ -216,9 +233,9 @@ void TInformationSubForm::BuildLayout() {
     PlayerContactPhoneLabel = NewLabel(PlayerContent, "PlayerContactPhoneLabel");
     PlayerContactCellularLabel = NewLabel(PlayerContent, "PlayerContactCellularLabel");
     PlayerContactEmailLabel = NewLabel(PlayerContent, "PlayerContactEmailLabel");
-    AddRow(player, 3, "Phone:", PlayerContactPhoneLabel);
-    AddRow(player, 4, "Cellular:", PlayerContactCellularLabel);
-    AddRow(player, 5, "E-mail:", PlayerContactEmailLabel);
+    AddRow(player, 3, "Phone:", PlayerContactPhoneLabel, "phone16");
+    AddRow(player, 4, "Cellular:", PlayerContactCellularLabel, "cellular16");
+    AddRow(player, 5, "E-mail:", PlayerContactEmailLabel, "email16");
     player->setRowStretch(6, 1);
     player->setColumnStretch(1, 1);
 

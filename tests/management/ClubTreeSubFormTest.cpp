@@ -217,6 +217,11 @@ TEST_F(ClubTreeTest, DeletesOnlyAnEmptyTeamAndOnlyAfterConfirmation) {
     EXPECT_EQ(m_mv.Of(evTeamDeleted).size(), 1u);
     // The tree reloaded on its own event: Lions holds A only.
     EXPECT_EQ(m_tree->Model()->rowCount(Node({0, 0})), 1);
+    // The grid is sent to the whole club, with the club node selected.
+    EXPECT_EQ(m_tree->FocusedNode(), Node({0}));
+    const auto groups = m_mv.Of(evTeamGroupSelected);
+    ASSERT_FALSE(groups.empty());
+    EXPECT_EQ(groups.back().strings, QStringList{"-1"});
 }
 
 TEST_F(ClubTreeTest, QuotesInTheTeamNameAreDoubledInTheMessage) {

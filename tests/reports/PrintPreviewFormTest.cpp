@@ -10,6 +10,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTest>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -85,4 +87,21 @@ TEST(PrintPreviewFormTest, AMissingFileStillShowsTheDialog) {
     });
     EXPECT_EQ(ShowPrintPreview(TestEnvironment::Root() + "no such file.html"), QDialog::Rejected);
     EXPECT_EQ(title, "Print Preview");
+}
+
+TEST(PrintPreviewFormTest, EscapeClosesAlsoWhenThePageHasTheFocus) {
+    const QString page = WriteFile(TestEnvironment::NewFolder("page") + "/page.html",
+                                   "<html><body><p>Hello</p></body></html>");
+    TPrintPreviewForm form;
+    QSignalSpy loaded(form.Browser(), &TBrowserView::LoadFinished);
+    form.ShowFile(page);
+    ASSERT_TRUE(loaded.wait(10000));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QWidget* inside = form.Browser()->View()->focusProxy() ? form.Browser()->View()->focusProxy()
+                                                           : form.Browser()->View();
+    inside->setFocus();
+    QTest::keyClick(inside, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), QDialog::Rejected);
 }

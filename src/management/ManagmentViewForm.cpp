@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -140,8 +141,10 @@ void TManagmentViewForm::CreateActions() {
 }
 
 void TManagmentViewForm::BuildLayout() {
-    auto* layout = new QHBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(BV_NoDatabaseLabel);
     MainSplitter = new QSplitter(Qt::Horizontal, this);
     MainSplitter->setObjectName("MainSplitter");
     MainSplitter->setHandleWidth(4);

@@ -1,10 +1,12 @@
 #include "shell/BaseViewForm.h"
 
+#include "app/Glo.h"
 #include "shell/CommonActionsDataModule.h"
 #include "shell/MainEventHandler.h"
 #include "shell/ViewManager.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QToolBar>
@@ -43,6 +45,14 @@ TBaseViewForm::TBaseViewForm(TViewInfo info, TCommonActionsDataModule* actions, 
     BV_UpdateToolButton = new QToolButton(BV_ToolBar);
     BV_UpdateToolButton->setObjectName("BV_UpdateToolButton");
     BV_ToolBar->addWidget(BV_UpdateToolButton);
+
+    BV_NoDatabaseLabel = new QLabel(tr(NoDatabaseText), this);
+    BV_NoDatabaseLabel->setObjectName("BV_NoDatabaseLabel");
+    BV_NoDatabaseLabel->setWordWrap(true);
+    BV_NoDatabaseLabel->setContentsMargins(8, 6, 8, 6);
+    BV_NoDatabaseLabel->setStyleSheet(
+        "#BV_NoDatabaseLabel { background: #FFF4CE; border-bottom: 1px solid #E0C36A; }");
+    UpdateNoDatabaseLabel();
 
     BuildCommonMenus();
     if (m_actions) {
@@ -144,8 +154,13 @@ void TBaseViewForm::showEvent(QShowEvent* event) {
     main.Broadcast(evHeaderText, nullptr, m_info.headerText);
     main.Broadcast(evSubHeaderText, nullptr, QString());
     main.Broadcast(evHeaderIcon, nullptr, m_info.headerIcon);
+    UpdateNoDatabaseLabel();
     if (m_actions)
         m_actions->UpdateActionStates();
+}
+
+void TBaseViewForm::UpdateNoDatabaseLabel() {
+    BV_NoDatabaseLabel->setVisible(Glo().OpenStore() == nullptr);
 }
 
 void TBaseViewForm::Notify(TEventCode code, TObject*, const QString&) {
@@ -155,6 +170,7 @@ void TBaseViewForm::Notify(TEventCode code, TObject*, const QString&) {
     case evNewClubCreated:
     case evNewTeamCreated:
     case evPlayerAdded:
+        UpdateNoDatabaseLabel();
         if (m_actions)
             m_actions->UpdateActionStates();
         break;

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QAction;
+class QLabel;
 class QMenu;
 class QToolBar;
 class QToolButton;
@@ -55,6 +56,15 @@ public:
     QToolButton* BV_ToolButton = nullptr;
     // Bound to CA_UpdateAllAction ("Update", F5).
     QToolButton* BV_UpdateToolButton = nullptr;
+
+    // One line over the view while no database is open, saying how to open one. The view
+    // puts it at the top of its layout; the base shows and hides it.
+    QLabel* BV_NoDatabaseLabel = nullptr;
+    static constexpr const char* NoDatabaseText =
+        "No database is open. Open one with File > Database Management > Database "
+        "Operations... or Restore Database...";
+    // Shows the line when no database is open, hides it otherwise.
+    void UpdateNoDatabaseLabel();
 
     QMenu* BV_NewPopupMenu = nullptr;
     QMenu* BV_File_PopupMenu = nullptr;

@@ -50,7 +50,12 @@ public:
     // opens the active database, else Data/KIVDB.kiv, else Data/Demo DB.kiv.
     void DataModuleCreate();
     // Closes, opens the file, records it as active, checks the version table.
+    // Opens a Palvane database: a file that is missing, unreadable, locked, not SQLite or
+    // without the program's tables is refused with a message that names it and says why,
+    // is not written to, and leaves no database open.
     void OpenDatabaseFile(const QString& path);
+    // The start of every refusal's message.
+    static const QString OpenErrorStart;
     void CloseDatabase();
     bool IsOpen() const;
     // The open file; empty when none is open.
@@ -238,6 +243,9 @@ private:
     // The integer of the last row of a one-value query, or the fallback without rows.
     int ReadLastInt(const QString& sql, const QVariantList& values, int fallback);
     int ReadCount(const QString& sql, const QVariantList& values);
+    [[noreturn]] static void ThrowOpenError(const QString& path, const QString& reason);
+    static QString OpenErrorReason(const QString& engineMessage);
+    void CheckProgramTables(const QString& path);
     static QVariantList PlayerValues(const TPlayerInfo& player, int city, int country);
     static QVariantList TeamValues(const TTeamInfo& team);
     int IdOrReserved(const QString& text, bool city);

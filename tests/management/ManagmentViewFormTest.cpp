@@ -10,6 +10,7 @@
 #include "shell/ViewManager.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -185,6 +186,13 @@ TEST_F(ManagmentViewTest, BuildsOnAClosedStoreWithoutQueryingIt) {
     MainEventHandler().Broadcast(evUpdateAll);
     EXPECT_TRUE(m_messages->shown.empty());
     EXPECT_FALSE(m_actions->CA_NewClubAction->isEnabled());
+    // One line says so and how to open one, until a database is open again.
+    EXPECT_FALSE(m_view->BV_NoDatabaseLabel->isHidden());
+    EXPECT_TRUE(m_view->BV_NoDatabaseLabel->text().contains("Database Operations"));
+    m_store.OpenDatabaseFile(m_copy);
+    MainEventHandler().Broadcast(evDatabaseOpened);
+    EXPECT_TRUE(m_view->BV_NoDatabaseLabel->isHidden());
+    EXPECT_EQ(m_view->ClubTree->Club().name_official, "Vikings");
 }
 
 TEST_F(ManagmentViewTest, OutlookbarActionHidesTheSideBarEverywhere) {

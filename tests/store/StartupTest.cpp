@@ -78,7 +78,7 @@ TEST_F(StartupTest, NoDatabaseAtAllReachesTheCallerAndLeavesTheStoreUsable) {
     QFile::remove(Root() + "Data/Demo DB.kiv");
 
     TDataBaseDataModule store;
-    ExpectError([&] { store.DataModuleCreate(); }, "EDatabaseError", "unable to open");
+    ExpectError([&] { store.DataModuleCreate(); }, "EDatabaseError", "the file does not exist");
     EXPECT_FALSE(store.IsOpen());
     EXPECT_FALSE(QFileInfo::exists(Root() + "Data/Demo DB.kiv")); // not created empty
     ExpectError([&] { store.CountPlayers(); }, "EDatabaseError");

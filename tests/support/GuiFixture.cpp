@@ -18,9 +18,8 @@ GuiTest::GuiTest()
 GuiTest::~GuiTest() = default;
 
 void GuiTest::SetUp() {
-    QString copy;
-    ASSERT_NO_FATAL_FAILURE(copy = TestFiles::CopyOfShipped("KIVDB.dat"));
-    m_store.OpenDatabaseFile(copy);
+    ASSERT_NO_FATAL_FAILURE(m_copy = TestFiles::CopyOfShipped("KIVDB.dat"));
+    m_store.OpenDatabaseFile(m_copy);
     Glo().SetDataStore(&m_store);
     Glo().SetSettings(m_settings.get());
     Glo().SetBuilder(m_builder.get());

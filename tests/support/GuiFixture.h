@@ -43,6 +43,7 @@ protected:
     std::unique_ptr<TMessageRecorder> m_messages;
     std::unique_ptr<TFileDialogAnswers> m_files;
     int m_created = 0;
+    QString m_copy; // the database file of the test
 
 private:
     std::unique_ptr<TSettings> m_settings;

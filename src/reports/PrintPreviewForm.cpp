@@ -15,7 +15,8 @@
 TPrintPreviewForm::TPrintPreviewForm(QWidget* parent)
     : QDialog(parent), m_browser(new TBrowserView(this)),
       m_printAction(new QAction(tr("Print"), this)),
-      m_exportAction(new QAction(tr("Export"), this)) {
+      m_exportAction(new QAction(tr("Export"), this)),
+      m_pdfAction(new QAction(tr("Save as PDF..."), this)) {
     setObjectName("PrintPreviewForm");
     setWindowTitle(tr("Print Preview"));
     setMinimumSize(300, 400);
@@ -29,10 +30,16 @@ TPrintPreviewForm::TPrintPreviewForm(QWidget* parent)
     m_exportAction->setToolTip(tr("Export Document"));
     connect(m_exportAction, &QAction::triggered, this, &TPrintPreviewForm::ExportActionExecute);
 
+    m_pdfAction->setObjectName("SaveAsPdfAction");
+    m_pdfAction->setToolTip(tr("Save the document as a PDF file"));
+    connect(m_pdfAction, &QAction::triggered, this,
+            [this] { m_browser->SaveAsPdfWithDialog(TPaths::DataRoot() + "Export"); });
+
     auto* toolBar = new QToolBar(this);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     toolBar->addAction(m_printAction);
     toolBar->addAction(m_exportAction);
+    toolBar->addAction(m_pdfAction);
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* close = buttons->addButton(tr("Close"), QDialogButtonBox::RejectRole);

@@ -55,9 +55,8 @@ TTemplateDownloader::TTemplateDownloader(QString baseAddress, QString root)
         m_base += QLatin1Char('/');
 }
 
-TTemplateDownloader::~TTemplateDownloader() {
-    delete m_network;
-}
+TTemplateDownloader::~TTemplateDownloader() = default;
+TTemplateDownloader::TTemplateDownloader(TTemplateDownloader&&) noexcept = default;
 
 QUrl TTemplateDownloader::UrlOf(const QString& path) const {
     return QUrl(m_base + path);
@@ -107,7 +106,9 @@ QByteArray TTemplateDownloader::Get(const QString& path, qint64 maxSize) {
     deadline.start(m_timeout * 3);
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (failure.isEmpty())
+    if (failure.isEmpty() && reply->error() == QNetworkReply::OperationCanceledError)
+        failure = QStringLiteral("The server did not answer in time"); // the transfer timeout
+    if (failure.isEmpty() && reply->isOpen())
         body += reply->readAll();
 
     if (!failure.isEmpty()) {

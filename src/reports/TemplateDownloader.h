@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
 #include <vector>
 
 class QNetworkAccessManager;
@@ -24,6 +25,7 @@ public:
     // baseAddress: scheme and host ("https://example.org"); root: the data root.
     TTemplateDownloader(QString baseAddress, QString root);
     ~TTemplateDownloader();
+    TTemplateDownloader(TTemplateDownloader&&) noexcept;
 
     void SetTimeout(int milliseconds) { m_timeout = milliseconds; }
     void SetMaxListSize(qint64 bytes) { m_maxListSize = bytes; }
@@ -61,5 +63,5 @@ private:
     int m_timeout = 20000;
     qint64 m_maxListSize = 256 * 1024;
     qint64 m_maxTemplateSize = 2 * 1024 * 1024;
-    QNetworkAccessManager* m_network;
+    std::unique_ptr<QNetworkAccessManager> m_network;
 };

@@ -52,7 +52,7 @@ td.day { width: 9mm; text-align: right; font-weight: bold; color: #7a3e9d; } td.
       <xsl:for-each select="$all[substring(normalize-space(information/dateofbirth), 6, 2) != '00']">
         <xsl:sort select="substring(normalize-space(information/dateofbirth), 6, 2)"/>
         <xsl:sort select="substring(normalize-space(information/dateofbirth), 9, 2)"/>
-        <xsl:sort select="normalize-space(name/lastname)"/>
+        <xsl:sort select="translate(normalize-space(name/lastname), '&amp;#', '~~')"/>
         <xsl:variable name="m" select="substring(normalize-space(information/dateofbirth), 6, 2)"/>
         <tr>
           <td class="day"><xsl:value-of select="number(substring(normalize-space(information/dateofbirth), 9, 2))"/>.</td>
@@ -63,7 +63,7 @@ td.day { width: 9mm; text-align: right; font-weight: bold; color: #7a3e9d; } td.
       </xsl:for-each>
     </table>
     <xsl:if test="$all[substring(normalize-space(information/dateofbirth), 6, 2) = '00']">
-      <p class="muted">Birthday not known: <xsl:for-each select="$all[substring(normalize-space(information/dateofbirth), 6, 2) = '00']"><xsl:sort select="normalize-space(name/lastname)"/><xsl:sort select="normalize-space(name/firstname)"/><xsl:call-template name="fullname"/><xsl:if test="position() != last()">; </xsl:if></xsl:for-each></p>
+      <p class="muted">Birthday not known: <xsl:for-each select="$all[substring(normalize-space(information/dateofbirth), 6, 2) = '00']"><xsl:sort select="translate(normalize-space(name/lastname), '&amp;#', '~~')"/><xsl:sort select="translate(normalize-space(name/firstname), '&amp;#', '~~')"/><xsl:call-template name="fullname"/><xsl:if test="position() != last()">; </xsl:if></xsl:for-each></p>
     </xsl:if>
   </xsl:template>
 

@@ -49,7 +49,7 @@ td.tel { white-space: nowrap; font-variant-numeric: tabular-nums; }
 
     <table>
       <tr><th>Name</th><th>Phone</th><th>Cellular</th><th>E-mail</th></tr>
-      <xsl:for-each select="$players"><xsl:sort select="normalize-space(name/lastname)"/><xsl:sort select="normalize-space(name/firstname)"/>
+      <xsl:for-each select="$players"><xsl:sort select="translate(normalize-space(name/lastname), '&amp;#', '~~')"/><xsl:sort select="translate(normalize-space(name/firstname), '&amp;#', '~~')"/>
         <tr>
           <td><xsl:call-template name="fullname"/></td>
           <td class="tel"><xsl:call-template name="v"><xsl:with-param name="of" select="contact/phonenumber"/></xsl:call-template></td>

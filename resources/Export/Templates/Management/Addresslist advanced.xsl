@@ -27,7 +27,8 @@ tr { page-break-inside: avoid; }
 .muted { color: #7a8796; }
 .empty { margin: 10mm 0; color: #7a8796; font-style: italic; }
 .foot { margin-top: 6mm; font-size: 7.5pt; color: #7a8796; }
-td.mail { word-break: break-all; font-size: 8.5pt; }
+td.mail { word-break: break-all; font-size: 8pt; }
+td.tel { white-space: nowrap; }
         </style>
       </head>
       <body>
@@ -49,12 +50,12 @@ td.mail { word-break: break-all; font-size: 8.5pt; }
 
     <table>
       <tr><th>Name</th><th>Address</th><th>Phone / Cellular</th><th>E-mail</th><th>Born</th></tr>
-      <xsl:for-each select="$players"><xsl:sort select="normalize-space(name/lastname)"/><xsl:sort select="normalize-space(name/firstname)"/>
+      <xsl:for-each select="$players"><xsl:sort select="translate(normalize-space(name/lastname), '&amp;#', '~~')"/><xsl:sort select="translate(normalize-space(name/firstname), '&amp;#', '~~')"/>
         <tr>
           <td><xsl:call-template name="fullname"/><xsl:if test="normalize-space(name/nickname)"><br/><span class="nick">&#8220;<xsl:call-template name="v"><xsl:with-param name="of" select="name/nickname"/></xsl:call-template>&#8221;</span></xsl:if>
             <xsl:if test="normalize-space(information/status) != 'active'"><br/><span class="muted"><xsl:call-template name="v"><xsl:with-param name="of" select="information/status"/></xsl:call-template></span></xsl:if></td>
           <td><xsl:call-template name="v"><xsl:with-param name="of" select="address/street"/></xsl:call-template><br/><xsl:call-template name="cityline"/><br/><span class="muted"><xsl:call-template name="v"><xsl:with-param name="of" select="address/country"/></xsl:call-template></span></td>
-          <td><xsl:call-template name="v"><xsl:with-param name="of" select="contact/phonenumber"/></xsl:call-template><br/><xsl:call-template name="v"><xsl:with-param name="of" select="contact/cellularphone"/></xsl:call-template></td>
+          <td class="tel"><xsl:call-template name="v"><xsl:with-param name="of" select="contact/phonenumber"/></xsl:call-template><br/><xsl:call-template name="v"><xsl:with-param name="of" select="contact/cellularphone"/></xsl:call-template></td>
           <td class="mail"><xsl:call-template name="v"><xsl:with-param name="of" select="contact/email"/></xsl:call-template></td>
           <td><xsl:call-template name="born"/></td>
         </tr>

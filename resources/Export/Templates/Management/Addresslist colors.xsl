@@ -52,7 +52,7 @@ table.zebra th { background: #8c1c13; color: #ffffff; border-bottom: none; }
 
     <table class="zebra">
       <tr><th>Name</th><th>Address</th><th>Country</th><th>Phone</th></tr>
-      <xsl:for-each select="$players"><xsl:sort select="normalize-space(name/lastname)"/><xsl:sort select="normalize-space(name/firstname)"/>
+      <xsl:for-each select="$players"><xsl:sort select="translate(normalize-space(name/lastname), '&amp;#', '~~')"/><xsl:sort select="translate(normalize-space(name/firstname), '&amp;#', '~~')"/>
         <tr>
           <xsl:if test="position() mod 2 = 0"><xsl:attribute name="class">even</xsl:attribute></xsl:if>
           <td><xsl:call-template name="fullname"/></td>

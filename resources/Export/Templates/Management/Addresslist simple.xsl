@@ -49,7 +49,7 @@ tr { page-break-inside: avoid; }
 
     <table>
       <tr><th>Name</th><th>Street</th><th>Postal code and town</th><th>Country</th></tr>
-      <xsl:for-each select="$players"><xsl:sort select="normalize-space(name/lastname)"/><xsl:sort select="normalize-space(name/firstname)"/>
+      <xsl:for-each select="$players"><xsl:sort select="translate(normalize-space(name/lastname), '&amp;#', '~~')"/><xsl:sort select="translate(normalize-space(name/firstname), '&amp;#', '~~')"/>
         <tr>
           <td><xsl:call-template name="fullname"/></td>
           <td><xsl:call-template name="v"><xsl:with-param name="of" select="address/street"/></xsl:call-template></td>

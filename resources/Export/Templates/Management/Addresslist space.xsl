@@ -50,7 +50,7 @@ td.label .country { text-transform: uppercase; font-size: 8.5pt; letter-spacing:
   <xsl:template name="body">
 
     <table class="labels">
-      <xsl:for-each select="$players"><xsl:sort select="normalize-space(name/lastname)"/><xsl:sort select="normalize-space(name/firstname)"/>
+      <xsl:for-each select="$players"><xsl:sort select="translate(normalize-space(name/lastname), '&amp;#', '~~')"/><xsl:sort select="translate(normalize-space(name/firstname), '&amp;#', '~~')"/>
         <xsl:if test="position() mod 3 = 1">
           <xsl:text disable-output-escaping="yes">&lt;tr&gt;</xsl:text>
         </xsl:if>

@@ -57,7 +57,7 @@ td.mail { word-break: break-all; }
   <xsl:template name="body">
 
     <table class="cards">
-      <xsl:for-each select="$players"><xsl:sort select="normalize-space(name/lastname)"/><xsl:sort select="normalize-space(name/firstname)"/>
+      <xsl:for-each select="$players"><xsl:sort select="translate(normalize-space(name/lastname), '&amp;#', '~~')"/><xsl:sort select="translate(normalize-space(name/firstname), '&amp;#', '~~')"/>
         <xsl:if test="position() mod 2 = 1"><xsl:text disable-output-escaping="yes">&lt;tr&gt;</xsl:text></xsl:if>
         <td class="card">
           <div class="top"><span class="no"><xsl:value-of select="normalize-space(information/number)"/></span>

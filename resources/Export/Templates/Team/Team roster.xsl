@@ -4,6 +4,7 @@
   <xsl:output method="html" encoding="iso-8859-1" indent="no"
               doctype-public="-//W3C//DTD HTML 4.01//EN"/>
   <!-- The placeholder player (id -1) of an empty report data file is no player. -->
+  <xsl:key name="team" match="player" use="normalize-space(information/defaultteamid)"/>
   <xsl:variable name="players" select="document/players/player[normalize-space(information/id) != '-1']"/>
   <xsl:template match="/">
     <html>
@@ -47,7 +48,7 @@ h2 { font-size: 12pt; color: #16365c; margin: 5mm 0 1mm; page-break-after: avoid
   </xsl:template>
   <xsl:template name="body">
 
-    <xsl:for-each select="$players[not(normalize-space(information/defaultteamid) = normalize-space(preceding-sibling::player/information/defaultteamid))]">
+    <xsl:for-each select="$players[generate-id() = generate-id(key('team', normalize-space(information/defaultteamid))[1])]">
       <xsl:variable name="team" select="normalize-space(information/defaultteamid)"/>
       <xsl:variable name="squad" select="$players[normalize-space(information/defaultteamid) = $team]"/>
       <h2>Squad <xsl:value-of select="position()"/> <span class="muted"> &#183; <xsl:value-of select="count($squad)"/> players</span></h2>

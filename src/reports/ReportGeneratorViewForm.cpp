@@ -211,8 +211,19 @@ void TReportGeneratorViewForm::BuildMenus() {
     BV_View_PopupMenu->addAction(RV_UpdateAction);
     BV_View_PopupMenu->addSeparator();
     BV_View_PopupMenu->addAction(RV_OutlookbarAction);
-    if (!Actions())
+    if (!Actions()) {
         BV_Tools_PopupMenu->addAction(RV_DownloadTemplatesAction);
+        return;
+    }
+    // The common command runs its dialog first; new templates then show up here.
+    connect(Actions()->CA_DownloadDocumentTemplatesAction, &QAction::triggered, this,
+            [this] {
+                if (isVisible()) {
+                    BuildDocumentTree();
+                    UpdateReportActions();
+                }
+            },
+            Qt::QueuedConnection);
 }
 
 void TReportGeneratorViewForm::Notify(TEventCode code, TObject* object, const QString& text) {

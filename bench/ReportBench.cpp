@@ -1,5 +1,5 @@
 // A report on 10,000 players: writing the report data file and transforming it with a
-// report stylesheet into the HTML file, as the Reports view does.
+// shipped document template into the HTML file, as the Reports view does.
 
 #include "BenchMain.h"
 #include "BenchSupport.h"
@@ -18,8 +18,11 @@ namespace {
 
 QString Stylesheet() {
     const QString shipped = qEnvironmentVariable("PALVANE_BENCH_STYLESHEET");
-    return shipped.isEmpty() ? QStringLiteral(PALVANE_BENCH_SOURCE_DIR "/report-player-list.xsl")
-                             : shipped;
+    // The program's own contact sheet, the heaviest of the shipped documents.
+    return shipped.isEmpty()
+               ? QStringLiteral(PALVANE_BENCH_SOURCE_DIR
+                                "/../resources/Export/Templates/Management/Addresslist advanced.xsl")
+               : shipped;
 }
 
 void BM_Report(benchmark::State& state) {

@@ -6,7 +6,10 @@
 #include "exchange/Settings.h"
 #include "exchange/TextFileExportForm.h"
 #include "management/ManagmentViewForm.h"
+#include "reports/DownloadTemplatesForm.h"
 #include "reports/PrintPreviewForm.h"
+#include "reports/ReportChangeDataForm.h"
+#include "reports/ReportGeneratorViewForm.h"
 #include "shell/BuildClass.h"
 #include "shell/ProgressForm.h"
 
@@ -27,10 +30,13 @@ TProgram::~TProgram() {
 TMainFormSetup TProgram::Setup() {
     TMainFormSetup setup;
     setup.management = [](QWidget* parent) { return new TManagmentViewForm(nullptr, parent); };
+    setup.reports = [](QWidget* parent) { return new TReportGeneratorViewForm(nullptr, parent); };
 
     TDialogs& d = setup.dialogs;
     d.ShowImagePreview = ShowImagePreview;
     d.ShowPrintPreview = ShowPrintPreview;
+    d.ShowChangeData = [](int& selected, QWidget* parent) { return ShowChangeData(selected, parent); };
+    d.ShowDownloadTemplates = [](QWidget* parent) { return ShowDownloadTemplates(parent); };
     d.ShowTextFileExport = ShowTextFileExport;
     return setup;
 }

@@ -24,9 +24,16 @@ public:
     // Offers the print dialog and prints the shown document when the user confirms.
     void PrintWithDialog();
 
+    // Asks for a PDF file name (starting in folder) and saves the shown document there.
+    void SaveAsPdfWithDialog(const QString& folder);
+    // Saves the shown document as an A4 PDF, replacing the file whole or not at all;
+    // PdfSaved tells the outcome.
+    void SaveAsPdf(const QString& fileName);
+
     QWebEngineView* View() const { return m_view; }
 
 signals:
+    void PdfSaved(const QString& fileName, bool ok);
     void LoadFinished(bool ok);
     void PrintFinished(bool ok);
 

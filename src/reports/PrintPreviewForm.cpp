@@ -16,7 +16,8 @@
 TPrintPreviewForm::TPrintPreviewForm(QWidget* parent)
     : QDialog(parent), m_browser(new TBrowserView(this)),
       m_printAction(new QAction(TDataModule1::Icon("print16"), tr("Print"), this)),
-      m_exportAction(new QAction(TDataModule1::Icon("export16"), tr("Export"), this)) {
+      m_exportAction(new QAction(TDataModule1::Icon("export16"), tr("Export"), this)),
+      m_pdfAction(new QAction(TDataModule1::Icon("pdf16"), tr("Save as PDF..."), this)) {
     setObjectName("PrintPreviewForm");
     setWindowTitle(tr("Print Preview"));
     setMinimumSize(300, 400);
@@ -30,10 +31,16 @@ TPrintPreviewForm::TPrintPreviewForm(QWidget* parent)
     m_exportAction->setToolTip(tr("Export Document"));
     connect(m_exportAction, &QAction::triggered, this, &TPrintPreviewForm::ExportActionExecute);
 
+    m_pdfAction->setObjectName("SaveAsPdfAction");
+    m_pdfAction->setToolTip(tr("Save the document as a PDF file"));
+    connect(m_pdfAction, &QAction::triggered, this,
+            [this] { m_browser->SaveAsPdfWithDialog(TPaths::DataRoot() + "Export"); });
+
     auto* toolBar = new QToolBar(this);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     toolBar->addAction(m_printAction);
     toolBar->addAction(m_exportAction);
+    toolBar->addAction(m_pdfAction);
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* close = buttons->addButton(tr("Close"), QDialogButtonBox::RejectRole);

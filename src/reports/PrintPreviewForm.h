@@ -24,6 +24,7 @@ public:
     TBrowserView* Browser() const { return m_browser; }
     QAction* PrintAction() const { return m_printAction; }
     QAction* ExportAction() const { return m_exportAction; }
+    QAction* SaveAsPdfAction() const { return m_pdfAction; }
 
 private:
     void PrintActionExecute();
@@ -33,6 +34,7 @@ private:
     TBrowserView* m_browser;
     QAction* m_printAction;
     QAction* m_exportAction;
+    QAction* m_pdfAction;
 };
 
 // Shows the file modally in a fresh preview and gives the dialog's result.

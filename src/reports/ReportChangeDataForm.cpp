@@ -1,0 +1,247 @@
+#include "reports/ReportChangeDataForm.h"
+
+#include "app/Glo.h"
+#include "app/Paths.h"
+#include "exchange/KIVXMLExport.h"
+#include "exchange/KIVXMLImport.h"
+#include "model/TeamInfo.h"
+#include "shell/DataModule1.h"
+#include "shell/MessageDialogs.h"
+#include "store/DataBaseDataModule.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMap>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int PlayerRole = Qt::UserRole + 1; // the player id on level-3 nodes
+
+std::unique_ptr<TPlayerInfo> CopyPlayer(const TPlayerInfo& player) {
+    auto copy = std::make_unique<TPlayerInfo>(player);
+    copy->timecreated = QDateTime(); // a moved player is a new record
+    return copy;
+}
+
+void RemovePlayer(TPlayerList& list, int playerId) {
+    for (auto i = list.size(); i-- > 0;)
+        if (list[i]->playerid == playerId)
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+QTreeWidgetItem* Child(QTreeWidgetItem* parent, const QString& text, const QIcon& icon) {
+    for (int i = 0; i < parent->childCount(); ++i)
+        if (parent->child(i)->text(0) == text)
+            return parent->child(i);
+    auto* item = new QTreeWidgetItem(parent, {text});
+    item->setIcon(0, icon);
+    return item;
+}
+
+} // namespace
+
+TReportChangeDataForm::TReportChangeDataForm(TDataBaseDataModule* store, QString dataFile,
+                                             QWidget* parent)
+    : QDialog(parent), m_store(store), m_dataFile(std::move(dataFile)) {
+    setObjectName("ReportChangeDataForm");
+    setWindowTitle(tr("Change data"));
+    resize(640, 460);
+
+    auto* header = new QLabel(tr("Changin the data "), this);
+    header->setStyleSheet("font-weight: bold; font-size: 11pt;");
+    auto* subHeader = new QLabel(tr("Specify which data you want to show on your page."), this);
+
+    auto* pages = new QTabWidget(this);
+    auto* selection = new QWidget(pages);
+    pages->addTab(selection, tr("Selection"));
+
+    auto newTree = [selection](const char* name) {
+        auto* tree = new QTreeWidget(selection);
+        tree->setObjectName(name);
+        tree->setHeaderHidden(true);
+        tree->setColumnCount(1);
+        return tree;
+    };
+    AvailableTree = newTree("AvailableTree");
+    SelectedTree = newTree("SelectedTree");
+    auto newButton = [selection](const char* name, const QString& text, const QString& tip) {
+        auto* button = new QPushButton(text, selection);
+        button->setObjectName(name);
+        button->setToolTip(tip);
+        button->setAutoDefault(false);
+        return button;
+    };
+    MoveRightButton = newButton("MoveRightButton", ">", tr("Select the player"));
+    MoveRightAllButton = newButton("MoveRightAllButton", ">>", tr("Select every player"));
+    MoveLeftButton = newButton("MoveLeftButton", "<", tr("Remove the player"));
+    MoveLeftAllButton = newButton("MoveLeftAllButton", "<<", tr("Remove every player"));
+    AvailableCountLabel = new QLabel(selection);
+    AvailableCountLabel->setObjectName("AvailableCountLabel");
+    SelectedCountLabel = new QLabel(selection);
+    SelectedCountLabel->setObjectName("SelectedCountLabel");
+
+    auto* grid = new QGridLayout(selection);
+    grid->addWidget(new QLabel(tr("Available players"), selection), 0, 0);
+    grid->addWidget(new QLabel(tr("Selected players"), selection), 0, 2);
+    grid->addWidget(AvailableTree, 1, 0);
+    auto* buttons = new QVBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* b : {MoveRightButton, MoveRightAllButton, MoveLeftButton, MoveLeftAllButton})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    grid->addLayout(buttons, 1, 1);
+    grid->addWidget(SelectedTree, 1, 2);
+    grid->addWidget(AvailableCountLabel, 2, 0);
+    grid->addWidget(SelectedCountLabel, 2, 2);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(2, 1);
+
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    box->button(QDialogButtonBox::Ok)->setObjectName("OKButton");
+    box->button(QDialogButtonBox::Cancel)->setObjectName("CancelButton");
+    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(header);
+    layout->addWidget(subHeader);
+    layout->addWidget(pages, 1);
+    layout->addWidget(box);
+
+    connect(MoveRightButton, &QPushButton::clicked, this, &TReportChangeDataForm::MoveRight);
+    connect(MoveLeftButton, &QPushButton::clicked, this, &TReportChangeDataForm::MoveLeft);
+    connect(MoveRightAllButton, &QPushButton::clicked, this, &TReportChangeDataForm::MoveRightAll);
+    connect(MoveLeftAllButton, &QPushButton::clicked, this, &TReportChangeDataForm::MoveLeftAll);
+    connect(AvailableTree, &QTreeWidget::itemDoubleClicked, this, &TReportChangeDataForm::MoveRight);
+    connect(SelectedTree, &QTreeWidget::itemDoubleClicked, this, &TReportChangeDataForm::MoveLeft);
+    setTabOrder(AvailableTree, MoveRightButton);
+    setTabOrder(MoveRightButton, MoveRightAllButton);
+    setTabOrder(MoveRightAllButton, MoveLeftButton);
+    setTabOrder(MoveLeftButton, MoveLeftAllButton);
+    setTabOrder(MoveLeftAllButton, SelectedTree);
+}
+
+void TReportChangeDataForm::Prepare() {
+    m_available.clear();
+    m_selected.clear();
+    if (m_store) {
+        m_store->GetPlayers(m_available);
+        m_store->GetClub(m_club);
+        TKIVXMLImport import;
+        if (import.CountFilePlayers(m_dataFile) > 0)
+            import.ReadPlayers(m_dataFile, &m_selected);
+    }
+    for (const auto& player : m_selected)
+        RemovePlayer(m_available, player->playerid);
+    Rebuild();
+}
+
+QString TReportChangeDataForm::CountText(int count, const QString& kind) {
+    if (count == 0)
+        return QStringLiteral("No %1 Players").arg(kind);
+    return QStringLiteral("%1 %2 Player%3").arg(count).arg(kind, count == 1 ? "" : "s");
+}
+
+void TReportChangeDataForm::BuildTree(QTreeWidget* tree, const TPlayerList& players) {
+    tree->clear();
+    const QIcon groupIcon = TDataModule1::Icon("team16");
+    auto* root = new QTreeWidgetItem(tree, {m_club.name_official});
+    root->setIcon(0, TDataModule1::Icon("club16"));
+    const QIcon playerIcon = TDataModule1::Icon("player16");
+    QMap<int, std::pair<QString, QString>> teams; // read each team once
+    for (const auto& player : players) {
+        if (!teams.contains(player->default_teamid)) {
+            TTeamInfo team;
+            try {
+                if (m_store)
+                    m_store->GetTeam(player->default_teamid, team);
+            } catch (const std::exception&) {
+                // an unreadable team lands under empty names
+            }
+            teams.insert(player->default_teamid, {team.teamname, team.teamsubname});
+        }
+        const auto& [name, subName] = teams.value(player->default_teamid);
+        QTreeWidgetItem* sub = Child(Child(root, name, groupIcon), subName, groupIcon);
+        auto* item = new QTreeWidgetItem(sub, {player->name_first + ' ' + player->name_last});
+        item->setIcon(0, playerIcon);
+        item->setData(0, PlayerRole, player->playerid);
+    }
+    tree->expandAll();
+}
+
+void TReportChangeDataForm::Rebuild() {
+    BuildTree(AvailableTree, m_available);
+    BuildTree(SelectedTree, m_selected);
+    AvailableCountLabel->setText(CountText(static_cast<int>(m_available.size()), "Available"));
+    SelectedCountLabel->setText(CountText(static_cast<int>(m_selected.size()), "Selected"));
+}
+
+void TReportChangeDataForm::MoveOne(QTreeWidget* sourceTree, TPlayerList& source,
+                                   TPlayerList& target) {
+    const QTreeWidgetItem* item = sourceTree->currentItem();
+    if (!item || !item->data(0, PlayerRole).isValid())
+        return;
+    const int playerId = item->data(0, PlayerRole).toInt();
+    const auto found = std::find_if(source.begin(), source.end(),
+                                    [&](const auto& p) { return p->playerid == playerId; });
+    if (found == source.end())
+        return;
+    target.push_back(CopyPlayer(**found));
+    RemovePlayer(source, playerId);
+    Rebuild();
+}
+
+void TReportChangeDataForm::MoveAll(TPlayerList& source, TPlayerList& target) {
+    for (auto i = source.size(); i-- > 0;)
+        target.push_back(CopyPlayer(*source[i]));
+    for (auto i = target.size(); i-- > 0;)
+        RemovePlayer(source, target[i]->playerid);
+    Rebuild();
+}
+
+void TReportChangeDataForm::MoveRight() {
+    MoveOne(AvailableTree, m_available, m_selected);
+}
+
+void TReportChangeDataForm::MoveLeft() {
+    MoveOne(SelectedTree, m_selected, m_available);
+}
+
+void TReportChangeDataForm::MoveRightAll() {
+    MoveAll(m_available, m_selected);
+}
+
+void TReportChangeDataForm::MoveLeftAll() {
+    MoveAll(m_selected, m_available);
+}
+
+void TReportChangeDataForm::WriteDataFile() const {
+    QDir().mkpath(QFileInfo(m_dataFile).path());
+    TKIVXMLExport().Export(&m_selected, HeaderOptions, BorderOptions, m_dataFile);
+}
+
+int ShowChangeData(int& selected, QWidget* parent) {
+    TReportChangeDataForm form(Glo().OpenStore(),
+                               TPaths::DataRoot() + QStringLiteral("Export/exportfromReportview.xml"),
+                               parent);
+    int result = QDialog::Rejected;
+    try {
+        form.Prepare();
+        result = form.exec();
+        if (result == QDialog::Accepted)
+            form.WriteDataFile();
+    } catch (const std::exception& error) {
+        TMessageDialogs::ShowException(error, parent);
+        result = QDialog::Rejected;
+    }
+    selected = static_cast<int>(form.SelectedPlayers().size());
+    return result;
+}

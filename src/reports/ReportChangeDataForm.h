@@ -1,0 +1,69 @@
+#pragma once
+
+#include "exchange/BorderOptions.h"
+#include "exchange/HeaderOptions.h"
+#include "model/ClubInfo.h"
+#include "model/PlayerInfo.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class TDataBaseDataModule;
+
+// "Change data": which players the report documents show. All players of the database
+// on the left, those of the report data file on the right; OK writes the right side,
+// with the header and border options, as the new report data file.
+class TReportChangeDataForm : public QDialog {
+    Q_OBJECT
+public:
+    // store: where the players come from (none: both sides start empty).
+    explicit TReportChangeDataForm(TDataBaseDataModule* store, QString dataFile,
+                                   QWidget* parent = nullptr);
+
+    // Fills both sides: every player on the left except those of the report data file,
+    // which go to the right in file order.
+    void Prepare();
+    // Writes the selected players to the report data file (whole or not at all).
+    void WriteDataFile() const;
+
+    void MoveRight();
+    void MoveLeft();
+    void MoveRightAll();
+    void MoveLeftAll();
+
+    const TPlayerList& AvailablePlayers() const { return m_available; }
+    const TPlayerList& SelectedPlayers() const { return m_selected; }
+    THeaderOptions HeaderOptions;
+    TBorderOptions BorderOptions;
+
+    // "No Available Players", "1 Available Player", "3 Available Players"; the same
+    // with "Selected".
+    static QString CountText(int count, const QString& kind);
+
+    QTreeWidget* AvailableTree = nullptr;
+    QTreeWidget* SelectedTree = nullptr;
+    QLabel* AvailableCountLabel = nullptr;
+    QLabel* SelectedCountLabel = nullptr;
+    QPushButton* MoveRightButton = nullptr;
+    QPushButton* MoveLeftButton = nullptr;
+    QPushButton* MoveRightAllButton = nullptr;
+    QPushButton* MoveLeftAllButton = nullptr;
+
+private:
+    void MoveOne(QTreeWidget* sourceTree, TPlayerList& source, TPlayerList& target);
+    void MoveAll(TPlayerList& source, TPlayerList& target);
+    void BuildTree(QTreeWidget* tree, const TPlayerList& players);
+    void Rebuild();
+
+    TDataBaseDataModule* m_store;
+    QString m_dataFile;
+    TPlayerList m_available;
+    TPlayerList m_selected;
+    TClubInfo m_club;
+};
+
+// Shows the dialog for the open database; on OK writes the report data file. selected
+// gets the number of chosen players whatever the result.
+int ShowChangeData(int& selected, QWidget* parent = nullptr);

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "reports/KIVReportDocument.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+// What the Reports view does without widgets: finds the document templates below the
+// data root and turns the report data file into the HTML document.
+class TReportGenerator {
+public:
+    struct TGroup {
+        QString name;
+        std::vector<const TKIVReportDocument*> documents;
+    };
+
+    // root: the data root, ending with '/'.
+    explicit TReportGenerator(QString root);
+
+    QString TemplatesFolder() const { return m_root + QStringLiteral("Export/Templates"); }
+    QString DataFile() const { return m_root + QStringLiteral("Export/exportfromReportview.xml"); }
+    QString HtmlFile() const { return m_root + QStringLiteral("Export/KIV_temp.html"); }
+
+    // Replaces the document list with every non-empty "*.xsl" below the templates folder.
+    void ScanTemplates();
+    const std::vector<std::unique_ptr<TKIVReportDocument>>& Documents() const {
+        return m_documents;
+    }
+    // The tree's groups: in the order of their first document; templates of folders with
+    // the same name share one group.
+    std::vector<TGroup> Groups() const;
+
+    // Transforms the report data file with the template and replaces the HTML file, whole
+    // or not at all. False (and no file written) when there is no report data file.
+    // Throws EPalvaneError with a readable message when the template is no stylesheet,
+    // the data file is malformed or the file cannot be written.
+    bool Generate(const QString& templateFile) const;
+
+    // The document's text: the stylesheet applied to the data, "&amp;" undone once.
+    static QString Render(const QString& templateFile, const QString& dataFile,
+                          QString* encoding = nullptr);
+    // Every "&amp;" (any case) becomes "&".
+    static QString UndoAmpersands(QString text);
+    // The text as CR LF lines in the encoding (ISO-8859-1 keeps other characters as
+    // character references; anything else is written as UTF-8).
+    static QByteArray ToLines(const QString& text, const QString& encoding);
+
+private:
+    QString m_root;
+    std::vector<std::unique_ptr<TKIVReportDocument>> m_documents;
+};

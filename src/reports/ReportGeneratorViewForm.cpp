@@ -1,0 +1,378 @@
+#include "reports/ReportGeneratorViewForm.h"
+
+#include "app/Glo.h"
+#include "app/KIVRegistry.h"
+#include "app/Paths.h"
+#include "exchange/KIVXMLImport.h"
+#include "platform/PalvaneError.h"
+#include "reports/BrowserView.h"
+#include "shell/CommonActionsDataModule.h"
+#include "shell/DataModule1.h"
+#include "shell/Dialogs.h"
+#include "shell/FileDialogs.h"
+#include "shell/MainEventHandler.h"
+#include "shell/MessageDialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QSplitter>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWebEngineView>
+
+namespace {
+
+constexpr int DocumentRole = Qt::UserRole + 1;
+
+QAction* NewAction(QWidget* owner, const QString& name, const QString& caption,
+                   const QString& hint = {}) {
+    auto* action = new QAction(caption, owner);
+    action->setObjectName(name);
+    if (!hint.isEmpty())
+        action->setToolTip(hint);
+    owner->addAction(action); // shortcuts work while the view is shown
+    return action;
+}
+
+} // namespace
+
+TReportGeneratorViewForm::TReportGeneratorViewForm(TCommonActionsDataModule* actions,
+                                                   QWidget* parent)
+    : TBaseViewForm({ViewName, "Reports", "ICON_VIEW_REPORT_16X16.BMP"}, actions, parent),
+      m_generator(TPaths::DataRoot()) {
+    setObjectName("TReportGeneratorViewForm");
+    CreateActions();
+    BuildLayout();
+    BuildMenus();
+    SetInformationVisible(Glo().Registry().GetReportsInformationVisible());
+    UpdateReportActions();
+    RegisterView();
+}
+
+TReportGeneratorViewForm::~TReportGeneratorViewForm() = default;
+
+void TReportGeneratorViewForm::CreateActions() {
+    RV_ChangeDataAction = NewAction(this, "RV_ChangeDataAction", tr("Change The Active Data..."),
+                                    tr("Change The Active Data"));
+    RV_ChangeDataAction->setIcon(TDataModule1::Icon("player16"));
+    RV_CreateHTMLAction =
+        NewAction(this, "RV_CreateHTMLAction", tr("Generate Document"), tr("Create Document"));
+    RV_CreateHTMLAction->setIcon(TDataModule1::Icon("reports16"));
+    RV_InformationVisibleAction =
+        NewAction(this, "RV_InformationVisibleAction", tr("Information"));
+    RV_InformationVisibleAction->setCheckable(true);
+    RV_InformationVisibleAction->setChecked(true);
+    RV_UpdateAction = NewAction(this, "RV_UpdateAction", tr("Update"));
+    RV_UpdateAction->setIcon(TDataModule1::Icon("update16"));
+    RV_TextfileExportAction =
+        NewAction(this, "RV_TextfileExportAction", tr("Export To Textfile..."));
+    RV_PrintReportAction = NewAction(this, "RV_PrintReportAction", tr("Print"), tr("Print Report"));
+    RV_PrintReportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    RV_PrintReportAction->setIcon(QApplication::style()->standardIcon(QStyle::SP_FileIcon));
+    RV_SaveAsPdfAction = NewAction(this, "RV_SaveAsPdfAction", tr("Save as PDF..."),
+                                   tr("Save the document as a PDF file"));
+    RV_DownloadTemplatesAction =
+        NewAction(this, "RV_DownloadTemplatesAction", tr("Download Document Templates..."));
+    RV_DownloadTemplatesAction->setIcon(TDataModule1::Icon("download16"));
+    RV_OutlookbarAction = NewAction(this, "RV_OutlookbarAction", tr("Outlookbar"));
+    RV_OutlookbarAction->setCheckable(true);
+    RV_OutlookbarAction->setChecked(true);
+
+    connect(RV_ChangeDataAction, &QAction::triggered, this,
+            &TReportGeneratorViewForm::ChangeDataExecute);
+    connect(RV_CreateHTMLAction, &QAction::triggered, this,
+            &TReportGeneratorViewForm::GenerateDocument);
+    connect(RV_InformationVisibleAction, &QAction::triggered, this, [this] {
+        const bool visible = !ReportGeneratorViewContainerPanel->isVisibleTo(this);
+        SetInformationVisible(visible);
+        Glo().Registry().SetReportsInformationVisible(visible);
+    });
+    connect(RV_UpdateAction, &QAction::triggered, this, [this] {
+        BuildDocumentTree();
+        UpdateReportActions();
+    });
+    connect(RV_TextfileExportAction, &QAction::triggered, this,
+            &TReportGeneratorViewForm::TextfileExportExecute);
+    connect(RV_PrintReportAction, &QAction::triggered, this,
+            &TReportGeneratorViewForm::PrintReportExecute);
+    connect(RV_SaveAsPdfAction, &QAction::triggered, this,
+            &TReportGeneratorViewForm::SaveAsPdfExecute);
+    connect(RV_DownloadTemplatesAction, &QAction::triggered, this,
+            &TReportGeneratorViewForm::DownloadTemplatesExecute);
+    // The mark follows the answering show/hide event, so all views' menus agree.
+    connect(RV_OutlookbarAction, &QAction::triggered, this, [this](bool checked) {
+        RV_OutlookbarAction->setChecked(!checked);
+        MainEventHandler().Broadcast(checked ? evShowShortcuts : evHideShortcuts);
+    });
+}
+
+void TReportGeneratorViewForm::BuildLayout() {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName("ReportGeneratorViewSplitter");
+    m_splitter->setChildrenCollapsible(false);
+    layout->addWidget(m_splitter);
+
+    DocumentTreeList = new QTreeWidget(m_splitter);
+    DocumentTreeList->setObjectName("DocumentTreeList");
+    DocumentTreeList->setColumnCount(1);
+    DocumentTreeList->setHeaderLabels({tr("Available documents")});
+    DocumentTreeList->setMinimumWidth(160);
+    DocumentTreeList->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(DocumentTreeList, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem* item) {
+                if (DocumentOf(item))
+                    GenerateDocument();
+            });
+    connect(DocumentTreeList, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* item) { FocusedNodeChanged(item); });
+
+    auto* right = new QWidget(m_splitter);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(4);
+    Browser = new TBrowserView(right);
+    Browser->setObjectName("ReportBrowser");
+    Browser->setContextMenuPolicy(Qt::ActionsContextMenu);
+    rightLayout->addWidget(Browser, 1);
+
+    ReportGeneratorViewContainerPanel = new QFrame(right);
+    ReportGeneratorViewContainerPanel->setObjectName("ReportGeneratorViewContainerPanel");
+    static_cast<QFrame*>(ReportGeneratorViewContainerPanel)->setFrameShape(QFrame::StyledPanel);
+    auto* pane = new QVBoxLayout(ReportGeneratorViewContainerPanel);
+    pane->setContentsMargins(6, 2, 6, 6);
+    auto* caption = new QHBoxLayout;
+    auto* captionLabel = new QLabel(tr("Information"), ReportGeneratorViewContainerPanel);
+    captionLabel->setStyleSheet("font-weight: bold;");
+    ContainerPanelButton = new QToolButton(ReportGeneratorViewContainerPanel);
+    ContainerPanelButton->setObjectName("ReportGeneratorViewContainerPanelBtn");
+    ContainerPanelButton->setAutoRaise(true);
+    ContainerPanelButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    ContainerPanelButton->setToolTip(tr("Hide the information"));
+    connect(ContainerPanelButton, &QToolButton::clicked, RV_InformationVisibleAction,
+            &QAction::trigger);
+    caption->addWidget(captionLabel);
+    caption->addStretch(1);
+    caption->addWidget(ContainerPanelButton);
+    pane->addLayout(caption);
+    auto* title = new QLabel(tr("Documentinformation"), ReportGeneratorViewContainerPanel);
+    title->setStyleSheet("font-weight: bold;");
+    pane->addWidget(title);
+    auto* line = new QHBoxLayout;
+    line->addWidget(new QLabel(tr("Document:"), ReportGeneratorViewContainerPanel));
+    DocumentLabel = new QLabel(tr("no document selected"), ReportGeneratorViewContainerPanel);
+    DocumentLabel->setObjectName("DocumentLabel");
+    line->addWidget(DocumentLabel, 1);
+    pane->addLayout(line);
+    rightLayout->addWidget(ReportGeneratorViewContainerPanel);
+
+    m_splitter->addWidget(DocumentTreeList);
+    m_splitter->addWidget(right);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({220, 620});
+}
+
+void TReportGeneratorViewForm::BuildMenus() {
+    auto separator = [this] {
+        auto* s = new QAction(this);
+        s->setSeparator(true);
+        return s;
+    };
+    DocumentTreeList->addActions({RV_ChangeDataAction, separator(), RV_CreateHTMLAction,
+                                  RV_DownloadTemplatesAction, separator(), RV_PrintReportAction,
+                                  RV_SaveAsPdfAction, RV_TextfileExportAction, separator(),
+                                  RV_InformationVisibleAction});
+    Browser->addActions({RV_ChangeDataAction, RV_DownloadTemplatesAction, separator(),
+                         RV_PrintReportAction, RV_SaveAsPdfAction, RV_TextfileExportAction,
+                         separator(), RV_InformationVisibleAction});
+    // The engine's own menu would win over the actions.
+    Browser->View()->setContextMenuPolicy(Qt::NoContextMenu);
+
+    BV_ToolBar->addAction(RV_ChangeDataAction);
+    BV_ToolBar->addAction(RV_CreateHTMLAction);
+    BV_ToolBar->addAction(RV_PrintReportAction);
+    AddHelpToolButton();
+
+    AddFileMenu(tr("Export"))->addAction(RV_TextfileExportAction);
+    AddFileAction(RV_PrintReportAction);
+    AddFileAction(RV_SaveAsPdfAction);
+    BV_View_PopupMenu->addAction(RV_InformationVisibleAction);
+    BV_View_PopupMenu->addAction(RV_UpdateAction);
+    BV_View_PopupMenu->addSeparator();
+    BV_View_PopupMenu->addAction(RV_OutlookbarAction);
+    if (!Actions()) {
+        BV_Tools_PopupMenu->addAction(RV_DownloadTemplatesAction);
+        return;
+    }
+    // The common command runs its dialog first; new templates then show up here.
+    connect(Actions()->CA_DownloadDocumentTemplatesAction, &QAction::triggered, this,
+            [this] {
+                if (isVisible()) {
+                    BuildDocumentTree();
+                    UpdateReportActions();
+                }
+            },
+            Qt::QueuedConnection);
+}
+
+void TReportGeneratorViewForm::Notify(TEventCode code, TObject* object, const QString& text) {
+    TBaseViewForm::Notify(code, object, text);
+    switch (code) {
+    case evHideShortcuts:
+        RV_OutlookbarAction->setChecked(false);
+        break;
+    case evShowShortcuts:
+        RV_OutlookbarAction->setChecked(true);
+        break;
+    case evUpdateAll:
+    case evDatabaseOpened:
+        UpdateReportActions();
+        break;
+    default:
+        break;
+    }
+}
+
+void TReportGeneratorViewForm::ViewShowing() {
+    BuildDocumentTree();
+    UpdateReportActions();
+    ShowLastDocument();
+}
+
+void TReportGeneratorViewForm::ShowLastDocument() {
+    if (QFile::exists(m_generator.HtmlFile()))
+        Browser->NavigateToFile(m_generator.HtmlFile());
+}
+
+void TReportGeneratorViewForm::BuildDocumentTree() {
+    try {
+        m_generator.ScanTemplates();
+    } catch (const std::exception& error) {
+        TMessageDialogs::ShowMessage(
+            tr("Error reading/finding documenttemplates in %1. Make sure they exist and then "
+               "try again")
+                    .arg(QDir::toNativeSeparators(TPaths::DataRoot())) +
+                "\r\r(" + TMessageDialogs::MessageOf(error) + " | " +
+                TMessageDialogs::ClassNameOf(error) + ")",
+            this);
+    }
+    // The tree never keeps nodes of documents the scan has discarded.
+    DocumentTreeList->clear();
+    try {
+        const QIcon groupIcon = style()->standardIcon(QStyle::SP_DirIcon);
+        const QIcon documentIcon = style()->standardIcon(QStyle::SP_FileIcon);
+        for (const TReportGenerator::TGroup& group : m_generator.Groups()) {
+            auto* groupItem = new QTreeWidgetItem(DocumentTreeList, {group.name});
+            groupItem->setIcon(0, groupIcon);
+            for (const TKIVReportDocument* document : group.documents) {
+                auto* item = new QTreeWidgetItem(groupItem, {document->DocumentName()});
+                item->setIcon(0, documentIcon);
+                item->setData(0, DocumentRole, QVariant::fromValue<quintptr>(
+                                                   reinterpret_cast<quintptr>(document)));
+                item->setToolTip(0, QDir::toNativeSeparators(document->FileName));
+            }
+        }
+        DocumentTreeList->expandAll();
+    } catch (const std::exception& error) {
+        TMessageDialogs::ShowError(tr("Error building tree. "), error, this);
+    }
+}
+
+const TKIVReportDocument* TReportGeneratorViewForm::DocumentOf(const QTreeWidgetItem* item) const {
+    if (!item)
+        return nullptr;
+    return reinterpret_cast<const TKIVReportDocument*>(item->data(0, DocumentRole).value<quintptr>());
+}
+
+void TReportGeneratorViewForm::FocusedNodeChanged(QTreeWidgetItem* item) {
+    if (const TKIVReportDocument* document = DocumentOf(item))
+        DocumentLabel->setText(document->DocumentName());
+}
+
+void TReportGeneratorViewForm::UpdateReportActions() {
+    const bool documents = !m_generator.Documents().empty();
+    const TDialogs& dialogs = Dialogs();
+    RV_ChangeDataAction->setEnabled(documents && bool(dialogs.ShowChangeData) &&
+                                    Glo().OpenStore() != nullptr);
+    RV_CreateHTMLAction->setEnabled(documents);
+    RV_TextfileExportAction->setEnabled(bool(dialogs.ShowTextFileExport) &&
+                                        Glo().OpenStore() != nullptr);
+    RV_PrintReportAction->setEnabled(bool(dialogs.ShowPrintPreview));
+    RV_DownloadTemplatesAction->setEnabled(bool(dialogs.ShowDownloadTemplates));
+}
+
+void TReportGeneratorViewForm::SetInformationVisible(bool visible) {
+    ReportGeneratorViewContainerPanel->setVisible(visible);
+    RV_InformationVisibleAction->setChecked(visible);
+}
+
+void TReportGeneratorViewForm::GenerateDocument() {
+    const TKIVReportDocument* document = DocumentOf(DocumentTreeList->currentItem());
+    if (!document)
+        return;
+    DocumentLabel->setText(document->DocumentName());
+    try {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const bool generated = m_generator.Generate(document->FileName);
+        QApplication::restoreOverrideCursor();
+        if (generated)
+            Browser->NavigateToFile(m_generator.HtmlFile());
+        else
+            Browser->Navigate(QUrl(QStringLiteral("about:blank")));
+    } catch (const std::exception& error) {
+        QApplication::restoreOverrideCursor();
+        TMessageDialogs::ShowException(error, this);
+    }
+}
+
+void TReportGeneratorViewForm::ChangeDataExecute() {
+    const TDialogs& dialogs = Dialogs();
+    if (!dialogs.ShowChangeData)
+        return;
+    int selected = 0;
+    dialogs.ShowChangeData(selected, this);
+}
+
+void TReportGeneratorViewForm::TextfileExportExecute() {
+    const TDialogs& dialogs = Dialogs();
+    if (!dialogs.ShowTextFileExport || !QFile::exists(m_generator.DataFile()))
+        return;
+    try {
+        TPlayerList players;
+        TKIVXMLImport().ReadPlayers(m_generator.DataFile(), &players);
+        dialogs.ShowTextFileExport(&players, this);
+    } catch (const std::exception& error) {
+        TMessageDialogs::ShowException(error, this);
+    }
+}
+
+void TReportGeneratorViewForm::PrintReportExecute() {
+    if (const TDialogs& dialogs = Dialogs(); dialogs.ShowPrintPreview)
+        dialogs.ShowPrintPreview(m_generator.HtmlFile(), this);
+}
+
+void TReportGeneratorViewForm::SaveAsPdfExecute() {
+    if (!QFile::exists(m_generator.HtmlFile())) {
+        TMessageDialogs::ShowMessage(tr("Generate a document first."), this);
+        return;
+    }
+    Browser->SaveAsPdfWithDialog(TPaths::DataRoot() + QStringLiteral("Export"));
+}
+
+void TReportGeneratorViewForm::DownloadTemplatesExecute() {
+    if (const TDialogs& dialogs = Dialogs(); dialogs.ShowDownloadTemplates)
+        dialogs.ShowDownloadTemplates(this);
+    BuildDocumentTree();
+    UpdateReportActions();
+}

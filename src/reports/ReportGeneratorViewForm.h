@@ -1,0 +1,71 @@
+#pragma once
+
+#include "reports/ReportGenerator.h"
+#include "shell/BaseViewForm.h"
+
+class QAction;
+class QLabel;
+class QSplitter;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TBrowserView;
+
+// The Reports view: the document templates in a tree on the left, the generated document
+// in the browser on the right with an information pane below it. Generating applies the
+// chosen template to the report data file and shows the result.
+class TReportGeneratorViewForm : public TBaseViewForm {
+    Q_OBJECT
+public:
+    static constexpr const char* ViewName = "View - Reportview";
+
+    explicit TReportGeneratorViewForm(TCommonActionsDataModule* actions = nullptr,
+                                      QWidget* parent = nullptr);
+    ~TReportGeneratorViewForm() override;
+
+    void Notify(TEventCode code, TObject* object, const QString& text) override;
+
+    // Scans the templates and rebuilds the tree; reports a failure and keeps the view.
+    void BuildDocumentTree();
+    // Generates the document of the focused node; nothing for a group or no node.
+    void GenerateDocument();
+    void UpdateReportActions();
+    void SetInformationVisible(bool visible);
+
+    const TReportGenerator& Generator() const { return m_generator; }
+
+    QTreeWidget* DocumentTreeList = nullptr;
+    TBrowserView* Browser = nullptr;
+    QWidget* ReportGeneratorViewContainerPanel = nullptr; // the information pane
+    QToolButton* ContainerPanelButton = nullptr;
+    QLabel* DocumentLabel = nullptr;
+
+    QAction* RV_ChangeDataAction = nullptr;
+    QAction* RV_CreateHTMLAction = nullptr;
+    QAction* RV_InformationVisibleAction = nullptr;
+    QAction* RV_UpdateAction = nullptr;
+    QAction* RV_TextfileExportAction = nullptr;
+    QAction* RV_PrintReportAction = nullptr;
+    QAction* RV_SaveAsPdfAction = nullptr;
+    QAction* RV_DownloadTemplatesAction = nullptr;
+    QAction* RV_OutlookbarAction = nullptr;
+
+protected:
+    void ViewShowing() override;
+
+private:
+    void CreateActions();
+    void BuildLayout();
+    void BuildMenus();
+    void ChangeDataExecute();
+    void TextfileExportExecute();
+    void PrintReportExecute();
+    void SaveAsPdfExecute();
+    void DownloadTemplatesExecute();
+    void ShowLastDocument();
+    void FocusedNodeChanged(QTreeWidgetItem* item);
+    const TKIVReportDocument* DocumentOf(const QTreeWidgetItem* item) const;
+
+    TReportGenerator m_generator;
+    QSplitter* m_splitter = nullptr;
+};

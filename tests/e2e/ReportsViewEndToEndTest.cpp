@@ -1,0 +1,99 @@
+#include "app/Glo.h"
+#include "app/Paths.h"
+#include "exchange/KIVXMLImport.h"
+#include "program/Program.h"
+#include "reports/BrowserView.h"
+#include "reports/PrintPreviewForm.h"
+#include "reports/ReportChangeDataForm.h"
+#include "reports/ReportGeneratorViewForm.h"
+#include "shell/CommonActionsDataModule.h"
+#include "shell/MainForm.h"
+#include "shell/ViewManager.h"
+#include "store/DataBaseDataModule.h"
+#include "support/GuiTestHelpers.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeWidget>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+using GuiTestHelpers::WhenModal;
+
+// The program on a copy of the demonstration database: Ctrl+2 to the Reports view, pick
+// every player, generate each shipped document and print one.
+TEST(ReportsViewEndToEnd, PicksThePlayersAndGeneratesEveryShippedDocument) {
+    TProgram program;
+    TMainFormSetup setup = TProgram::Setup();
+    setup.dataStore = [] {
+        auto* store = new TDataBaseDataModule(); // lives until the process ends
+        store->DataModuleCreate();
+        store->OpenDatabaseFile(TPaths::DataRoot() + "Data/Demo DB.kiv");
+        return store;
+    };
+    auto mainForm = std::make_unique<TMainForm>(setup);
+    mainForm->resize(1200, 800);
+    mainForm->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mainForm.get()));
+
+    auto* view = dynamic_cast<TReportGeneratorViewForm*>(mainForm->ReportsView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(CommonActions()->CA_GotoReportviewAction->isEnabled());
+    QTest::keyClick(mainForm.get(), Qt::Key_2, Qt::ControlModifier);
+    QTRY_COMPARE(ViewManager().Current()->Form(), view);
+    EXPECT_EQ(mainForm->MainHeaderLabel->text(), "Reports");
+    EXPECT_TRUE(CommonActions()->CA_DownloadDocumentTemplatesAction->isEnabled());
+
+    // The first start put the shipped templates into the data root.
+    QTreeWidget* tree = view->DocumentTreeList;
+    QStringList groups;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        groups << tree->topLevelItem(i)->text(0);
+    EXPECT_EQ(groups, QStringList({"Lists", "Management", "Team"}));
+
+    ASSERT_TRUE(view->RV_ChangeDataAction->isEnabled());
+    WhenModal<TReportChangeDataForm>([](TReportChangeDataForm* form) {
+        form->MoveRightAllButton->click();
+        form->accept();
+    });
+    view->RV_ChangeDataAction->trigger();
+    const QString dataFile = TPaths::DataRoot() + "Export/exportfromReportview.xml";
+    EXPECT_EQ(TKIVXMLImport().CountFilePlayers(dataFile), 40);
+
+    const QList<QTreeWidgetItem*> documents =
+        tree->findItems("*", Qt::MatchWildcard | Qt::MatchRecursive);
+    int generated = 0;
+    for (QTreeWidgetItem* item : documents) {
+        if (!item->parent())
+            continue;
+        SCOPED_TRACE(item->text(0).toStdString());
+        tree->setCurrentItem(item);
+        QSignalSpy loaded(view->Browser, &TBrowserView::LoadFinished);
+        view->RV_CreateHTMLAction->trigger();
+        ASSERT_TRUE(loaded.wait(15000));
+        QString text;
+        view->Browser->View()->page()->toPlainText([&](const QString& t) { text = t; });
+        QTRY_VERIFY_WITH_TIMEOUT(!text.isEmpty(), 10000);
+        EXPECT_TRUE(text.contains(QString::fromUtf8("Åkerlund")) ||
+                    text.contains(QString::fromUtf8("Söderström")));
+        EXPECT_FALSE(text.contains("&#"));
+        EXPECT_FALSE(text.contains("&amp;"));
+        EXPECT_EQ(view->DocumentLabel->text(), item->text(0));
+        ++generated;
+        if (const QString shots = qEnvironmentVariable("PALVANE_SHOTS"); !shots.isEmpty())
+            mainForm->grab().save(shots + "/" + item->text(0) + ".png");
+    }
+    EXPECT_EQ(generated, 8);
+
+    WhenModal<TPrintPreviewForm>([](TPrintPreviewForm* preview) {
+        EXPECT_EQ(preview->FileName(), TPaths::DataRoot() + "Export/KIV_temp.html");
+        preview->reject();
+    });
+    QTest::keyClick(view, Qt::Key_P, Qt::ControlModifier);
+}

@@ -1,0 +1,167 @@
+#include "reports/ReportChangeDataForm.h"
+
+#include "exchange/KIVXMLExport.h"
+#include "exchange/KIVXMLImport.h"
+#include "app/Paths.h"
+#include "support/GuiFixture.h"
+#include "support/GuiTestHelpers.h"
+#include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+
+using GuiTestHelpers::WhenModal;
+
+namespace {
+
+QStringList Ids(const TPlayerList& players) {
+    QStringList ids;
+    for (const auto& p : players)
+        ids << QString::number(p->playerid);
+    return ids;
+}
+
+QStringList TreeLines(QTreeWidget* tree) {
+    QStringList lines;
+    std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* item, int depth) {
+        lines << QString(depth, '-') + item->text(0);
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i), depth + 1);
+    };
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        walk(tree->topLevelItem(i), 0);
+    return lines;
+}
+
+QTreeWidgetItem* Find(QTreeWidget* tree, const QString& text) {
+    return tree->findItems(text, Qt::MatchRecursive | Qt::MatchExactly).value(0);
+}
+
+} // namespace
+
+class ReportChangeDataFormTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        AddClub(QString::fromUtf8("Mälarvik HK"));
+        const int a = AddTeam("Senior", "A-team");
+        const int b = AddTeam("Senior", "B-team");
+        m_ids << AddPlayer("Erik", "Lindqvist", a) << AddPlayer(QString::fromUtf8("Åsa"), "O'Neill", b)
+              << AddPlayer("Jonas", "Berg", a) << AddPlayer("Kim", "Nyberg", b);
+        m_dataFile = TPaths::DataRoot() + "Export/exportfromReportview.xml";
+        QDir().mkpath(TPaths::DataRoot() + "Export");
+    }
+
+    void WriteSelection(const QList<int>& ids) {
+        TPlayerList all, chosen;
+        m_store.GetPlayers(all);
+        for (int id : ids)
+            for (const auto& p : all)
+                if (p->playerid == id)
+                    chosen.push_back(std::make_unique<TPlayerInfo>(*p));
+        TKIVXMLExport().Export(&chosen, THeaderOptions(), TBorderOptions(), m_dataFile);
+    }
+
+    QStringList FileIds() {
+        TPlayerList players;
+        TKIVXMLImport().ReadPlayers(m_dataFile, &players);
+        return Ids(players);
+    }
+
+    QList<int> m_ids;
+    QString m_dataFile;
+};
+
+TEST_F(ReportChangeDataFormTest, OpensWithTheFilePlayersOnTheRightAndTheOthersOnTheLeft) {
+    WriteSelection({m_ids[3], m_ids[1]});
+    TReportChangeDataForm form(&m_store, m_dataFile);
+    form.Prepare();
+    EXPECT_EQ(form.windowTitle(), "Change data");
+    EXPECT_EQ(Ids(form.SelectedPlayers()),
+              QStringList({QString::number(m_ids[3]), QString::number(m_ids[1])}));
+    EXPECT_EQ(TreeLines(form.AvailableTree),
+              QStringList({QString::fromUtf8("Mälarvik HK"), "-Senior", "--A-team",
+                           "---Erik Lindqvist", "---Jonas Berg"}));
+    EXPECT_EQ(TreeLines(form.SelectedTree),
+              QStringList({QString::fromUtf8("Mälarvik HK"), "-Senior", "--B-team",
+                           "---Kim Nyberg", QString::fromUtf8("---Åsa O'Neill")}));
+    EXPECT_EQ(form.AvailableCountLabel->text(), "2 Available Players");
+    EXPECT_EQ(form.SelectedCountLabel->text(), "2 Selected Players");
+}
+
+TEST_F(ReportChangeDataFormTest, CountTexts) {
+    const struct {
+        int count;
+        const char* kind;
+        const char* text;
+    } cases[] = {{0, "Available", "No Available Players"},
+                 {1, "Available", "1 Available Player"},
+                 {2, "Selected", "2 Selected Players"},
+                 {0, "Selected", "No Selected Players"},
+                 {1, "Selected", "1 Selected Player"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TReportChangeDataForm::CountText(c.count, c.kind), c.text);
+}
+
+TEST_F(ReportChangeDataFormTest, MovingOneAndBackPutsThePlayerLast) {
+    TReportChangeDataForm form(&m_store, m_dataFile);
+    form.Prepare();
+    // A group node moves nothing.
+    form.AvailableTree->setCurrentItem(Find(form.AvailableTree, "A-team"));
+    form.MoveRightButton->click();
+    EXPECT_TRUE(form.SelectedPlayers().empty());
+
+    form.AvailableTree->setCurrentItem(Find(form.AvailableTree, "Erik Lindqvist"));
+    form.MoveRightButton->click();
+    EXPECT_EQ(form.SelectedCountLabel->text(), "1 Selected Player");
+    EXPECT_EQ(form.AvailableCountLabel->text(), "3 Available Players");
+    form.SelectedTree->setCurrentItem(Find(form.SelectedTree, "Erik Lindqvist"));
+    form.MoveLeftButton->click();
+    EXPECT_EQ(Ids(form.AvailablePlayers()).last(), QString::number(m_ids[0]));
+    EXPECT_EQ(form.SelectedCountLabel->text(), "No Selected Players");
+}
+
+TEST_F(ReportChangeDataFormTest, AllRightThenOkWritesTheReverseOrder) {
+    int selected = -1;
+    WhenModal<TReportChangeDataForm>([](TReportChangeDataForm* form) {
+        form->MoveRightAllButton->click();
+        EXPECT_EQ(form->AvailableCountLabel->text(), "No Available Players");
+        form->accept();
+    });
+    EXPECT_EQ(ShowChangeData(selected), QDialog::Accepted);
+    EXPECT_EQ(selected, 4);
+    EXPECT_EQ(FileIds(), QStringList({QString::number(m_ids[3]), QString::number(m_ids[2]),
+                                      QString::number(m_ids[1]), QString::number(m_ids[0])}));
+    const QByteArray file = TestFiles::ReadFile(m_dataFile);
+    EXPECT_TRUE(file.contains("&amp;#0197;sa"));
+    EXPECT_TRUE(file.contains("<text visible=\"0\">"));
+}
+
+TEST_F(ReportChangeDataFormTest, CancelLeavesTheFileAlone) {
+    WriteSelection({m_ids[2]});
+    const QByteArray before = TestFiles::ReadFile(m_dataFile);
+    int selected = -1;
+    WhenModal<TReportChangeDataForm>([](TReportChangeDataForm* form) {
+        form->MoveLeftAllButton->click();
+        form->reject();
+    });
+    EXPECT_EQ(ShowChangeData(selected), QDialog::Rejected);
+    EXPECT_EQ(selected, 0);
+    EXPECT_EQ(TestFiles::ReadFile(m_dataFile), before);
+}
+
+TEST_F(ReportChangeDataFormTest, OkWithNobodyWritesThePlaceholder) {
+    WriteSelection({m_ids[0]});
+    int selected = -1;
+    WhenModal<TReportChangeDataForm>([](TReportChangeDataForm* form) {
+        form->MoveLeftAllButton->click();
+        form->accept();
+    });
+    EXPECT_EQ(ShowChangeData(selected), QDialog::Accepted);
+    EXPECT_EQ(selected, 0);
+    EXPECT_TRUE(FileIds().isEmpty());
+    EXPECT_TRUE(TestFiles::ReadFile(m_dataFile).contains("-1"));
+}

@@ -1,0 +1,236 @@
+#include "reports/ReportGenerator.h"
+#include "reports/ReportGeneratorViewForm.h"
+#include "reports/BrowserView.h"
+
+#include "exchange/KIVXMLExport.h"
+#include "app/Paths.h"
+#include "support/GuiFixture.h"
+#include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QAction>
+#include <QTreeWidget>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+using TestFiles::ReadFile;
+using TestFiles::WriteFile;
+
+namespace {
+
+const QByteArray Stylesheet =
+    "<?xml version=\"1.0\"?>\n<xsl:stylesheet version=\"1.0\" "
+    "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"><xsl:output method=\"html\" "
+    "encoding=\"iso-8859-1\"/><xsl:template match=\"/\"><html><body><xsl:for-each "
+    "select=\"document/players/player\"><p><xsl:value-of select=\"normalize-space(name/firstname)\" "
+    "disable-output-escaping=\"yes\"/></p></xsl:for-each></body></html></xsl:template>"
+    "</xsl:stylesheet>\n";
+
+QStringList ShippedTemplates() {
+    QStringList files;
+    QDirIterator it(TestEnvironment::ShareDir() + "Export/Templates", {"*.xsl"}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    return files;
+}
+
+void CopyShippedTemplates(const QString& root) {
+    for (const QString& file : ShippedTemplates()) {
+        const QString relative =
+            QDir(TestEnvironment::ShareDir() + "Export/Templates").relativeFilePath(file);
+        WriteFile(root + "Export/Templates/" + relative, ReadFile(file));
+    }
+}
+
+} // namespace
+
+TEST(ReportGeneratorTest, ScanListsNonEmptyTemplatesAtAnyDepthAndGroupsByLastFolderName) {
+    const QString root = TestEnvironment::NewFolder("scan") + "/";
+    const QString t = root + "Export/Templates/";
+    WriteFile(t + "Top.xsl", Stylesheet);
+    WriteFile(t + "Empty.xsl", "");
+    WriteFile(t + "A/Lists/Players.old.xsl", Stylesheet);
+    WriteFile(t + "B/Lists/Phones.XSL", Stylesheet);
+    WriteFile(t + "C/D/Deep/a.b.xsl", Stylesheet);
+    WriteFile(t + "A/Lists/notes.txt", "not a template");
+
+    TReportGenerator generator(root);
+    generator.ScanTemplates();
+    QStringList names;
+    for (const auto& document : generator.Documents())
+        names << document->GroupName() + "/" + document->DocumentName();
+    EXPECT_EQ(names, QStringList({"Templates/Top", "Lists/Players", "Lists/Phones", "Deep/a"}));
+
+    QStringList groups;
+    for (const TReportGenerator::TGroup& group : generator.Groups())
+        groups << group.name + ":" + QString::number(group.documents.size());
+    EXPECT_EQ(groups, QStringList({"Templates:1", "Lists:2", "Deep:1"}));
+}
+
+TEST(ReportGeneratorTest, LinesAndAmpersands) {
+    EXPECT_EQ(TReportGenerator::UndoAmpersands("&amp;#0197;sa &AMP;amp; x"), "&#0197;sa &amp; x");
+    EXPECT_EQ(TReportGenerator::ToLines("a\nb\r\nc\rd\n", "UTF-8"), "a\r\nb\r\nc\r\nd\r\n");
+    EXPECT_EQ(TReportGenerator::ToLines("\xC3\xA5\n", "iso-8859-1"), "\xE5\r\n");
+    EXPECT_EQ(TReportGenerator::ToLines(QString::fromUtf8("\xC5\x81"), "iso-8859-1"), "&#321;\r\n");
+}
+
+class ReportGenerationTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        m_store.CloseDatabase();
+        m_store.OpenDatabaseFile(TestFiles::CopyOfShipped("Demo DB.kiv", "Demo.kiv"));
+        TPlayerList players;
+        m_store.GetPlayers(players);
+        QDir().mkpath(TPaths::DataRoot() + "Export");
+        ASSERT_GT(players.size(), 20u);
+        TKIVXMLExport().Export(&players, THeaderOptions(), TBorderOptions(),
+                               TPaths::DataRoot() + "Export/exportfromReportview.xml");
+    }
+};
+
+// Every shipped document renders the demonstration club: letters beyond ASCII arrive as
+// character references, apostrophes survive, and nothing is escaped twice.
+TEST_F(ReportGenerationTest, EveryShippedTemplateRendersTheDemonstrationData) {
+    const QStringList templates = ShippedTemplates();
+    ASSERT_GE(templates.size(), 8);
+    TReportGenerator generator(TPaths::DataRoot());
+    for (const QString& file : templates) {
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_TRUE(generator.Generate(file));
+        const QByteArray html = ReadFile(generator.HtmlFile());
+        EXPECT_FALSE(html.contains("&amp;#")) << "escaped twice";
+        EXPECT_FALSE(html.contains("&amp;apos;"));
+        EXPECT_TRUE(html.contains("&#0197;") || html.contains("&#0214;")); // Å, Ö
+        EXPECT_TRUE(html.contains("</html>\r\n"));
+        EXPECT_FALSE(html.contains("\n") && html.count("\n") != html.count("\r\n"));
+        if (!file.contains("Birthday") && !file.contains("colors") && !file.contains("space"))
+            EXPECT_TRUE(html.contains("Lindqvist"));
+    }
+}
+
+TEST_F(ReportGenerationTest, ViewGeneratesTheFocusedDocumentAndShowsItAgainWhenShownAgain) {
+    CopyShippedTemplates(TPaths::DataRoot());
+    TReportGeneratorViewForm view;
+    view.BuildDocumentTree();
+    QTreeWidget* tree = view.DocumentTreeList;
+    QStringList groups;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        groups << tree->topLevelItem(i)->text(0);
+    EXPECT_EQ(groups, QStringList({"Lists", "Management", "Team"}));
+
+    // A group node generates nothing.
+    tree->setCurrentItem(tree->topLevelItem(0));
+    view.GenerateDocument();
+    EXPECT_FALSE(QFile::exists(view.Generator().HtmlFile()));
+
+    QTreeWidgetItem* phone = tree->findItems("Phone list", Qt::MatchRecursive).value(0);
+    ASSERT_TRUE(phone);
+    tree->setCurrentItem(phone);
+    EXPECT_EQ(view.DocumentLabel->text(), "Phone list");
+    QSignalSpy loaded(view.Browser, &TBrowserView::LoadFinished);
+    view.GenerateDocument();
+    ASSERT_TRUE(QFile::exists(view.Generator().HtmlFile()));
+    ASSERT_TRUE(loaded.wait(15000));
+    EXPECT_EQ(view.Browser->Url(), QUrl::fromLocalFile(view.Generator().HtmlFile()));
+
+    // The browser shows the letters, not the references.
+    QString text;
+    view.Browser->View()->page()->toPlainText([&](const QString& t) { text = t; });
+    QTRY_VERIFY_WITH_TIMEOUT(!text.isEmpty(), 10000);
+    EXPECT_TRUE(text.contains(QString::fromUtf8("Åkerlund"))) << text.toStdString();
+    EXPECT_TRUE(text.contains("O'Connor"));
+    EXPECT_EQ(view.Browser->Url().toLocalFile(), view.Generator().HtmlFile());
+
+    TReportGeneratorViewForm again;
+    QSignalSpy shown(again.Browser, &TBrowserView::LoadFinished);
+    again.show();
+    ASSERT_TRUE(shown.wait(15000));
+    EXPECT_EQ(again.Browser->Url(), QUrl::fromLocalFile(again.Generator().HtmlFile()));
+}
+
+TEST_F(ReportGenerationTest, BrokenTemplateOrDataGivesAMessageAndKeepsTheLastDocument) {
+    const QString t = TPaths::DataRoot() + "Export/Templates/Broken/";
+    WriteFile(t + "Good.xsl", Stylesheet);
+    WriteFile(t + "Not xml.xsl", "<xsl:stylesheet <<");
+    WriteFile(t + "Not xslt.xsl", "<?xml version=\"1.0\"?><html/>");
+    TReportGeneratorViewForm view;
+    view.BuildDocumentTree();
+    QTreeWidget* tree = view.DocumentTreeList;
+    tree->setCurrentItem(tree->findItems("Good", Qt::MatchRecursive).value(0));
+    view.GenerateDocument();
+    const QByteArray good = ReadFile(view.Generator().HtmlFile());
+    ASSERT_TRUE(good.contains("<p>Erik</p>"));
+
+    for (const QString& name : {"Not xml", "Not xslt"}) {
+        m_messages->shown.clear();
+        tree->setCurrentItem(tree->findItems(name, Qt::MatchRecursive).value(0));
+        view.GenerateDocument();
+        ASSERT_EQ(m_messages->shown.size(), 1u) << name.toStdString();
+        EXPECT_TRUE(m_messages->shown[0].text.contains(name + ".xsl"));
+        EXPECT_EQ(ReadFile(view.Generator().HtmlFile()), good);
+    }
+
+    m_messages->shown.clear();
+    WriteFile(view.Generator().DataFile(), "<document><players>");
+    tree->setCurrentItem(tree->findItems("Good", Qt::MatchRecursive).value(0));
+    view.GenerateDocument();
+    ASSERT_EQ(m_messages->shown.size(), 1u);
+    EXPECT_TRUE(m_messages->shown[0].text.contains("report data file"));
+    EXPECT_EQ(ReadFile(view.Generator().HtmlFile()), good);
+    EXPECT_TRUE(view.RV_CreateHTMLAction->isEnabled());
+}
+
+TEST_F(ReportGenerationTest, WithoutReportDataNothingIsWritten) {
+    QFile::remove(TPaths::DataRoot() + "Export/exportfromReportview.xml");
+    WriteFile(TPaths::DataRoot() + "Export/Templates/Good.xsl", Stylesheet);
+    TReportGeneratorViewForm view;
+    view.BuildDocumentTree();
+    view.DocumentTreeList->setCurrentItem(
+        view.DocumentTreeList->findItems("Good", Qt::MatchRecursive).value(0));
+    view.GenerateDocument();
+    EXPECT_FALSE(QFile::exists(view.Generator().HtmlFile()));
+    EXPECT_TRUE(m_messages->shown.empty());
+}
+
+TEST_F(ReportGenerationTest, InformationPaneToggleIsRemembered) {
+    TReportGeneratorViewForm view;
+    view.show();
+    ASSERT_TRUE(view.ReportGeneratorViewContainerPanel->isVisible());
+    view.ContainerPanelButton->click();
+    EXPECT_FALSE(view.ReportGeneratorViewContainerPanel->isVisible());
+    EXPECT_FALSE(view.RV_InformationVisibleAction->isChecked());
+    TReportGeneratorViewForm later;
+    EXPECT_FALSE(later.RV_InformationVisibleAction->isChecked());
+    later.RV_InformationVisibleAction->trigger();
+    EXPECT_TRUE(later.RV_InformationVisibleAction->isChecked());
+}
+
+TEST_F(ReportGenerationTest, SaveAsPdfWritesAPdfFile) {
+    WriteFile(TPaths::DataRoot() + "Export/Templates/Good.xsl", Stylesheet);
+    TReportGeneratorViewForm view;
+    view.BuildDocumentTree();
+    view.DocumentTreeList->setCurrentItem(
+        view.DocumentTreeList->findItems("Good", Qt::MatchRecursive).value(0));
+    QSignalSpy loaded(view.Browser, &TBrowserView::LoadFinished);
+    view.GenerateDocument();
+    ASSERT_TRUE(loaded.wait(15000));
+    const QString pdf = TPaths::DataRoot() + "Export/report.pdf";
+    m_files->Answer(pdf);
+    QSignalSpy saved(view.Browser, &TBrowserView::PdfSaved);
+    view.RV_SaveAsPdfAction->trigger();
+    ASSERT_TRUE(saved.wait(20000));
+    EXPECT_TRUE(saved.first().at(1).toBool());
+    EXPECT_TRUE(ReadFile(pdf).startsWith("%PDF"));
+    ASSERT_FALSE(m_files->requests.empty());
+    EXPECT_TRUE(m_files->requests.back().folder.startsWith(TPaths::DataRoot() + "Export"));
+}

@@ -9,6 +9,7 @@
 #include "reports/PrintPreviewForm.h"
 #include "shell/BuildClass.h"
 #include "shell/ProgressForm.h"
+#include "statistics/StatisticsViewForm.h"
 
 TProgram::TProgram()
     : m_builder(std::make_unique<TBuildClass>()), m_settings(std::make_unique<TSettings>()) {
@@ -27,6 +28,7 @@ TProgram::~TProgram() {
 TMainFormSetup TProgram::Setup() {
     TMainFormSetup setup;
     setup.management = [](QWidget* parent) { return new TManagmentViewForm(nullptr, parent); };
+    setup.statistics = [](QWidget* parent) { return new TStatisticsViewForm(nullptr, parent); };
 
     TDialogs& d = setup.dialogs;
     d.ShowImagePreview = ShowImagePreview;

@@ -1,5 +1,6 @@
 #include "statistics/BirthdayFigures.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 
@@ -14,12 +15,27 @@ QString TBirthdayFigures::AverageText(double average) {
     // Halves go to the even number.
     const int previous = std::fegetround();
     std::fesetround(FE_TONEAREST);
-    const int days = static_cast<int>(std::nearbyint((average - whole) * 365.0));
+    int days = static_cast<int>(std::nearbyint((average - whole) * 365.0));
     std::fesetround(previous);
-    const int years = static_cast<int>(whole);
+    int years = static_cast<int>(whole);
+    if (days == 365) {
+        // 16.9995 years is 17 years, not "16 years 365 days".
+        ++years;
+        days = 0;
+    }
     if (days == 0)
         return QStringLiteral("%1 years").arg(years);
     return QStringLiteral("%1 years %2 days").arg(years).arg(days);
+}
+
+void TBirthdayFigures::OrderByBirthday(TPlayerList& players) {
+    std::erase_if(players, [](const auto& player) {
+        return player->age_month < 1 || player->age_month > 12;
+    });
+    std::stable_sort(players.begin(), players.end(), [](const auto& a, const auto& b) {
+        return a->age_month != b->age_month ? a->age_month < b->age_month
+                                            : a->age_day < b->age_day;
+    });
 }
 
 void TBirthdayFigures::Compute(const TPlayerList& players, const QDate& today) {

@@ -27,6 +27,11 @@ public:
     // "28 years 122 days", or "28 years" when the days round to 0.
     static QString AverageText(double average);
 
+    // Keeps the players born in a month 1 to 12, ordered by month, then day, then their
+    // order in the list: what reading month by month with the players of each month by
+    // day gives, in one pass over the table instead of twelve index walks.
+    static void OrderByBirthday(TPlayerList& players);
+
     void Compute(const TPlayerList& players, const QDate& today);
 
     const std::vector<TEntry>& Entries() const { return m_entries; }

@@ -153,9 +153,10 @@ void TBirthdaySubForm::Refresh() {
     m_players.clear();
     TDataBaseDataModule* store = Glo().OpenStore();
     EmptyStateLabel->setVisible(!store);
-    if (store)
-        for (int month = 1; month <= 12; ++month)
-            store->GetPlayersByBirthMonth(month, m_players);
+    if (store) {
+        store->GetPlayers(m_players);
+        TBirthdayFigures::OrderByBirthday(m_players);
+    }
     m_figures.Compute(m_players, Today());
     m_model->SetPlayers(&m_players, &m_figures);
 

@@ -177,6 +177,25 @@ TEST_F(BirthdayTest, ListsPlayersByMonthWithAgeAndNextBirthday) {
     EXPECT_TRUE(m_form.TreeList->isExpanded(may));
 }
 
+// The list holds what reading month by month gives: by month, by day, equal days in the
+// data store's order; players without a birth month are left out.
+TEST_F(BirthdayTest, ListOrderIsTheMonthByMonthQueryOrder) {
+    AddAll({{"Dec", 1990, 12, 5}, {"TieA", 1980, 3, 9}, {"NoMonth", 1990, 0, 4},
+            {"Early", 2000, 3, 1}, {"TieB", 1970, 3, 9}, {"Jan", 1995, 1, 31},
+            {"BadMonth", 1990, 13, 1}, {"TieC", 1999, 3, 9}});
+    ShowOn(QDate(2024, 5, 10));
+    TPlayerList expected;
+    for (int month = 1; month <= 12; ++month)
+        m_store.GetPlayersByBirthMonth(month, expected);
+    QStringList listed, queried;
+    for (const auto& player : m_form.Players())
+        listed << player->name_first;
+    for (const auto& player : expected)
+        queried << player->name_first;
+    EXPECT_EQ(listed, queried);
+    EXPECT_EQ(listed, QStringList({"Jan", "Early", "TieA", "TieB", "TieC", "Dec"}));
+}
+
 // A stored date that is no calendar date neither stops the refresh nor enters a figure.
 TEST_F(BirthdayTest, InvalidDatesAreListedWithoutAgeAndLeftOutOfTheFigures) {
     AddAll({{"April31", 1990, 4, 31}, {"Valid", 1990, 6, 1}, {"DayZero", 1970, 5, 0},
@@ -221,6 +240,17 @@ TEST_F(BirthdayTest, DaysUntilBirthdayCountsDayOfYearNumbers) {
         EXPECT_EQ(TBirthdayFigures::DaysUntilBirthday(c.birth, c.today), c.days)
             << c.birth.toString(Qt::ISODate).toStdString() << " on "
             << c.today.toString(Qt::ISODate).toStdString();
+}
+
+TEST_F(BirthdayTest, AverageTextRoundsDaysHalfToEvenAndCarriesAWholeYear) {
+    struct Case {
+        double average;
+        const char* text;
+    };
+    for (const Case& c : {Case{28.0 + 1.0 / 3.0, "28 years 122 days"}, Case{30.0, "30 years"},
+                          Case{20.5, "20 years 182 days"}, Case{20.25, "20 years 91 days"},
+                          Case{16.9995, "17 years"}, Case{0.0, "0 years"}})
+        EXPECT_EQ(TBirthdayFigures::AverageText(c.average), c.text) << c.average;
 }
 
 TEST_F(BirthdayTest, SummaryReadsNotAvailableUntilTheFirstRefresh) {

@@ -28,17 +28,20 @@ QString TBirthdayFigures::AverageText(double average) {
     return QStringLiteral("%1 years %2 days").arg(years).arg(days);
 }
 
-void TBirthdayFigures::OrderByBirthday(TPlayerList& players) {
-    std::erase_if(players, [](const auto& player) {
-        return player->age_month < 1 || player->age_month > 12;
-    });
-    std::stable_sort(players.begin(), players.end(), [](const auto& a, const auto& b) {
+TBirthdayFigures::TPlayerRefs TBirthdayFigures::OrderByBirthday(const TPlayerList& players) {
+    TPlayerRefs ordered;
+    ordered.reserve(players.size());
+    for (const auto& player : players)
+        if (player->age_month >= 1 && player->age_month <= 12)
+            ordered.push_back(player.get());
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto* a, const auto* b) {
         return a->age_month != b->age_month ? a->age_month < b->age_month
                                             : a->age_day < b->age_day;
     });
+    return ordered;
 }
 
-void TBirthdayFigures::Compute(const TPlayerList& players, const QDate& today) {
+void TBirthdayFigures::Compute(const TPlayerRefs& players, const QDate& today) {
     m_entries.assign(players.size(), TEntry{});
     m_validCount = 0;
     m_average = 0;

@@ -13,6 +13,9 @@
 // 0) gets no age and is left out of every figure.
 class TBirthdayFigures {
 public:
+    // Players of an owning list, in another order.
+    using TPlayerRefs = std::vector<const TPlayerInfo*>;
+
     struct TEntry {
         bool valid = false;
         int age = 0;       // completed years on the day
@@ -27,12 +30,14 @@ public:
     // "28 years 122 days", or "28 years" when the days round to 0.
     static QString AverageText(double average);
 
-    // Keeps the players born in a month 1 to 12, ordered by month, then day, then their
-    // order in the list: what reading month by month with the players of each month by
-    // day gives, in one pass over the table instead of twelve index walks.
-    static void OrderByBirthday(TPlayerList& players);
+    // The players born in a month 1 to 12, ordered by month, then day, then their order
+    // in the list: what reading month by month with the players of each month by day
+    // gives, from one pass over the table instead of twelve index walks. The list itself
+    // keeps its order, so that it is freed in the order it was allocated (much cheaper
+    // for the allocator on many players).
+    static TPlayerRefs OrderByBirthday(const TPlayerList& players);
 
-    void Compute(const TPlayerList& players, const QDate& today);
+    void Compute(const TPlayerRefs& players, const QDate& today);
 
     const std::vector<TEntry>& Entries() const { return m_entries; }
     const TEntry& Entry(int index) const { return m_entries[static_cast<size_t>(index)]; }

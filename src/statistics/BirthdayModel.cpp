@@ -9,7 +9,7 @@ constexpr quintptr MonthNode = 0;
 
 TBirthdayModel::TBirthdayModel(QObject* parent) : QAbstractItemModel(parent) {}
 
-void TBirthdayModel::SetPlayers(const TPlayerList* players, const TBirthdayFigures* figures) {
+void TBirthdayModel::SetPlayers(const TBirthdayFigures::TPlayerRefs* players, const TBirthdayFigures* figures) {
     beginResetModel();
     m_players = players;
     m_figures = figures;
@@ -40,7 +40,7 @@ int TBirthdayModel::PlayerIndex(const QModelIndex& index) const {
 
 const TPlayerInfo* TBirthdayModel::Player(const QModelIndex& index) const {
     const int at = PlayerIndex(index);
-    return at < 0 ? nullptr : (*m_players)[static_cast<size_t>(at)].get();
+    return at < 0 ? nullptr : (*m_players)[static_cast<size_t>(at)];
 }
 
 QModelIndex TBirthdayModel::IndexOf(int playerIndex) const {

@@ -18,7 +18,7 @@ public:
     explicit TBirthdayModel(QObject* parent = nullptr);
 
     // players: month by month, January first (not owned; kept until the next call).
-    void SetPlayers(const TPlayerList* players, const TBirthdayFigures* figures);
+    void SetPlayers(const TBirthdayFigures::TPlayerRefs* players, const TBirthdayFigures* figures);
 
     // The player of a row; nullptr for a month node or an invalid index.
     const TPlayerInfo* Player(const QModelIndex& index) const;
@@ -42,7 +42,7 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
-    const TPlayerList* m_players = nullptr;
+    const TBirthdayFigures::TPlayerRefs* m_players = nullptr;
     const TBirthdayFigures* m_figures = nullptr;
     // m_start[m - 1] is the list position of month m's first player; m_start[12] the end.
     std::array<int, 13> m_start{};

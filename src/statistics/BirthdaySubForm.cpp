@@ -151,11 +151,12 @@ void TBirthdaySubForm::Refresh() {
     // The view lets go of the rows before the list they point into changes.
     m_model->SetPlayers(nullptr, nullptr);
     m_players.clear();
+    m_list.clear();
     TDataBaseDataModule* store = Glo().OpenStore();
     EmptyStateLabel->setVisible(!store);
     if (store) {
-        store->GetPlayers(m_players);
-        TBirthdayFigures::OrderByBirthday(m_players);
+        store->GetPlayers(m_list);
+        m_players = TBirthdayFigures::OrderByBirthday(m_list);
     }
     m_figures.Compute(m_players, Today());
     m_model->SetPlayers(&m_players, &m_figures);
@@ -210,9 +211,9 @@ void TBirthdaySubForm::SetLabel(TSummaryLabel which, const QString& text, int pl
 }
 
 const TPlayerInfo* TBirthdaySubForm::FindPlayer(int playerId) const {
-    for (const auto& player : m_players)
+    for (const TPlayerInfo* player : m_players)
         if (player->playerid == playerId)
-            return player.get();
+            return player;
     return nullptr;
 }
 

@@ -37,7 +37,8 @@ public:
     void PinToday(const QDate& today) { m_pinnedToday = today; }
     QDate Today() const;
 
-    const TPlayerList& Players() const { return m_players; }
+    // The listed players, month by month.
+    const TBirthdayFigures::TPlayerRefs& Players() const { return m_players; }
     const TBirthdayFigures& Figures() const { return m_figures; }
     TBirthdayModel* Model() const { return m_model; }
     bool RefreshPending() const { return m_refreshOnShow; }
@@ -76,7 +77,8 @@ private:
     void Hover(TSummaryLabel which, bool entered);
     const TPlayerInfo* FindPlayer(int playerId) const;
 
-    TPlayerList m_players;
+    TPlayerList m_list; // as the data store gave them
+    TBirthdayFigures::TPlayerRefs m_players;
     TBirthdayFigures m_figures;
     TBirthdayModel* m_model = nullptr;
     QDate m_pinnedToday;

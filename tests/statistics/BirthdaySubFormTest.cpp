@@ -44,7 +44,7 @@ protected:
     }
     // The tree row of the player with the first name: name, birthdate, age, next birthday.
     QStringList Row(const QString& first) const {
-        const TPlayerList& players = m_form.Players();
+        const auto& players = m_form.Players();
         for (size_t i = 0; i < players.size(); ++i)
             if (players[i]->name_first == first) {
                 QStringList texts;

@@ -12,6 +12,7 @@
 #include "reports/ReportGeneratorViewForm.h"
 #include "shell/BuildClass.h"
 #include "shell/ProgressForm.h"
+#include "statistics/StatisticsViewForm.h"
 
 TProgram::TProgram()
     : m_builder(std::make_unique<TBuildClass>()), m_settings(std::make_unique<TSettings>()) {
@@ -31,6 +32,7 @@ TMainFormSetup TProgram::Setup() {
     TMainFormSetup setup;
     setup.management = [](QWidget* parent) { return new TManagmentViewForm(nullptr, parent); };
     setup.reports = [](QWidget* parent) { return new TReportGeneratorViewForm(nullptr, parent); };
+    setup.statistics = [](QWidget* parent) { return new TStatisticsViewForm(nullptr, parent); };
 
     TDialogs& d = setup.dialogs;
     d.ShowImagePreview = ShowImagePreview;

@@ -1,0 +1,92 @@
+#include "statistics/BirthdayFigures.h"
+
+#include <algorithm>
+#include <cfenv>
+#include <cmath>
+
+int TBirthdayFigures::DaysUntilBirthday(const QDate& birthDate, const QDate& today) {
+    const int a = today.dayOfYear();
+    const int b = birthDate.dayOfYear();
+    return a < b ? b - a : 365 - a + b;
+}
+
+QString TBirthdayFigures::AverageText(double average) {
+    const double whole = std::floor(average);
+    // Halves go to the even number.
+    const int previous = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    int days = static_cast<int>(std::nearbyint((average - whole) * 365.0));
+    std::fesetround(previous);
+    int years = static_cast<int>(whole);
+    if (days == 365) {
+        // 16.9995 years is 17 years, not "16 years 365 days".
+        ++years;
+        days = 0;
+    }
+    if (days == 0)
+        return QStringLiteral("%1 years").arg(years);
+    return QStringLiteral("%1 years %2 days").arg(years).arg(days);
+}
+
+TBirthdayFigures::TPlayerRefs TBirthdayFigures::OrderByBirthday(const TPlayerList& players) {
+    TPlayerRefs ordered;
+    ordered.reserve(players.size());
+    for (const auto& player : players)
+        if (player->age_month >= 1 && player->age_month <= 12)
+            ordered.push_back(player.get());
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto* a, const auto* b) {
+        return a->age_month != b->age_month ? a->age_month < b->age_month
+                                            : a->age_day < b->age_day;
+    });
+    return ordered;
+}
+
+void TBirthdayFigures::Compute(const TPlayerRefs& players, const QDate& today) {
+    m_entries.assign(players.size(), TEntry{});
+    m_validCount = 0;
+    m_average = 0;
+    m_oldest = m_youngest = -1;
+    m_next.clear();
+
+    // The next birthdays: the smallest distances, earlier players first on equal ones.
+    struct TCandidate {
+        int days;
+        int index;
+    };
+    std::vector<TCandidate> next;
+    next.reserve(NextCount + 1);
+
+    double sum = 0;
+    for (size_t i = 0; i < players.size(); ++i) {
+        const TPlayerInfo& player = *players[i];
+        const QDate birth(player.age_year, player.age_month, player.age_day);
+        if (!birth.isValid())
+            continue;
+        TEntry& entry = m_entries[i];
+        entry.valid = true;
+        entry.age = player.Age(today);
+        entry.daysUntil = DaysUntilBirthday(birth, today);
+        const int index = static_cast<int>(i);
+
+        sum += entry.age;
+        ++m_validCount;
+        // Equal ages keep the earlier player.
+        if (m_oldest < 0 || entry.age > m_entries[static_cast<size_t>(m_oldest)].age)
+            m_oldest = index;
+        if (m_youngest < 0 || entry.age < m_entries[static_cast<size_t>(m_youngest)].age)
+            m_youngest = index;
+
+        if (next.size() < NextCount || entry.daysUntil < next.back().days) {
+            auto at = next.end();
+            while (at != next.begin() && (at - 1)->days > entry.daysUntil)
+                --at;
+            next.insert(at, {entry.daysUntil, index});
+            if (next.size() > NextCount)
+                next.pop_back();
+        }
+    }
+    if (m_validCount > 0)
+        m_average = sum / m_validCount;
+    for (const TCandidate& candidate : next)
+        m_next.push_back(candidate.index);
+}

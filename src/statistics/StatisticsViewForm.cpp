@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMenu>
 #include <QSplitter>
 #include <QTreeWidget>
@@ -103,8 +104,10 @@ void TStatisticsViewForm::CreateActions() {
 }
 
 void TStatisticsViewForm::BuildLayout() {
-    auto* layout = new QHBoxLayout(this);
+    auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(BV_NoDatabaseLabel);
     MainSplitter = new QSplitter(Qt::Horizontal, this);
     MainSplitter->setObjectName("MainSplitter");
     MainSplitter->setHandleWidth(4);

@@ -9,6 +9,7 @@
 #include "reports/PrintPreviewForm.h"
 #include "shell/BuildClass.h"
 #include "shell/ProgressForm.h"
+#include "store/DBOperationsForm.h"
 
 TProgram::TProgram()
     : m_builder(std::make_unique<TBuildClass>()), m_settings(std::make_unique<TSettings>()) {
@@ -32,5 +33,8 @@ TMainFormSetup TProgram::Setup() {
     d.ShowImagePreview = ShowImagePreview;
     d.ShowPrintPreview = ShowPrintPreview;
     d.ShowTextFileExport = ShowTextFileExport;
+    d.ShowDatabaseOperations = [](QWidget* parent) { return ShowDatabaseOperations(parent); };
+    d.BackupDatabase = BackupDatabase;
+    d.RestoreDatabase = RestoreDatabase;
     return setup;
 }

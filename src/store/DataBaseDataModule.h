@@ -47,6 +47,10 @@ public:
     // Closes, opens the file, records it as active, checks the version table.
     void OpenDatabaseFile(const QString& path);
     void CloseDatabase();
+    // Opens another database file after checking it (an intact SQLite file holding the
+    // program's tables) and records it as active. When that fails, the database open
+    // before stays open and active, and the failure reaches the caller.
+    void SwitchDatabaseFile(const QString& path);
     bool IsOpen() const override;
     // The open file; empty when none is open.
     QString DatabaseFile() const;

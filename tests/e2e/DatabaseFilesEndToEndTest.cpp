@@ -1,3 +1,4 @@
+#include "DemoMainWindow.h"
 #include "app/Glo.h"
 #include "app/KIVRegistry.h"
 #include "app/Paths.h"
@@ -70,17 +71,7 @@ QString ClubShown(const TManagmentViewForm& view) {
 // another file deleted and the backup restored, each step seen in the dialog and view.
 TEST(DatabaseFilesEndToEnd, NewOpenRenameBackupDeleteRestore) {
     TProgram program;
-    TMainFormSetup setup = TProgram::Setup();
-    setup.dataStore = [] {
-        auto* store = new TDataBaseDataModule(); // lives until the process ends
-        store->DataModuleCreate();
-        store->OpenDatabaseFile(TPaths::DataRoot() + "Data/Demo DB.kiv");
-        return store;
-    };
-    auto mainForm = std::make_unique<TMainForm>(setup);
-    mainForm->resize(1200, 800);
-    mainForm->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(mainForm.get()));
+    auto mainForm = ShowMainWindowOnDemo();
     TMessageRecorder messages;
     TFileDialogAnswers files;
     TDataBaseDataModule& store = *Glo().DataStore();
@@ -157,4 +148,7 @@ TEST(DatabaseFilesEndToEnd, NewOpenRenameBackupDeleteRestore) {
     EXPECT_EQ(rows, QStringList({"Demo DB", "Season 2027 Spring", "Season backup (Active)"}));
 
     mainForm.reset();
+    // The data store outlives the window: later tests of this process find the
+    // demonstration database open again.
+    store.OpenDatabaseFile(data + "Demo DB.kiv");
 }

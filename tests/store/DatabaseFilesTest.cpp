@@ -77,6 +77,13 @@ protected:
         info.name_official = club;
         m_store.AddClub(info);
     }
+    // The store is open on the file, which is the active database, with that club.
+    void ExpectOpenOn(const QString& path, const QString& club) {
+        EXPECT_EQ(Registry().ReadActiveDatabase(), path);
+        EXPECT_TRUE(m_store.IsOpen());
+        EXPECT_EQ(m_store.DatabaseFile(), path);
+        EXPECT_EQ(ClubOf(m_store), club);
+    }
     QString ClubOf(TDataBaseDataModule& store) {
         TClubInfo club;
         store.GetClub(club);
@@ -201,13 +208,11 @@ TEST_F(DatabaseFilesTest, RenamingTheActiveDatabaseReopensItUnderItsNewName) {
     const QString club = Database("Club.kiv");
     OpenWithClub(club, "Spring Club");
     const TKIVDatabaseList list = TDatabaseFiles::List();
-    const QString spring = TDatabaseFiles::RenameDatabase(&m_store, *Entry(list, "Club.kiv"), "Spring");
+    const QString spring =
+        TDatabaseFiles::RenameDatabase(&m_store, *Entry(list, "Club.kiv"), "Spring");
     EXPECT_EQ(spring, m_data + "Spring.kiv");
     EXPECT_FALSE(QFileInfo::exists(club));
-    EXPECT_EQ(Registry().ReadActiveDatabase(), spring);
-    EXPECT_TRUE(m_store.IsOpen());
-    EXPECT_EQ(m_store.DatabaseFile(), spring);
-    EXPECT_EQ(ClubOf(m_store), "Spring Club");
+    ExpectOpenOn(spring, "Spring Club");
 }
 
 TEST_F(DatabaseFilesTest, RenamingAnotherDatabaseLeavesTheOpenOneAlone) {
@@ -217,9 +222,7 @@ TEST_F(DatabaseFilesTest, RenamingAnotherDatabaseLeavesTheOpenOneAlone) {
     const TKIVDatabaseList list = TDatabaseFiles::List();
     TDatabaseFiles::RenameDatabase(&m_store, *Entry(list, "Old.kiv"), "Older");
     EXPECT_EQ(Files(), QStringList({"Club.kiv", "KIVDB.dat", "Older.kiv"}));
-    EXPECT_EQ(m_store.DatabaseFile(), club);
-    EXPECT_EQ(Registry().ReadActiveDatabase(), club);
-    EXPECT_EQ(ClubOf(m_store), "Club");
+    ExpectOpenOn(club, "Club");
 }
 
 TEST_F(DatabaseFilesTest, ARefusedRenameIsReportedAndTheActiveDatabaseStaysOpen) {
@@ -241,10 +244,7 @@ TEST_F(DatabaseFilesTest, ARefusedRenameIsReportedAndTheActiveDatabaseStaysOpen)
     }
     EXPECT_TRUE(QFileInfo::exists(club));
     EXPECT_FALSE(QFileInfo::exists(m_data + "Spring.kiv"));
-    EXPECT_EQ(Registry().ReadActiveDatabase(), club);
-    EXPECT_TRUE(m_store.IsOpen());
-    EXPECT_EQ(m_store.DatabaseFile(), club);
-    EXPECT_EQ(ClubOf(m_store), "Club");
+    ExpectOpenOn(club, "Club");
 }
 
 TEST_F(DatabaseFilesTest, DeleteRemovesTheFileAndAStaleJournalButNeverTheActiveDatabase) {
@@ -477,11 +477,9 @@ TEST_F(DatabaseFilesTest, SwitchingToAFileThatFailsKeepsThePreviousDatabaseOpenA
         WriteFile(folder + "/Text.kiv", "just some text, long enough to be no header at all"),
         other, folder + "/Missing.kiv", WriteFile(folder + "/Damaged.kiv", damaged)};
     for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
         ExpectError([&] { m_store.SwitchDatabaseFile(path); }, "EDatabaseError");
-        EXPECT_TRUE(m_store.IsOpen()) << path.toStdString();
-        EXPECT_EQ(m_store.DatabaseFile(), club);
-        EXPECT_EQ(Registry().ReadActiveDatabase(), club);
-        EXPECT_EQ(ClubOf(m_store), "Still Here");
+        ExpectOpenOn(club, "Still Here");
     }
     EXPECT_EQ(TRawConnection(other).Count("SELECT count(*) FROM sqlite_master"), 1);
 

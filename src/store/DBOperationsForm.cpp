@@ -223,7 +223,7 @@ void TDBOperationsForm::RenameActionExecute() {
     } catch (const EPalvaneError& error) {
         TMessageDialogs::ShowException(error, this);
     }
-    if (wasActive)
+    if (wasActive && !renamed.isEmpty())
         m_activeChanged = true;
     FillList(renamed.isEmpty() ? selected.FullPath() : renamed);
 }

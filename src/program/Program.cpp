@@ -13,6 +13,7 @@
 #include "shell/BuildClass.h"
 #include "shell/ProgressForm.h"
 #include "statistics/StatisticsViewForm.h"
+#include "store/DBOperationsForm.h"
 
 TProgram::TProgram()
     : m_builder(std::make_unique<TBuildClass>()), m_settings(std::make_unique<TSettings>()) {
@@ -40,5 +41,8 @@ TMainFormSetup TProgram::Setup() {
     d.ShowChangeData = [](int& selected, QWidget* parent) { return ShowChangeData(selected, parent); };
     d.ShowDownloadTemplates = [](QWidget* parent) { return ShowDownloadTemplates(parent); };
     d.ShowTextFileExport = ShowTextFileExport;
+    d.ShowDatabaseOperations = [](QWidget* parent) { return ShowDatabaseOperations(parent); };
+    d.BackupDatabase = BackupDatabase;
+    d.RestoreDatabase = RestoreDatabase;
     return setup;
 }

@@ -159,7 +159,10 @@ TFileDialogs::TRequest DatabaseFileRequest(const QString& folder) {
 } // namespace
 
 QString TCommonActionsDataModule::DBSaveDialog(const QString& folder, QWidget* parent) const {
-    return TFileDialogs::GetSaveFileName(DatabaseFileRequest(folder), parent);
+    // The backup asks itself before it replaces a file, also when a test answers.
+    TFileDialogs::TRequest request = DatabaseFileRequest(folder);
+    request.confirmOverwrite = false;
+    return TFileDialogs::GetSaveFileName(request, parent);
 }
 
 QString TCommonActionsDataModule::DBOpenDialog(const QString& folder, QWidget* parent) const {

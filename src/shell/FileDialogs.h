@@ -17,6 +17,8 @@ public:
         QString folder;
         QString filter;
         QString defaultSuffix;
+        // Off when the caller asks itself before replacing a file (the hook never asks).
+        bool confirmOverwrite = true;
     };
     // Gives the chosen file, or the empty text for a cancelled dialog.
     using THook = std::function<QString(const TRequest&)>;

@@ -49,14 +49,18 @@ public:
     // Seeds the data root on the first start, records it, runs the housekeeping and
     // opens the active database, else Data/KIVDB.kiv, else Data/Demo DB.kiv.
     void DataModuleCreate();
-    // Closes, opens the file, records it as active, checks the version table.
-    // Opens a Palvane database: a file that is missing, unreadable, locked, not SQLite or
+    // Closes, opens the file, records it as active, checks the version table. Only a
+    // Palvane database: a file that is missing, unreadable, locked, not SQLite or
     // without the program's tables is refused with a message that names it and says why,
     // is not written to, and leaves no database open.
     void OpenDatabaseFile(const QString& path);
     // The start of every refusal's message.
     static const QString OpenErrorStart;
     void CloseDatabase();
+    // Opens another database file after checking it (an intact SQLite file holding the
+    // program's tables) and records it as active. When that fails, the database open
+    // before stays open and active, and the failure reaches the caller.
+    void SwitchDatabaseFile(const QString& path);
     bool IsOpen() const;
     // The open file; empty when none is open.
     QString DatabaseFile() const;

@@ -1,5 +1,6 @@
 #include "app/Glo.h"
 #include "app/Paths.h"
+#include "DemoMainWindow.h"
 #include "program/Program.h"
 #include "shell/BuildClass.h"
 #include "shell/ClubTreeModel.h"
@@ -57,17 +58,7 @@ TEST(ManagementViewEndToEnd, WalksFromTheTreeThroughFilterAndSortToDeletingAPlay
     // demonstration database there is the copy the test works on.
     const QString copy = TPaths::DataRoot() + "Data/Demo DB.kiv";
     TProgram program;
-    TMainFormSetup setup = TProgram::Setup();
-    setup.dataStore = [] {
-        auto* store = new TDataBaseDataModule(); // lives until the process ends
-        store->DataModuleCreate();
-        store->OpenDatabaseFile(TPaths::DataRoot() + "Data/Demo DB.kiv");
-        return store;
-    };
-    auto mainForm = std::make_unique<TMainForm>(setup);
-    mainForm->resize(1200, 800);
-    mainForm->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(mainForm.get()));
+    auto mainForm = ShowMainWindowOnDemo();
     TDataBaseDataModule& store = *Glo().DataStore();
     ASSERT_EQ(store.DatabaseFile(), copy);
 

@@ -1,0 +1,358 @@
+#include "store/DBOperationsForm.h"
+
+#include "app/Glo.h"
+#include "app/KIVRegistry.h"
+#include "app/Progress.h"
+#include "platform/PalvaneError.h"
+#include "shell/CommonActionsDataModule.h"
+#include "shell/MainEventHandler.h"
+#include "shell/MessageDialogs.h"
+#include "store/DataBaseDataModule.h"
+#include "store/DatabaseFiles.h"
+#include "store/RenameDBForm.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int EntryRole = Qt::UserRole;
+
+// A push button that stands for an action: its caption, state and command.
+QPushButton* ActionButton(QAction* action, QWidget* parent) {
+    auto* button = new QPushButton(action->text(), parent);
+    button->setEnabled(action->isEnabled());
+    QObject::connect(button, &QPushButton::clicked, action, &QAction::trigger);
+    QObject::connect(action, &QAction::changed, button,
+                     [button, action] { button->setEnabled(action->isEnabled()); });
+    return button;
+}
+
+QAction* NewFormAction(const QString& caption, const QKeySequence& shortcut, QWidget* form) {
+    auto* action = new QAction(caption, form);
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    form->addAction(action);
+    return action;
+}
+
+} // namespace
+
+TDBOperationsForm::TDBOperationsForm(TDataBaseDataModule* store, QWidget* parent)
+    : QDialog(parent), m_store(store) {
+    setWindowTitle(QStringLiteral("Database Operations"));
+
+    NewAction = NewFormAction(QStringLiteral("&New..."), QKeySequence(Qt::CTRL | Qt::Key_N), this);
+    NewAction->setObjectName(QStringLiteral("NewAction"));
+    RenameAction = NewFormAction(QStringLiteral("Rename..."), QKeySequence(Qt::Key_F2), this);
+    RenameAction->setObjectName(QStringLiteral("RenameAction"));
+    DeleteAction = NewFormAction(QStringLiteral("Delete"), QKeySequence(Qt::Key_Delete), this);
+    DeleteAction->setObjectName(QStringLiteral("DeleteAction"));
+    connect(NewAction, &QAction::triggered, this, &TDBOperationsForm::NewActionExecute);
+    connect(RenameAction, &QAction::triggered, this, &TDBOperationsForm::RenameActionExecute);
+    connect(DeleteAction, &QAction::triggered, this, &TDBOperationsForm::DeleteActionExecute);
+
+    DescriptionTextLabel = new QLabel(QString::fromLatin1(Description), this);
+    DescriptionTextLabel->setWordWrap(true);
+
+    DBTreeList = new QTreeWidget(this);
+    DBTreeList->setObjectName(QStringLiteral("DBTreeList"));
+    DBTreeList->setColumnCount(1);
+    DBTreeList->setHeaderHidden(true);
+    DBTreeList->setRootIsDecorated(false);
+    DBTreeList->setItemsExpandable(false);
+    DBTreeList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBTreeList->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBTreeList->setMinimumSize(260, 200);
+    DBTreeList->setContextMenuPolicy(Qt::CustomContextMenu);
+    PopupMenu = new QMenu(this);
+    PopupMenu->addAction(NewAction);
+    PopupMenu->addAction(RenameAction);
+    PopupMenu->addAction(DeleteAction);
+    connect(DBTreeList, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        PopupMenu->popup(DBTreeList->viewport()->mapToGlobal(at));
+    });
+    connect(DBTreeList, &QTreeWidget::itemSelectionChanged, this,
+            &TDBOperationsForm::DBTreeListChangeNode);
+    connect(DBTreeList, &QTreeWidget::itemDoubleClicked, this,
+            &TDBOperationsForm::DBTreeListDblClick);
+
+    NewButton = ActionButton(NewAction, this);
+    RenameButton = ActionButton(RenameAction, this);
+    DeleteButton = ActionButton(DeleteAction, this);
+    auto* side = new QVBoxLayout;
+    side->addWidget(NewButton);
+    side->addWidget(RenameButton);
+    side->addWidget(DeleteButton);
+    side->addStretch();
+
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(DBTreeList, 1);
+    middle->addLayout(side);
+
+    OpenButton = new QPushButton(QStringLiteral("Open"), this);
+    OpenButton->setDefault(true);
+    CancelButton = new QPushButton(QStringLiteral("Cancel"), this);
+    connect(OpenButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(OpenButton);
+    bottom->addWidget(CancelButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(DescriptionTextLabel);
+    layout->addLayout(middle, 1);
+    layout->addLayout(bottom);
+
+    setTabOrder(DBTreeList, NewButton);
+    setTabOrder(NewButton, RenameButton);
+    setTabOrder(RenameButton, DeleteButton);
+    setTabOrder(DeleteButton, OpenButton);
+    setTabOrder(OpenButton, CancelButton);
+
+    FillList();
+    DBTreeList->setFocus();
+    resize(440, 320);
+    setFixedSize(size());
+}
+
+TDBOperationsForm::~TDBOperationsForm() = default;
+
+void TDBOperationsForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_centred)
+        return;
+    m_centred = true;
+    if (const QScreen* where = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(where->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+void TDBOperationsForm::FillList(const QString& selectPath) {
+    m_entries = TDatabaseFiles::List();
+    DBTreeList->clear();
+    QTreeWidgetItem* selected = nullptr;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        const TKIVDatabase& entry = *m_entries[i];
+        QString text = entry.DisplayName();
+        if (entry.Active())
+            text += QStringLiteral(" (Active)");
+        auto* item = new QTreeWidgetItem(DBTreeList, {text});
+        item->setData(0, EntryRole, qulonglong(i));
+        if (!selectPath.isEmpty() && entry.FullPath() == selectPath)
+            selected = item;
+    }
+    if (selected)
+        DBTreeList->setCurrentItem(selected);
+    DBTreeListChangeNode();
+}
+
+const TKIVDatabase* TDBOperationsForm::SelectedEntry() const {
+    const QList<QTreeWidgetItem*> items = DBTreeList->selectedItems();
+    if (items.isEmpty())
+        return nullptr;
+    const std::size_t index = items.first()->data(0, EntryRole).toULongLong();
+    return index < m_entries.size() ? m_entries[index].get() : nullptr;
+}
+
+bool TDBOperationsForm::SelectFile(const QString& fileName) {
+    for (int row = 0; row < DBTreeList->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = DBTreeList->topLevelItem(row);
+        const std::size_t index = item->data(0, EntryRole).toULongLong();
+        if (index < m_entries.size() && m_entries[index]->Name() == fileName) {
+            DBTreeList->setCurrentItem(item);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TDBOperationsForm::DBTreeListChangeNode() {
+    const TKIVDatabase* entry = SelectedEntry();
+    const bool openable = entry && !entry->Active();
+    OpenButton->setEnabled(openable);
+    DeleteAction->setEnabled(openable);
+    RenameAction->setEnabled(entry != nullptr);
+}
+
+void TDBOperationsForm::DBTreeListDblClick() {
+    // As the Open button: the open database is not opened a second time.
+    if (!m_entries.empty() && OpenButton->isEnabled())
+        accept();
+}
+
+void TDBOperationsForm::NewActionExecute() {
+    QString name;
+    if (ShowNameDialog(QStringLiteral("New"), name, this) != QDialog::Accepted)
+        return;
+    try {
+        FillList(TDatabaseFiles::CreateDatabase(name));
+    } catch (const EPalvaneError& error) {
+        TMessageDialogs::ShowException(error, this);
+        FillList();
+    }
+}
+
+void TDBOperationsForm::RenameActionExecute() {
+    const TKIVDatabase* entry = SelectedEntry();
+    if (!entry || !QFileInfo(entry->FullPath()).isFile())
+        return;
+    const TKIVDatabase selected = *entry;
+    const bool wasActive =
+        m_store && (m_store->IsActiveDatabase(selected.FullPath()) ||
+                    (m_store->IsOpen() &&
+                     TDatabaseFiles::SameFile(m_store->DatabaseFile(), selected.FullPath())));
+    QString name = selected.DisplayName();
+    if (ShowNameDialog(QStringLiteral("Rename"), name, this) != QDialog::Accepted)
+        return;
+    QString renamed;
+    try {
+        renamed = TDatabaseFiles::RenameDatabase(m_store, selected, name);
+    } catch (const EPalvaneError& error) {
+        TMessageDialogs::ShowException(error, this);
+    }
+    if (wasActive && !renamed.isEmpty())
+        m_activeChanged = true;
+    FillList(renamed.isEmpty() ? selected.FullPath() : renamed);
+}
+
+void TDBOperationsForm::DeleteActionExecute() {
+    const TKIVDatabase* entry = SelectedEntry();
+    if (!entry || !QFileInfo(entry->FullPath()).isFile() || !DeleteAction->isEnabled())
+        return;
+    const TKIVDatabase selected = *entry;
+    const QMessageBox::StandardButton answer = TMessageDialogs::Show(
+        {QMessageBox::Question, QStringLiteral("Confirm"),
+         QStringLiteral("Do you really want to delete the database '%1'?")
+             .arg(selected.DisplayName()),
+         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel},
+        this);
+    if (answer != QMessageBox::Yes)
+        return;
+    try {
+        TDatabaseFiles::DeleteDatabase(m_store, selected);
+    } catch (const EPalvaneError& error) {
+        TMessageDialogs::ShowException(error, this);
+    }
+    FillList();
+}
+
+bool ShowDatabaseOperations(TDataBaseDataModule* store, QWidget* parent) {
+    TDBOperationsForm form(store, parent);
+    const int result = form.exec();
+    const TKIVDatabase* entry = form.SelectedEntry();
+    if (result != QDialog::Accepted || form.Entries().empty() || !entry || !store) {
+        if (form.ActiveDatabaseChanged())
+            MainEventHandler().Broadcast(evUpdateAll);
+        return form.ActiveDatabaseChanged();
+    }
+    TProgress& progress = Glo().Progress();
+    progress.SetTitle(QStringLiteral("Opening Database"));
+    progress.SetSubTitle(QStringLiteral("Opening - ") + entry->DisplayName());
+    progress.SetMaximum(7);
+    progress.SetPosition(1);
+    try {
+        store->SwitchDatabaseFile(entry->FullPath());
+    } catch (const EPalvaneError& error) {
+        progress.HideProgress();
+        TMessageDialogs::ShowException(error, parent);
+        if (form.ActiveDatabaseChanged())
+            MainEventHandler().Broadcast(evUpdateAll);
+        return form.ActiveDatabaseChanged();
+    }
+    progress.SetStatus(QStringLiteral("Updating views"));
+    MainEventHandler().Broadcast(evDatabaseOpened);
+    progress.SetPosition(7);
+    progress.SetStatus(QStringLiteral("All Views Updated."));
+    progress.HideProgress();
+    return true;
+}
+
+bool ShowDatabaseOperations(QWidget* parent) {
+    return ShowDatabaseOperations(Glo().DataStore(), parent);
+}
+
+bool BackupDatabase(QWidget* parent) {
+    TDataBaseDataModule* store = Glo().OpenStore();
+    const TCommonActionsDataModule* actions = CommonActions();
+    if (!store || !actions)
+        return false;
+    const QString chosen = actions->DBSaveDialog(TDatabaseFiles::Root(), parent);
+    if (chosen.isEmpty())
+        return false;
+    const QString source = store->DatabaseFile();
+    // Onto the open file itself: nothing to do (and replacing it would lose it).
+    if (store->IsActiveDatabase(chosen) || TDatabaseFiles::SameFile(chosen, source))
+        return false;
+    const bool replace = QFileInfo::exists(chosen);
+    if (replace && TMessageDialogs::Show({QMessageBox::Warning, QStringLiteral("Confirm Save As"),
+                                          QStringLiteral("%1 already exists.\nDo you want to "
+                                                         "replace it?")
+                                              .arg(QFileInfo(chosen).fileName()),
+                                          QMessageBox::Yes | QMessageBox::No},
+                                         parent) != QMessageBox::Yes)
+        return false;
+    try {
+        TDatabaseFiles::Backup(source, chosen, replace);
+    } catch (const EPalvaneError& error) {
+        TMessageDialogs::Show({QMessageBox::Critical, QStringLiteral("Palvane"),
+                               QStringLiteral("Could not backup database. \n (%1)")
+                                   .arg(error.Message()),
+                               QMessageBox::Ok},
+                              parent);
+        return false;
+    }
+    TMessageDialogs::ShowMessage(QStringLiteral("Database backup completed successfully."),
+                                 parent);
+    return true;
+}
+
+bool RestoreDatabase(QWidget* parent) {
+    TDataBaseDataModule* store = Glo().DataStore();
+    const TCommonActionsDataModule* actions = CommonActions();
+    if (!store || !actions)
+        return false;
+    const QString chosen = actions->DBOpenDialog(TDatabaseFiles::Root(), parent);
+    if (chosen.isEmpty())
+        return false;
+    if (store->IsActiveDatabase(chosen) ||
+        (store->IsOpen() && TDatabaseFiles::SameFile(chosen, store->DatabaseFile()))) {
+        TMessageDialogs::ShowMessage(
+            QStringLiteral("Trying to restore currently active database. Restore aborted. Select "
+                           "another database and then try again."),
+            parent);
+        return false;
+    }
+    if (!TDatabaseFiles::IsPalvaneDatabase(chosen)) {
+        TMessageDialogs::ShowMessage(
+            QStringLiteral("\"%1\" is not a Palvane database. Nothing was restored.")
+                .arg(QFileInfo(chosen).fileName()),
+            parent);
+        return false;
+    }
+    QString target;
+    try {
+        target = TDatabaseFiles::Restore(chosen);
+        store->SwitchDatabaseFile(target);
+    } catch (const EPalvaneError& error) {
+        // A copy that cannot be opened is not left behind.
+        if (!target.isEmpty())
+            QFile::remove(target);
+        TMessageDialogs::ShowException(error, parent);
+        return false;
+    }
+    TMessageDialogs::ShowMessage(QStringLiteral("Database restored successfully."), parent);
+    return true;
+}

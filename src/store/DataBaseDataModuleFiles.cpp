@@ -1,0 +1,30 @@
+#include "store/DataBaseDataModule.h"
+
+#include "app/Glo.h"
+#include "app/KIVRegistry.h"
+#include "platform/PalvaneError.h"
+#include "store/DatabaseFiles.h"
+
+void TDataBaseDataModule::SwitchDatabaseFile(const QString& path) {
+    TDatabaseFiles::CheckPalvaneDatabase(path);
+    const TKIVRegistry& registry = Glo().Registry();
+    const QString previousActive = registry.ReadActiveDatabase();
+    const QString previousFile = DatabaseFile();
+    try {
+        registry.WriteActiveDatabase(path);
+        OpenDatabaseFile(registry.ReadActiveDatabase());
+    } catch (const EPalvaneError&) {
+        registry.WriteActiveDatabase(previousActive);
+        // The new file may be open already when a later step of opening failed.
+        CloseDatabase();
+        if (!previousFile.isEmpty()) {
+            try {
+                OpenDatabaseFile(previousFile);
+            } catch (const EPalvaneError&) {
+                // The first failure is the one the user hears of.
+                registry.WriteActiveDatabase(previousActive);
+            }
+        }
+        throw;
+    }
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "store/KIVDatabase.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class TDataBaseDataModule;
+
+// The database files of the data folder D (the data root + "Data/"): listing them,
+// making new ones from the empty template, renaming, deleting, backing up and bringing
+// a backup back. Every copy is made by SQLite into a temporary file in the target folder
+// and renamed into place, so a target is either the whole copy or untouched. Failures are
+// EPalvaneErrors whose message the user reads.
+class TDatabaseFiles {
+public:
+    // P: the data root the settings store names (the program's own when none is
+    // recorded yet), ending with "/".
+    static QString Root();
+    // D: P + "Data/".
+    static QString DataFolder();
+    // D + "KIVDB.dat", the empty template every new database is a copy of.
+    static QString TemplateFile();
+
+    // Every "*.kiv" file of D, hidden ones included, sorted by display name (letter case
+    // ignored); Active marks the one the settings store names, letter case ignored.
+    static TKIVDatabaseList List();
+
+    // Why a typed database name cannot be used, or the empty text. A name stays inside D:
+    // no separators, no leading dot, no "..", no control characters.
+    static QString NameProblem(const QString& name);
+
+    // Where New puts a database of that name: D + the trimmed name + ".kiv", or the
+    // first free D + trimmed name + "_(n).kiv" when that (or the untrimmed one) exists.
+    static QString NewDatabaseTarget(const QString& name);
+    // Copies the template to NewDatabaseTarget(name), dated now; gives the new path.
+    static QString CreateDatabase(const QString& name);
+
+    // Renames the entry's file to D + newName + ".kiv". The open database is closed for
+    // the rename and opened again under its new name, which becomes the active database.
+    // A refused rename changes nothing: the open database stays open under its old name.
+    // Gives the new path.
+    static QString RenameDatabase(TDataBaseDataModule* store, const TKIVDatabase& entry,
+                                  const QString& newName);
+    // Deletes the entry's file (and a journal SQLite left beside it). The active or open
+    // database is never deleted.
+    static void DeleteDatabase(const TDataBaseDataModule* store, const TKIVDatabase& entry);
+
+    // Copies the database file source to target as one consistent state, even while
+    // another connection writes to it. An existing target is replaced only when replace
+    // is set (then whole); otherwise the copy fails.
+    static void CopyDatabase(const QString& source, const QString& target, bool replace);
+    // A backup: CopyDatabase, then the target is dated now.
+    static void Backup(const QString& source, const QString& target, bool replace);
+
+    // The tables every Palvane database holds (the version table is added on opening).
+    static const QStringList& ProgramTables();
+    // Fails with SQLite's message for a file that does not open as an intact database,
+    // and with a short message for one that lacks the program's tables.
+    static void CheckPalvaneDatabase(const QString& path);
+    static bool IsPalvaneDatabase(const QString& path);
+
+    // Where a restore copies the chosen file: D + its name (with ".kiv"); while that
+    // exists, the name up to its first "." followed by 1, 2, ...: x.kiv, x1.kiv, x12.kiv.
+    static QString RestoreTarget(const QString& chosen);
+    // Copies a checked Palvane database to RestoreTarget(chosen), dated now; gives the
+    // new path. Nothing is written for a file that is not one.
+    static QString Restore(const QString& chosen);
+
+    // True when both paths name one existing file (links and spellings resolved).
+    static bool SameFile(const QString& first, const QString& second);
+};
+
+// Sets the file's last-modification date; true on success.
+bool SetFileDate(const QString& path, const QDateTime& moment);

@@ -256,6 +256,15 @@ QWidget* TPersonInputForm::BuildGeneralTab() {
     layout->addWidget(ageBox);
     layout->addStretch();
 
+    // Each list before its management button, as the rows read.
+    const QList<QWidget*> order = {FirstNameEdit,          MiddlenameEdit,      LastNameEdit,
+                                   NicknameEdit,           AddressStreetEdit,   AddressZipCodeEdit,
+                                   AddressCountryComboBox, CountrymanagmentBitBtn,
+                                   AddressCityComboBox,    CityManagmentBitBtn, YearSpinEdit,
+                                   AgeMonthComboBox,       AgeDayComboBox};
+    for (int i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+
     connect(CountrymanagmentBitBtn, &QPushButton::clicked, this,
             &TPersonInputForm::CountrymanagmentBitBtnClick);
     connect(CityManagmentBitBtn, &QPushButton::clicked, this,

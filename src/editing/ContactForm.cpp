@@ -1,6 +1,7 @@
 #include "editing/ContactForm.h"
 
 #include "app/Glo.h"
+#include "editing/FormParts.h"
 #include "shell/Dialogs.h"
 #include "store/DataBaseDataModule.h"
 
@@ -14,18 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
-}
-
-} // namespace
-
-TContactForm::TContactForm(TDataBaseDataModule& store, int contactId, int ownerId,
-                           int ownerKind, QWidget* parent)
+TContactForm::TContactForm(TDataBaseDataModule& store, int contactId, int ownerId, int ownerKind,
+                           QWidget* parent)
     : QDialog(parent), m_store(store), m_contactId(contactId), m_ownerId(ownerId),
       m_ownerKind(ownerKind) {
     setObjectName("ContactForm");
@@ -52,17 +43,18 @@ TContactForm::TContactForm(TDataBaseDataModule& store, int contactId, int ownerI
     CancelButton = new QPushButton(tr("Cancel"), this);
     CancelButton->setObjectName("CancelButton");
 
-    auto* typeRow = new QHBoxLayout;
-    typeRow->addWidget(TypeDynamicComboBox, 1);
-    typeRow->addWidget(BitBtn1);
-    auto* locationRow = new QHBoxLayout;
-    locationRow->addWidget(LocationDynamicComboBox, 1);
-    locationRow->addWidget(BitBtn2);
+    QBoxLayout* typeRow = nullptr;
+    QBoxLayout* locationRow = nullptr;
+    TFormParts::ListRows(TypeDynamicComboBox, BitBtn1, LocationDynamicComboBox, BitBtn2, typeRow,
+                         locationRow);
     auto* form = new QFormLayout;
-    form->addRow(BuddyLabel(tr("&Type:"), TypeDynamicComboBox, this), typeRow);
-    form->addRow(BuddyLabel(tr("&Location:"), LocationDynamicComboBox, this), locationRow);
-    form->addRow(BuddyLabel(tr("Co&ntent:"), ContentDynamicEdit, this), ContentDynamicEdit);
-    form->addRow(BuddyLabel(tr("&Comment:"), CommentDynamicMemo, this), CommentDynamicMemo);
+    form->addRow(TFormParts::BuddyLabel(tr("&Type:"), TypeDynamicComboBox, this), typeRow);
+    form->addRow(TFormParts::BuddyLabel(tr("&Location:"), LocationDynamicComboBox, this),
+                 locationRow);
+    form->addRow(TFormParts::BuddyLabel(tr("Co&ntent:"), ContentDynamicEdit, this),
+                 ContentDynamicEdit);
+    form->addRow(TFormParts::BuddyLabel(tr("&Comment:"), CommentDynamicMemo, this),
+                 CommentDynamicMemo);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(OKButton);
@@ -116,10 +108,13 @@ void TContactForm::FillLists(int typeId, int locationId) {
             LocationDynamicComboBox->addItem(location->location, location->contactlocationid);
 
     const int type = TypeDynamicComboBox->findData(typeId);
-    TypeDynamicComboBox->setCurrentIndex(type >= 0 ? type : TypeDynamicComboBox->count() > 0 ? 0 : -1);
+    TypeDynamicComboBox->setCurrentIndex(type >= 0                          ? type
+                                         : TypeDynamicComboBox->count() > 0 ? 0
+                                                                            : -1);
     const int location = LocationDynamicComboBox->findData(locationId);
-    LocationDynamicComboBox->setCurrentIndex(
-        location >= 0 ? location : LocationDynamicComboBox->count() > 0 ? 0 : -1);
+    LocationDynamicComboBox->setCurrentIndex(location >= 0                          ? location
+                                             : LocationDynamicComboBox->count() > 0 ? 0
+                                                                                    : -1);
 }
 
 int TContactForm::SelectedId(const QComboBox* combo) const {

@@ -4,6 +4,7 @@
 #include "editing/ChooseTeamForm.h"
 #include "editing/ContactForm.h"
 #include "editing/DayList.h"
+#include "editing/FormParts.h"
 #include "editing/ImagePreviewForm.h"
 #include "editing/PictureForm.h"
 #include "editing/PictureHandler.h"
@@ -61,9 +62,7 @@ QString Trimmed(const QString& text) {
 }
 
 QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    return label;
+    return TFormParts::BuddyLabel(text, buddy, parent);
 }
 
 QLineEdit* NameEdit(const char* name, int length, QWidget* parent) {
@@ -143,8 +142,8 @@ void SelectText(QComboBox* combo, const QString& text) {
 
 TPersonInputForm::TPersonInputForm(TDataBaseDataModule& store, const TBuildClass& builder,
                                    int playerId, int teamId, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_store(store), m_builder(builder), m_playerId(playerId), m_newMode(playerId == -1) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_store(store),
+      m_builder(builder), m_playerId(playerId), m_newMode(playerId == -1) {
     setObjectName("PersonInputForm");
     setMinimumSize(418, 434);
 
@@ -221,12 +220,10 @@ QWidget* TPersonInputForm::BuildGeneralTab() {
     // The reference dialogs come from another part of the program.
     CountrymanagmentBitBtn->setEnabled(bool(Dialogs().ShowCountryManagement));
     CityManagmentBitBtn->setEnabled(bool(Dialogs().ShowCityManagement));
-    auto* countryRow = new QHBoxLayout;
-    countryRow->addWidget(AddressCountryComboBox, 1);
-    countryRow->addWidget(CountrymanagmentBitBtn);
-    auto* cityRow = new QHBoxLayout;
-    cityRow->addWidget(AddressCityComboBox, 1);
-    cityRow->addWidget(CityManagmentBitBtn);
+    QBoxLayout* countryRow = nullptr;
+    QBoxLayout* cityRow = nullptr;
+    TFormParts::ListRows(AddressCountryComboBox, CountrymanagmentBitBtn, AddressCityComboBox,
+                         CityManagmentBitBtn, countryRow, cityRow);
     auto* addressBox = new QGroupBox(tr("Address "), tab);
     auto* address = new QFormLayout(addressBox);
     address->addRow(BuddyLabel(tr("St&reet:"), AddressStreetEdit, addressBox), AddressStreetEdit);
@@ -257,11 +254,11 @@ QWidget* TPersonInputForm::BuildGeneralTab() {
     layout->addStretch();
 
     // Each list before its management button, as the rows read.
-    const QList<QWidget*> order = {FirstNameEdit,          MiddlenameEdit,      LastNameEdit,
-                                   NicknameEdit,           AddressStreetEdit,   AddressZipCodeEdit,
-                                   AddressCountryComboBox, CountrymanagmentBitBtn,
-                                   AddressCityComboBox,    CityManagmentBitBtn, YearSpinEdit,
-                                   AgeMonthComboBox,       AgeDayComboBox};
+    const QList<QWidget*> order = {
+        FirstNameEdit,       MiddlenameEdit,      LastNameEdit,           NicknameEdit,
+        AddressStreetEdit,   AddressZipCodeEdit,  AddressCountryComboBox, CountrymanagmentBitBtn,
+        AddressCityComboBox, CityManagmentBitBtn, YearSpinEdit,           AgeMonthComboBox,
+        AgeDayComboBox};
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 
@@ -379,10 +376,8 @@ QWidget* TPersonInputForm::BuildAdvancedTab() {
             &TPersonInputForm::VSTChange);
     connect(VST, &QTreeView::doubleClicked, this, &TPersonInputForm::SetAsMainButtonClick);
     connect(JoinTeamButton, &QPushButton::clicked, this, &TPersonInputForm::JoinTeamButtonClick);
-    connect(LeaveTeamButton, &QPushButton::clicked, this,
-            &TPersonInputForm::LeaveTeamButtonClick);
-    connect(SetAsMainButton, &QPushButton::clicked, this,
-            &TPersonInputForm::SetAsMainButtonClick);
+    connect(LeaveTeamButton, &QPushButton::clicked, this, &TPersonInputForm::LeaveTeamButtonClick);
+    connect(SetAsMainButton, &QPushButton::clicked, this, &TPersonInputForm::SetAsMainButtonClick);
     connect(MainTeamComboBox, &QComboBox::currentIndexChanged, this,
             &TPersonInputForm::MainTeamComboBoxChange);
     return tab;
@@ -510,7 +505,8 @@ void TPersonInputForm::LoadModify() {
     }
     {
         const QSignalBlocker blockMonth(AgeMonthComboBox);
-        AgeMonthComboBox->setCurrentIndex(AgeMonthComboBox->findText(TGlo::MonthName(player.age_month)));
+        AgeMonthComboBox->setCurrentIndex(
+            AgeMonthComboBox->findText(TGlo::MonthName(player.age_month)));
     }
     TDayList::Fill(AgeDayComboBox, AgeMonthComboBox->currentData().toInt(), YearSpinEdit->value(),
                    player.age_day);
@@ -687,8 +683,8 @@ void TPersonInputForm::LoadContacts() {
     m_store.GetPlayerContacts(m_playerId, m_contacts);
     for (const auto& contact : m_contacts) {
         // Read reversed: contacttype is the user's text, contacttypetext the internal one.
-        auto* item = new QTreeWidgetItem(ContactTreeList,
-                                         {contact->contacttype, contact->location, contact->content});
+        auto* item = new QTreeWidgetItem(
+            ContactTreeList, {contact->contacttype, contact->location, contact->content});
         item->setIcon(0, ContactIcon(contact->contacttypetext));
         item->setData(0, ContactIdRole, contact->contactid);
         item->setData(0, InternalTypeRole, contact->contacttypetext);
@@ -755,8 +751,8 @@ void TPersonInputForm::LoadTeams() {
         const QSignalBlocker block(MainTeamComboBox);
         MainTeamComboBox->clear();
         for (const auto& team : m_teams)
-            MainTeamComboBox->addItem(QStringLiteral("%1, %2").arg(team->teamname, team->teamsubname),
-                                      team->teamid);
+            MainTeamComboBox->addItem(
+                QStringLiteral("%1, %2").arg(team->teamname, team->teamsubname), team->teamid);
         MainTeamComboBox->setCurrentIndex(MainTeamComboBox->findData(m_mainTeamId));
         // A main team the player is no longer in gives way to his first team; without
         // any team the stored main team stays.
@@ -854,7 +850,7 @@ void TPersonInputForm::LoadPictures() {
         DefaultPictureComboBox->addItem(picture.description, picture.smallpreviewfilename);
     }
     const int index = DefaultPictureComboBox->findData(remembered);
-    DefaultPictureComboBox->setCurrentIndex(index >= 0                           ? index
+    DefaultPictureComboBox->setCurrentIndex(index >= 0                            ? index
                                             : DefaultPictureComboBox->count() > 0 ? 0
                                                                                   : -1);
     PictureTreeListClick();
@@ -935,7 +931,8 @@ TPlayerInfo TPersonInputForm::CollectPlayer() const {
     player.name_last = Trimmed(LastNameEdit->text());
     player.name_nick = Trimmed(NicknameEdit->text());
     player.age_year = YearSpinEdit->value();
-    player.age_month = AgeMonthComboBox->currentIndex() < 0 ? 0 : AgeMonthComboBox->currentData().toInt();
+    player.age_month =
+        AgeMonthComboBox->currentIndex() < 0 ? 0 : AgeMonthComboBox->currentData().toInt();
     player.age_day = TDayList::SelectedDay(AgeDayComboBox);
     player.address_street = Trimmed(AddressStreetEdit->text());
     player.address_zipcode = Trimmed(AddressZipCodeEdit->text());

@@ -17,8 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TPictureForm::TPictureForm(TDataBaseDataModule& store, int ownerId, int ownerKind,
-                           QWidget* parent)
+TPictureForm::TPictureForm(TDataBaseDataModule& store, int ownerId, int ownerKind, QWidget* parent)
     : QDialog(parent), m_store(store), m_ownerId(ownerId), m_ownerKind(ownerKind) {
     setObjectName("PictureForm");
     setWindowTitle(tr("Add picture"));
@@ -137,13 +136,11 @@ void TPictureForm::accept() {
 
     TPictureHandler handler(m_store);
     if (m_ownerKind == TPictureHandler::PlayerOwner)
-        handler.SetLinkStep([this](int pictureId) {
-            m_store.AddPictureToPlayer(m_ownerId, pictureId);
-        });
+        handler.SetLinkStep(
+            [this](int pictureId) { m_store.AddPictureToPlayer(m_ownerId, pictureId); });
     try {
-        m_pictureId = handler.ImportPicture(source, bigFile, smallFile,
-                                            DescriptionDynamicEdit->text(),
-                                            CommentMemo->toPlainText());
+        m_pictureId = handler.ImportPicture(
+            source, bigFile, smallFile, DescriptionDynamicEdit->text(), CommentMemo->toPlainText());
     } catch (const std::exception& error) {
         TMessageDialogs::ShowError(tr("The picture could not be stored."), error, this);
         return;

@@ -13,8 +13,7 @@ class TDataBaseDataModule;
 class TPictureForm : public QDialog {
     Q_OBJECT
 public:
-    TPictureForm(TDataBaseDataModule& store, int ownerId, int ownerKind,
-                 QWidget* parent = nullptr);
+    TPictureForm(TDataBaseDataModule& store, int ownerId, int ownerKind, QWidget* parent = nullptr);
 
     // Imports the chosen file; a missing or unreadable file is answered with a message
     // and the dialog stays open, with nothing written.

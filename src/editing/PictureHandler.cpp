@@ -56,8 +56,8 @@ QString TPictureHandler::UniqueName(const QString& fileName) {
     if (!QFileInfo::exists(fileName))
         return fileName;
     QString stem = fileName;
-    stem.remove(QRegularExpression(QStringLiteral("\\.jpg"),
-                                   QRegularExpression::CaseInsensitiveOption));
+    stem.remove(
+        QRegularExpression(QStringLiteral("\\.jpg"), QRegularExpression::CaseInsensitiveOption));
     for (int n = 1;; ++n) {
         const QString candidate = stem + QStringLiteral("_(%1).jpg").arg(n);
         if (!QFileInfo::exists(candidate))

@@ -1,9 +1,9 @@
 #include "model/PlayerInfo.h"
 
 #include "model/MonthTable.h"
-#include "platform/PalvaneError.h"
 #include "model/PlayerField.h"
 #include "model/RecordFormat.h"
+#include "platform/PalvaneError.h"
 
 #include <QFileInfo>
 

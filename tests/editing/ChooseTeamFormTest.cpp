@@ -52,7 +52,9 @@ TEST_F(ChooseTeamFormTest, TeamsLeftOutAndTheirEmptyNamesAreNotOffered) {
         {"none left out",
          {},
          {"Mälarvik HK", "  Hawks", "    A-team", "    B-team", "  Juniors", "    J18 (inactive)"}},
-        {"one of a name", {m_a}, {"Mälarvik HK", "  Hawks", "    B-team", "  Juniors", "    J18 (inactive)"}},
+        {"one of a name",
+         {m_a},
+         {"Mälarvik HK", "  Hawks", "    B-team", "  Juniors", "    J18 (inactive)"}},
         {"both of a name", {m_a, m_b}, {"Mälarvik HK", "  Juniors", "    J18 (inactive)"}},
         {"every team", {m_a, m_b, m_juniors}, {"Mälarvik HK"}},
     };

@@ -14,7 +14,9 @@ protected:
         m_team = AddTeam("Hawks", "A");
         m_player = AddPlayer("Ada", "Berg", m_team);
     }
-    void HideType(int id) { Execute("UPDATE tblContactType SET visible=0 WHERE contacttypeid=?", {id}); }
+    void HideType(int id) {
+        Execute("UPDATE tblContactType SET visible=0 WHERE contacttypeid=?", {id});
+    }
     int m_club = 0, m_team = 0, m_player = 0;
 };
 
@@ -46,9 +48,8 @@ TEST_F(ContactFormTest, ANewContactIsAddedAndLinkedToItsOwner) {
         EXPECT_EQ(stored.location, "Work") << c.kind;
         EXPECT_EQ(stored.content, "ada@example.org") << c.kind;
         EXPECT_EQ(stored.comment, "first\nsecond") << c.kind;
-        EXPECT_FALSE(Value("SELECT created FROM tblContact WHERE contactid=?", {id})
-                         .toString()
-                         .isEmpty());
+        EXPECT_FALSE(
+            Value("SELECT created FROM tblContact WHERE contactid=?", {id}).toString().isEmpty());
     }
 }
 

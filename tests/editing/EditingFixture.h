@@ -4,6 +4,8 @@
 #include "shell/BuildClass.h"
 #include "support/GuiFixture.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -53,6 +55,7 @@ protected:
     // A picture file of that size and colour.
     static QString PictureFile(const QString& name, const QSize& size, const char* format = "JPG") {
         const QString fileName = TestEnvironment::NewFolder("sources") + "/" + name;
+        QDir().mkpath(QFileInfo(fileName).path());
         QImage image(size, QImage::Format_RGB32);
         image.fill(Qt::darkCyan);
         EXPECT_TRUE(image.save(fileName, format));

@@ -1,9 +1,9 @@
+#include "editing/PersonInputForm.h"
+#include "EditingFixture.h"
 #include "editing/ChooseTeamForm.h"
 #include "editing/ContactForm.h"
-#include "editing/PersonInputForm.h"
 #include "editing/PictureForm.h"
 #include "editing/PictureHandler.h"
-#include "EditingFixture.h"
 
 #include "shell/ClubTreeModel.h"
 #include "support/GuiTestHelpers.h"
@@ -101,9 +101,8 @@ TEST_F(PersonInputFormTest, NewPlayerUntouchedOkStoresTheDefaults) {
     EXPECT_EQ(p.default_phonenumber + p.default_cellularphone + p.default_emailaddress +
                   p.default_picture,
               "");
-    EXPECT_EQ(Count("SELECT count(*) FROM tblPlayer_x_Team WHERE playerid=? AND teamid=?",
-                    {id, m_b}),
-              1);
+    EXPECT_EQ(
+        Count("SELECT count(*) FROM tblPlayer_x_Team WHERE playerid=? AND teamid=?", {id, m_b}), 1);
 }
 
 // Cancel removes the provisional row and everything attached to it meanwhile.

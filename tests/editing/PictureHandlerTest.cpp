@@ -1,6 +1,6 @@
-#include "editing/PictureForm.h"
 #include "editing/PictureHandler.h"
 #include "EditingFixture.h"
+#include "editing/PictureForm.h"
 
 #include "support/GuiTestHelpers.h"
 
@@ -23,9 +23,9 @@ TEST(PictureHandlerTest, FitsTheBoxWithoutEnlargingAndRoundsHalvesToEven) {
         {{100, 50}, 161, {100, 50}},     {{100, 50}, 111, {100, 50}},
         {{161, 161}, 161, {161, 161}},   {{161, 161}, 111, {111, 111}},
         {{1200, 1600}, 161, {121, 161}}, {{322, 3}, 161, {161, 2}}, // 1.5 -> 2
-        {{322, 5}, 161, {161, 2}},                                 // 2.5 -> 2
-        {{322, 7}, 161, {161, 4}},                                 // 3.5 -> 4
-        {{5000, 1}, 111, {111, 1}},                                // never 0 high
+        {{322, 5}, 161, {161, 2}},                                  // 2.5 -> 2
+        {{322, 7}, 161, {161, 4}},                                  // 3.5 -> 4
+        {{5000, 1}, 111, {111, 1}},                                 // never 0 high
     };
     for (const auto& c : cases)
         EXPECT_EQ(TPictureHandler::FitSize(c.size, c.box), c.expected)
@@ -37,9 +37,8 @@ TEST(PictureHandlerTest, OwnerCodes) {
         int kind;
         int id;
         const char* code;
-    } cases[] = {{2, 5, "P000000005"},         {0, 1, "C000000001"},
-                 {1, 12, "T000000012"},        {7, 3, "U000000003"},
-                 {-1, 3, "U000000003"},        {2, 123456789, "P123456789"},
+    } cases[] = {{2, 5, "P000000005"},          {0, 1, "C000000001"},  {1, 12, "T000000012"},
+                 {7, 3, "U000000003"},          {-1, 3, "U000000003"}, {2, 123456789, "P123456789"},
                  {2, 1234567890, "P1234567890"}};
     for (const auto& c : cases)
         EXPECT_EQ(TPictureHandler::OwnerCode(c.kind, c.id), c.code) << c.kind << "/" << c.id;
@@ -109,9 +108,9 @@ TEST_F(PictureImportTest, TwoImportsOfOneFileGiveTwoRowsAndFourPreviews) {
     QFile big(first.bigpreviewfilename), small(first.smallpreviewfilename);
     ASSERT_TRUE(big.open(QIODevice::ReadOnly) && small.open(QIODevice::ReadOnly));
     const QByteArray both = big.readAll() + small.readAll();
-    EXPECT_EQ(Value("SELECT picture FROM tblPictures WHERE pictureid=?", {first.pictureid})
-                  .toByteArray(),
-              both);
+    EXPECT_EQ(
+        Value("SELECT picture FROM tblPictures WHERE pictureid=?", {first.pictureid}).toByteArray(),
+        both);
     EXPECT_TRUE(QFileInfo::exists(source)) << "the source is only referred to";
 }
 

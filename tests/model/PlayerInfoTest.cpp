@@ -1,8 +1,8 @@
 #include "model/PlayerInfo.h"
-#include "platform/PalvaneError.h"
 #include "model/ClubInfo.h"
 #include "model/PlayerField.h"
 #include "model/TeamInfo.h"
+#include "platform/PalvaneError.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 

@@ -6,6 +6,7 @@
 #include "editing/PictureHandler.h"
 
 #include "shell/ClubTreeModel.h"
+#include "shell/CommonActionsDataModule.h"
 #include "support/GuiTestHelpers.h"
 #include "support/SamplePlayerBuilder.h"
 
@@ -440,4 +441,41 @@ TEST_F(PersonInputFormTest, PicturesAreAddedRemovedAndTheDefaultIsKept) {
     EXPECT_FALSE(QFileInfo::exists(removed.smallpreviewfilename));
     EXPECT_TRUE(QFileInfo::exists(source));
     EXPECT_EQ(again->DefaultPictureComboBox->currentText(), "Second");
+}
+
+// The reference buttons open the other part's dialogs through the program's dialogs, are
+// disabled while those are missing, and refill their lists keeping the selection.
+TEST_F(PersonInputFormTest, ReferenceButtonsRefillTheListsKeepingTheSelection) {
+    const int id = AddSample();
+    {
+        auto form = Open(id);
+        EXPECT_FALSE(form->CountrymanagmentBitBtn->isEnabled());
+        EXPECT_FALSE(form->CityManagmentBitBtn->isEnabled());
+    }
+    int opened = 0;
+    TDialogs dialogs;
+    dialogs.ShowCountryManagement = [&](QWidget*) {
+        ++opened;
+        Execute("UPDATE tblCountry SET visible=0 WHERE countryid=1"); // hidden meanwhile
+        return int(QDialog::Accepted);
+    };
+    dialogs.ShowCityManagement = [&](QWidget*) {
+        ++opened;
+        Execute("INSERT INTO tblCity (cityid, name, localname, abbreviation, visible, created) "
+                "VALUES (900, 'Aby', 'Aby', 'ABY', 1, '2024.01.01 00.00.00')");
+        Execute("INSERT INTO tblCountry_x_City (cityid, countryid) VALUES (900, 1)");
+        return int(QDialog::Accepted);
+    };
+    TCommonActionsDataModule actions(dialogs);
+    auto form = Open(id);
+    ASSERT_TRUE(form->CityManagmentBitBtn->isEnabled());
+    form->CityManagmentBitBtn->click();
+    EXPECT_TRUE(Items(form->AddressCityComboBox).contains("Aby"));
+    EXPECT_EQ(form->AddressCityComboBox->currentText(), "Stockholm");
+    form->CountrymanagmentBitBtn->click();
+    EXPECT_EQ(form->AddressCountryComboBox->currentText(), "Sverige");
+    EXPECT_EQ(form->AddressCityComboBox->currentText(), "Stockholm");
+    EXPECT_EQ(opened, 2);
+    form->accept();
+    EXPECT_EQ(AddressIds(id), QVariantList({1, 1}));
 }

@@ -1,9 +1,9 @@
 #include "model/PlayerInfo.h"
 
 #include "model/MonthTable.h"
-#include "platform/PalvaneError.h"
 #include "model/PlayerField.h"
 #include "model/RecordFormat.h"
+#include "platform/PalvaneError.h"
 
 #include <QFileInfo>
 
@@ -97,14 +97,19 @@ bool TPlayerInfo::HasPicture() const {
 QString TPlayerInfo::BigPictureFile() const {
     if (default_picture.isEmpty())
         return QString();
-    // Only the file name says "small"; a folder that happens to contain the word
-    // must stay as it is.
+    // The file name says "small"; a folder that happens to contain the word must stay as
+    // it is, so that name is tried first.
     const QFileInfo small(default_picture);
     QString name = small.fileName();
     name.replace(QStringLiteral("small"), QStringLiteral("big"), Qt::CaseInsensitive);
     const QString folder = default_picture.left(default_picture.size() - small.fileName().size());
     const QString big = folder + name;
-    return QFileInfo(big).isFile() ? big : QString();
+    if (QFileInfo(big).isFile())
+        return big;
+    // Older files may keep their big previews where every "small" of the path reads "big".
+    QString wholePath = default_picture;
+    wholePath.replace(QStringLiteral("small"), QStringLiteral("big"), Qt::CaseInsensitive);
+    return QFileInfo(wholePath).isFile() ? wholePath : QString();
 }
 
 QVariant TPlayerInfo::FieldValue(int field) const {

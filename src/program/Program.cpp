@@ -2,7 +2,11 @@
 
 #include "app/Glo.h"
 #include "app/Progress.h"
+#include "editing/ChooseTeamForm.h"
+#include "editing/ContactForm.h"
 #include "editing/ImagePreviewForm.h"
+#include "editing/PersonInputForm.h"
+#include "editing/PictureForm.h"
 #include "exchange/Settings.h"
 #include "exchange/TextFileExportForm.h"
 #include "management/ManagmentViewForm.h"
@@ -36,6 +40,19 @@ TMainFormSetup TProgram::Setup() {
     setup.statistics = [](QWidget* parent) { return new TStatisticsViewForm(nullptr, parent); };
 
     TDialogs& d = setup.dialogs;
+    // The editing forms' Show operations are overloaded (store given, or the context's).
+    d.ShowPersonInput = [](int playerId, int teamId, QWidget* parent) {
+        return ShowPersonInput(playerId, teamId, parent);
+    };
+    d.ShowChooseTeam = [](const QList<int>& leftOut, QWidget* parent) {
+        return ShowChooseTeam(leftOut, parent);
+    };
+    d.ShowContactEditor = [](int contactId, int ownerId, int ownerKind, QWidget* parent) {
+        return ShowContactEditor(contactId, ownerId, ownerKind, parent);
+    };
+    d.ShowPictureImport = [](int ownerId, int ownerKind, QWidget* parent) {
+        return ShowPictureImport(ownerId, ownerKind, parent);
+    };
     d.ShowImagePreview = ShowImagePreview;
     d.ShowPrintPreview = ShowPrintPreview;
     d.ShowChangeData = [](int& selected, QWidget* parent) { return ShowChangeData(selected, parent); };

@@ -151,6 +151,22 @@ public:
     void GetClubContacts(int clubId, TContactList& contacts);
     void GetPlayerPictures(int playerId, TPictureList& pictures);
 
+    // ---- Record editing (DataBaseDataModuleEditing.cpp)
+    // Runs the work in one transaction: whole or not at all (joins a running one).
+    void InTransaction(const std::function<void()>& work);
+    // Adds the contact and links it to its owner in one transaction; gives its id.
+    int AddOwnedContact(const TContact& contact, int ownerId, int ownerKind);
+    // The stored type and location ids of a contact; both -1 when there is no such contact.
+    void GetContactIds(int contactId, int& typeId, int& locationId);
+    // The stored city and country ids of a player's or the club's address; -1 when the
+    // row is missing.
+    void GetPlayerAddressIds(int playerId, int& cityId, int& countryId);
+    void GetClubAddressIds(int& cityId, int& countryId);
+    // Removes a player that was never confirmed, with his team links, his contacts and
+    // his pictures (rows and links), in one transaction. The pictures' preview files are
+    // the caller's to remove.
+    void DeleteProvisionalPlayer(int playerId);
+
     // ---- Reference data (lists are cleared first unless marked "appends")
     void AddContactType(const TContactType& type);
     void UpdateContactType(int typeId, const TContactType& type);

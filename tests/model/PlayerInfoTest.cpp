@@ -1,8 +1,8 @@
 #include "model/PlayerInfo.h"
-#include "platform/PalvaneError.h"
 #include "model/ClubInfo.h"
 #include "model/PlayerField.h"
 #include "model/TeamInfo.h"
+#include "platform/PalvaneError.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 
@@ -193,6 +193,32 @@ TEST(PlayerInfoTest, BigPictureFileKeepsAFolderNamedSmall) {
     player.default_picture = Touch(folder + "KIVThumbnail_P000000005_small.jpg");
     const QString big = Touch(folder + "KIVThumbnail_P000000005_big.jpg");
     EXPECT_EQ(player.BigPictureFile(), big);
+}
+
+// Where the big preview is looked for, in order: the file name with "big" for "small",
+// then the whole path with every "small" replaced.
+TEST(PlayerInfoTest, BigPictureFileTriesTheFileNameThenTheWholePath) {
+    struct Case {
+        const char* name;
+        QStringList existing; // relative to the case's folder
+        QString expected;     // relative; empty for none
+    };
+    const Case cases[] = {
+        {"file name rule wins", {"small/p_big.jpg", "big/p_big.jpg"}, "small/p_big.jpg"},
+        {"whole path when the name rule misses", {"big/p_big.jpg"}, "big/p_big.jpg"},
+        {"neither exists", {"small/other_big.jpg"}, ""},
+    };
+    for (const Case& c : cases) {
+        const QString folder = TestEnvironment::NewFolder("previews") + "/";
+        QDir().mkpath(folder + "small");
+        QDir().mkpath(folder + "big");
+        for (const QString& file : c.existing)
+            Touch(folder + file);
+        TPlayerInfo player;
+        player.default_picture = folder + "small/p_small.jpg";
+        EXPECT_EQ(player.BigPictureFile(), c.expected.isEmpty() ? "" : folder + c.expected)
+            << c.name;
+    }
 }
 
 TEST(PlayerInfoTest, FieldValueByFieldNumber) {

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class TDataBaseDataModule;
+
+// "Contact": creates one contact entry for an owner (player 0, team 1, club 2) or changes
+// an existing one. A new contact is added and linked to its owner at once on OK.
+class TContactForm : public QDialog {
+    Q_OBJECT
+public:
+    // contactId -1 makes a new contact for the owner; ownerId matters only then.
+    TContactForm(TDataBaseDataModule& store, int contactId, int ownerId, int ownerKind,
+                 QWidget* parent = nullptr);
+
+    void accept() override;
+
+    QComboBox* TypeDynamicComboBox;
+    QPushButton* BitBtn1;
+    QComboBox* LocationDynamicComboBox;
+    QPushButton* BitBtn2;
+    QLineEdit* ContentDynamicEdit;
+    QPlainTextEdit* CommentDynamicMemo;
+    QPushButton* OKButton;
+    QPushButton* CancelButton;
+
+private:
+    // The visible entries, plus the contact's own entry when it is hidden, so an
+    // existing contact loses nothing; then the ids given are selected when listed.
+    void FillLists(int typeId, int locationId);
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void UpdateOKButton();
+    int SelectedId(const QComboBox* combo) const;
+
+    TDataBaseDataModule& m_store;
+    int m_contactId;
+    int m_ownerId;
+    int m_ownerKind;
+    int m_storedTypeId = -1;
+    int m_storedLocationId = -1;
+};
+
+// Runs the dialog; the modal result.
+int ShowContactEditor(TDataBaseDataModule& store, int contactId, int ownerId, int ownerKind,
+                      QWidget* parent = nullptr);
+// The same on the global context's data store; Rejected without an open database.
+int ShowContactEditor(int contactId, int ownerId, int ownerKind, QWidget* parent = nullptr);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class QBoxLayout;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// Small pieces the editing forms build their rows from.
+class TFormParts {
+public:
+    // A label whose Alt+letter puts the focus into the buddy.
+    static QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent);
+    // Two rows of a list with its reference-data button beside it, the buttons of one
+    // width so the lists line up.
+    static void ListRows(QWidget* firstList, QPushButton* firstButton, QWidget* secondList,
+                         QPushButton* secondButton, QBoxLayout*& firstRow, QBoxLayout*& secondRow);
+};

@@ -1,0 +1,176 @@
+#pragma once
+
+#include "model/ClubInfo.h"
+#include "model/Contact.h"
+#include "model/PictureInformation.h"
+#include "model/PlayerInfo.h"
+#include "model/TeamInfo.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTreeView;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TBuildClass;
+class TDataBaseDataModule;
+
+// The player form: creates a player (new mode) or changes one (modify mode). The fields
+// of the player row are written with one update on OK; team memberships, contacts and
+// pictures are written at once, each time the user acts on them. For that a new player
+// gets a provisional row before the form shows, which Cancel removes again with all that
+// was attached to it.
+class TPersonInputForm : public QDialog {
+    Q_OBJECT
+public:
+    // playerId -1 and a team id: new player in that team; a player id and -1: modify.
+    TPersonInputForm(TDataBaseDataModule& store, const TBuildClass& builder, int playerId,
+                     int teamId, QWidget* parent = nullptr);
+    ~TPersonInputForm() override;
+
+    int PlayerId() const { return m_playerId; }
+    int MainTeamId() const { return m_mainTeamId; }
+    bool IsNewMode() const { return m_newMode; }
+
+    void accept() override;
+    void reject() override;
+
+    // Tabs and their handlers.
+    void PageControlChange(int index);
+    void AgeMonthComboBoxChange();
+    void AddressCountryComboBoxChange();
+    void AddressCityComboBoxEnter();
+    void CountrymanagmentBitBtnClick();
+    void CityManagmentBitBtnClick();
+    void NewContactButtonClick();
+    void ModifyContactButtonClick();
+    void RemoveContactButtonClick();
+    void ContactTreeListDblClick();
+    void VSTChange();
+    void JoinTeamButtonClick();
+    void LeaveTeamButtonClick();
+    void SetAsMainButtonClick();
+    void MainTeamComboBoxChange();
+    void AddPictureButtonClick();
+    void RemovePictureButtonClick();
+    void PictureTreeListClick();
+    void PictureTreeListDblClick();
+    void PictureImageClick();
+
+    // The focused picture's record, or nullptr.
+    const TPictureInformation* SelectedPicture() const;
+    const TTeamList& Teams() const { return m_teams; }
+
+    QTabWidget* PageControl;
+    QWidget* GeneralTabSheet;
+    QWidget* ContactsTabSheet;
+    QWidget* AdvancedTabSheet;
+    QWidget* PictureTabSheet;
+
+    QLineEdit* FirstNameEdit;
+    QLineEdit* MiddlenameEdit;
+    QLineEdit* LastNameEdit;
+    QLineEdit* NicknameEdit;
+    QLineEdit* AddressStreetEdit;
+    QLineEdit* AddressZipCodeEdit;
+    QComboBox* AddressCountryComboBox;
+    QPushButton* CountrymanagmentBitBtn;
+    QComboBox* AddressCityComboBox;
+    QPushButton* CityManagmentBitBtn;
+    QSpinBox* YearSpinEdit;
+    QComboBox* AgeMonthComboBox;
+    QComboBox* AgeDayComboBox;
+
+    QTreeWidget* ContactTreeList;
+    QPushButton* NewContactButton;
+    QPushButton* ModifyContactButton;
+    QPushButton* RemoveContactButton;
+    QComboBox* PhoneNumberDefaultComboBox;
+    QComboBox* CellularphoneDefaultComboBox;
+    QComboBox* EmailDefaultComboBox;
+
+    QComboBox* PositionComboBox;
+    QSpinBox* NumberSpinEdit;
+    QCheckBox* CurrentlyActiveCheckBox;
+    QTreeView* VST;
+    QPushButton* JoinTeamButton;
+    QPushButton* LeaveTeamButton;
+    QPushButton* SetAsMainButton;
+    QLabel* TeamCountLabel;
+    QComboBox* MainTeamComboBox;
+
+    QTreeWidget* PictureTreeList;
+    QPushButton* AddPictureButton;
+    QPushButton* RemovePictureButton;
+    QLabel* PictureImage;
+    QComboBox* DefaultPictureComboBox;
+    QLabel* FilenameLabel;
+    QLabel* DescriptionLabel;
+    QLabel* CommentLabel;
+
+    QPushButton* OKButton;
+    QPushButton* CancelButton;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* BuildGeneralTab();
+    QWidget* BuildContactsTab();
+    QWidget* BuildAdvancedTab();
+    QWidget* BuildPictureTab();
+
+    void CreateProvisionalPlayer(int teamId);
+    void LoadModify();
+    // The visible countries; countryId selected, or added when hidden; none for the
+    // reserved row or no match.
+    void FillCountries(int countryId);
+    // The visible cities of the country; cityId selected, or added when it is not listed
+    // but exists (hidden, or of another country); no city selected when cityId is the
+    // reserved row or gone. firstWhenMissing selects the first city instead.
+    void FillCities(int countryId, int cityId, bool firstWhenMissing);
+    int SelectedCountryId() const;
+    int SelectedCityId() const;
+    void YearChange();
+
+    void LoadContacts();
+    void LoadTeams();
+    void SetTeamButtons();
+    const TTeamInfo* TeamOfNode(const QModelIndex& node) const;
+    void ShowMainTeam();
+    void LoadPictures();
+    void ShowPictureInformation(const TPictureInformation* picture);
+    TPlayerInfo CollectPlayer() const;
+    // Removes the provisional row with what was attached to it, preview files included.
+    void DiscardProvisionalPlayer();
+
+    TDataBaseDataModule& m_store;
+    const TBuildClass& m_builder;
+    int m_playerId = -1;
+    int m_mainTeamId = 0;
+    bool m_newMode = false;
+    bool m_contactsLoaded = false;
+    bool m_advancedLoaded = false;
+    bool m_picturesLoaded = false;
+    bool m_discarded = false;
+    bool m_centred = false;
+    TPlayerInfo m_stored; // gender, state and default picture as stored
+    TClubInfo m_club;
+    TTeamList m_teams;
+    TContactList m_contacts;
+    TPictureList m_pictures;
+};
+
+// Runs the form; the modal result.
+int ShowPersonInput(TDataBaseDataModule& store, const TBuildClass& builder, int playerId,
+                    int teamId, QWidget* parent = nullptr);
+// The same on the global context's data store and builder; Rejected without an open
+// database.
+int ShowPersonInput(int playerId, int teamId, QWidget* parent = nullptr);

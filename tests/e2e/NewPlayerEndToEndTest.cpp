@@ -1,0 +1,164 @@
+#include "app/Glo.h"
+#include "editing/ChooseTeamForm.h"
+#include "editing/PersonInputForm.h"
+#include "management/ClubTreeSubForm.h"
+#include "management/ManagmentViewForm.h"
+#include "management/PlayerGridModel.h"
+#include "management/PlayerGridSubForm.h"
+#include "program/Program.h"
+#include "shell/ClubTreeModel.h"
+#include "shell/CommonActionsDataModule.h"
+#include "shell/InformationSubForm.h"
+#include "shell/MainForm.h"
+#include "store/DataBaseDataModule.h"
+#include "support/GuiTestHelpers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The dialog made the active window, so its shortcuts and focus work as for the user.
+void Activate(QWidget* dialog) {
+    dialog->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+}
+QWidget* Focused() {
+    QWidget* focused = QApplication::focusWidget();
+    EXPECT_NE(focused, nullptr);
+    return focused ? focused : QApplication::activeWindow();
+}
+// Types into whatever has the keyboard focus.
+void Type(const QString& text) {
+    QTest::keyClicks(Focused(), text);
+}
+void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(Focused(), key, modifiers);
+}
+
+QModelIndex Find(const QAbstractItemModel& model, const QString& text) {
+    return model
+        .match(model.index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly | Qt::MatchRecursive)
+        .value(0);
+}
+
+} // namespace
+
+// A club with two teams under one name, made with the store; then a new player by
+// keyboard on the real main window, and a change of his address through the grid.
+TEST(NewPlayerEndToEnd, KeyboardNewPlayerThenModifyShowAtOnce) {
+    TProgram program;
+    TMainFormSetup setup = TProgram::Setup();
+    int teamA = 0;
+    setup.dataStore = [&teamA] {
+        auto* store = new TDataBaseDataModule(); // lives until the process ends
+        store->DataModuleCreate();
+        TClubInfo club;
+        club.name_official = "Mälarvik HK";
+        store->AddClub(club);
+        TTeamInfo team;
+        team.teamname = "Hawks";
+        team.currentlyactive = 1;
+        team.teamsubname = "A-team";
+        teamA = store->AddTeam(team);
+        team.teamsubname = "B-team";
+        store->AddTeam(team);
+        return store;
+    };
+    auto mainForm = std::make_unique<TMainForm>(setup);
+    mainForm->resize(1200, 800);
+    mainForm->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mainForm.get()));
+    mainForm->activateWindow();
+    TDataBaseDataModule& store = *Glo().DataStore();
+    ASSERT_EQ(store.CountPlayers(), 0);
+    auto* view = dynamic_cast<TManagmentViewForm*>(mainForm->ManagementView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(CommonActions()->NextNewAction(), CommonActions()->CA_NewPlayerAction);
+    ASSERT_TRUE(CommonActions()->CA_NewPlayerAction->isEnabled());
+
+    bool chose = false;
+    GuiTestHelpers::WhenModal<TChooseTeamForm>([&](TChooseTeamForm* chooser) {
+        Activate(chooser);
+        chooser->VST->setFocus();
+        Key(Qt::Key_Down);  // the team name
+        Key(Qt::Key_Right); // opened
+        Key(Qt::Key_Down);  // A-team
+        chose = chooser->SelectedTeamId() == teamA;
+        Key(Qt::Key_Return);
+    });
+    bool filled = false;
+    GuiTestHelpers::WhenModal<TPersonInputForm>([&](TPersonInputForm* form) {
+        Activate(form);
+        Type("Ada");
+        Key(Qt::Key_L, Qt::AltModifier);
+        Type("Berg");
+        Key(Qt::Key_B, Qt::AltModifier); // Day of birth: the year
+        Key(Qt::Key_A, Qt::ControlModifier);
+        Type("2000");
+        Key(Qt::Key_Tab);
+        Type("F"); // February
+        Key(Qt::Key_Tab);
+        Type("29");
+        filled = form->AgeDayComboBox->currentText() == "29" &&
+                 form->AgeMonthComboBox->currentText() == "February" &&
+                 form->YearSpinEdit->value() == 2000;
+        Key(Qt::Key_Return);
+    });
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mainForm.get()));
+    QTest::keyClick(mainForm.get(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(chose);
+    EXPECT_TRUE(filled);
+
+    ASSERT_EQ(store.CountPlayers(), 1);
+    TPlayerList players;
+    store.GetPlayers(players);
+    const TPlayerInfo& stored = *players.front();
+    EXPECT_EQ(stored.FullName(), "Ada Berg");
+    EXPECT_EQ(QList<int>({stored.age_year, stored.age_month, stored.age_day}),
+              QList<int>({2000, 2, 29}));
+    EXPECT_EQ(stored.default_teamid, teamA);
+
+    // At once in the grid and in the tree, under his team.
+    TPlayerGridSubForm& grid = *view->PlayerGrid;
+    TClubTreeSubForm& tree = *view->ClubTree;
+    QStringList names;
+    for (const TPlayerInfo* player : grid.DisplayedPlayers())
+        names << player->FullName();
+    EXPECT_EQ(names, QStringList({"Ada Berg"}));
+    const QModelIndex playerNode = tree.FindPlayerNode(stored.playerid);
+    ASSERT_TRUE(playerNode.isValid());
+    EXPECT_EQ(playerNode.parent().data().toString(), "A-team");
+
+    // Modify through the grid: a new street shows at once.
+    grid.Grid()->setFocus();
+    grid.Grid()->setCurrentIndex(grid.Model()->index(0, 0));
+    GuiTestHelpers::WhenModal<TPersonInputForm>([](TPersonInputForm* form) {
+        Activate(form);
+        Key(Qt::Key_R, Qt::AltModifier); // St&reet
+        Type("Storgatan 1");
+        Key(Qt::Key_Return);
+    });
+    ASSERT_TRUE(grid.ModifyPlayerMenuItem()->isEnabled());
+    grid.ModifyPlayerMenuItem()->trigger();
+    TPlayerInfo changed;
+    store.GetPlayer(stored.playerid, changed);
+    EXPECT_EQ(changed.address_street, "Storgatan 1");
+    EXPECT_EQ(QList<int>({changed.age_year, changed.age_month, changed.age_day}),
+              QList<int>({2000, 2, 29}));
+    ASSERT_EQ(grid.DisplayedPlayers().size(), 1u);
+    EXPECT_EQ(grid.DisplayedPlayers().front()->address_street, "Storgatan 1");
+    auto* address = view->InformationPane->findChild<QLabel*>("PlayerAddressLabel");
+    ASSERT_NE(address, nullptr);
+    EXPECT_TRUE(address->text().contains("Storgatan 1")) << address->text().toStdString();
+
+    mainForm->close();
+    mainForm.reset();
+}

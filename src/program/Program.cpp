@@ -6,6 +6,14 @@
 #include "exchange/Settings.h"
 #include "exchange/TextFileExportForm.h"
 #include "management/ManagmentViewForm.h"
+#include "refdata/CityManagmentForm.h"
+#include "refdata/CityNewModifyForm.h"
+#include "refdata/ContactLocationForm.h"
+#include "refdata/ContactLocationNewModifyForm.h"
+#include "refdata/ContactTypeForm.h"
+#include "refdata/ContactTypeNewModifyForm.h"
+#include "refdata/CountryForm.h"
+#include "refdata/CountryNewModifyForm.h"
 #include "reports/PrintPreviewForm.h"
 #include "shell/BuildClass.h"
 #include "shell/ProgressForm.h"
@@ -32,5 +40,13 @@ TMainFormSetup TProgram::Setup() {
     d.ShowImagePreview = ShowImagePreview;
     d.ShowPrintPreview = ShowPrintPreview;
     d.ShowTextFileExport = ShowTextFileExport;
+    d.ShowCountryManagement = ShowCountryManagement;
+    d.ShowCountryEditor = ShowCountryEditor;
+    d.ShowCityManagement = ShowCityManagement;
+    d.ShowCityEditor = ShowCityEditor;
+    d.ShowContactTypeManagement = ShowContactTypeManagement;
+    d.ShowContactTypeEditor = ShowContactTypeEditor;
+    d.ShowContactLocationManagement = ShowContactLocationManagement;
+    d.ShowContactLocationEditor = ShowContactLocationEditor;
     return setup;
 }

@@ -13,6 +13,7 @@
 #include "model/GameTypeInformation.h"
 #include "model/PictureInformation.h"
 #include "model/PlayerInfo.h"
+#include "model/ReferenceUses.h"
 #include "model/TeamInfo.h"
 #include "platform/DatabaseEngine.h"
 
@@ -168,6 +169,13 @@ public:
     bool CityIsUnused(int cityId);
     bool CityExists(const TCityInformation& city);
 
+    // What still uses an entry: addresses (countries, cities) or contacts (types,
+    // locations). A removal is refused while anything does.
+    TReferenceUses CountCountryUses(int countryId);
+    TReferenceUses CountCityUses(int cityId);
+    TReferenceUses CountContactTypeUses(int typeId);
+    TReferenceUses CountContactLocationUses(int locationId);
+
     void AddGameType(const TGameTypeInformation& gameType);
     void UpdateGameType(int gameTypeId, const TGameTypeInformation& gameType);
     void DeleteGameType(int gameTypeId);
@@ -193,6 +201,8 @@ private:
     // The integer of the last row of a one-value query, or the fallback without rows.
     int ReadLastInt(const QString& sql, const QVariantList& values, int fallback);
     int ReadCount(const QString& sql, const QVariantList& values);
+    // Contacts whose column (contacttypeid or contactlocationid) holds the id.
+    TReferenceUses CountContactUses(const QString& column, int id);
     static QVariantList PlayerValues(const TPlayerInfo& player, int city, int country);
     static QVariantList TeamValues(const TTeamInfo& team);
     int IdOrReserved(const QString& text, bool city);

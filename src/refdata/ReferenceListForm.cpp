@@ -21,7 +21,6 @@ TReferenceListForm::TReferenceListForm(TDataBaseDataModule& store, const TTexts&
     TreeList->header()->setStretchLastSection(false);
     TreeList->header()->setSectionResizeMode(columns.name, QHeaderView::Stretch);
     TreeList->header()->resizeSection(columns.visible, 60);
-    TreeList->installEventFilter(this);
     TreeList->viewport()->installEventFilter(this);
     connect(TreeList, &QTreeWidget::currentItemChanged, this, [this] { FocusChanged(); });
 }

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -76,6 +77,7 @@ TReferenceManagementForm::TReferenceManagementForm(TDataBaseDataModule& store,
     TreeList->setSelectionBehavior(QAbstractItemView::SelectRows);
     TreeList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TreeList->setContextMenuPolicy(Qt::CustomContextMenu);
+    TreeList->installEventFilter(this);
 
     auto newAction = [this](const QString& name, const QString& caption,
                             const QKeySequence& shortcut) {
@@ -141,6 +143,21 @@ TReferenceManagementForm::TReferenceManagementForm(TDataBaseDataModule& store,
 }
 
 TReferenceManagementForm::~TReferenceManagementForm() = default;
+
+bool TReferenceManagementForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == TreeList && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(key->keyCombination());
+        for (QAction* action : {NewAction, ModifyAction, RemoveAction}) {
+            if (action->shortcut() == pressed) {
+                if (action->isEnabled())
+                    action->trigger();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
 
 bool TReferenceManagementForm::AskRemoval(const QString& question) {
     return TMessageDialogs::Show({QMessageBox::Warning, QStringLiteral("Palvane"), question,

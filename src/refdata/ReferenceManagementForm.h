@@ -55,6 +55,8 @@ public:
     QPushButton* CancelButton;
 
 protected:
+    // The list takes the command keys itself too: a view may claim F2 for editing.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     TDataBaseDataModule& Store() const { return m_store; }
     // The removal question, a warning with OK and Cancel; true for OK.
     bool AskRemoval(const QString& question);

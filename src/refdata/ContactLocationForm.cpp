@@ -12,6 +12,7 @@ TContactLocationForm::TContactLocationForm(TDataBaseDataModule& store, QWidget* 
                           QString(), tr("&New..."), QStringLiteral("contactlocation16")},
                          {{tr("Location"), QString()}, 1, 0, -1}, parent) {
     setObjectName("ContactLocationForm");
+    setFixedSize(size());
     FillList();
 }
 

@@ -12,6 +12,7 @@ TContactTypeForm::TContactTypeForm(TDataBaseDataModule& store, QWidget* parent)
                           tr("&New..."), QStringLiteral("contacttype16")},
                          {{tr("Types"), QString()}, 1, 0, -1}, parent) {
     setObjectName("ContactTypeForm");
+    setFixedSize(size());
     FillList();
 }
 

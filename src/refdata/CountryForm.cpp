@@ -47,7 +47,10 @@ std::vector<TReferenceRow> TCountryForm::ReadRows() {
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
         return QString::localeAwareCompare(a.name, b.name) < 0;
     });
-    TreeList->header()->resizeSection(ColAbbreviation, rows.size() < FewCountries ? 91 : 73);
+    // Never narrower than its caption needs in the font at hand.
+    const int width = std::max(rows.size() < FewCountries ? 91 : 73,
+                               TreeList->header()->sectionSizeHint(ColAbbreviation));
+    TreeList->header()->resizeSection(ColAbbreviation, width);
     return rows;
 }
 

@@ -20,7 +20,8 @@ TReferenceListForm::TReferenceListForm(TDataBaseDataModule& store, const TTexts&
     TreeList->setRootIsDecorated(false);
     TreeList->header()->setStretchLastSection(false);
     TreeList->header()->setSectionResizeMode(columns.name, QHeaderView::Stretch);
-    TreeList->header()->resizeSection(columns.visible, 60);
+    TreeList->header()->setMinimumSectionSize(20);
+    TreeList->header()->resizeSection(columns.visible, 28);
     TreeList->viewport()->installEventFilter(this);
     connect(TreeList, &QTreeWidget::currentItemChanged, this, [this] { FocusChanged(); });
 }

@@ -56,8 +56,15 @@ TEST_F(CountryFormTest, ListsTheCountriesByNameWithoutTheReservedOne) {
     EXPECT_EQ(names, sorted);
     EXPECT_FALSE(names.contains("RESERVED_COUNTRY"));
     EXPECT_EQ(Row("Norge")->text(2), "N");
-    // Many countries: the narrow abbreviation column.
-    EXPECT_EQ(List()->header()->sectionSize(2), 73);
+    // Many countries: the narrow abbreviation column, but never narrower than its caption.
+    const int caption = List()->header()->sectionSizeHint(2);
+    EXPECT_EQ(List()->header()->sectionSize(2), std::max(73, caption));
+
+    for (int id = 15; id <= 47; ++id)
+        m_store.DeleteCountry(id);
+    Open();
+    EXPECT_EQ(List()->topLevelItemCount(), 14);
+    EXPECT_EQ(List()->header()->sectionSize(2), std::max(91, caption));
 }
 
 TEST_F(CountryFormTest, RemoveIsOnlyForCountriesAboveTheBuiltInOnes) {

@@ -37,6 +37,7 @@ TCityNewModifyForm::TCityNewModifyForm(TDataBaseDataModule& store, int cityId, Q
     countryField->setLayout(countryRow);
     countryRow->setContentsMargins(0, 0, 0, 0);
     AddRow(tr("Cou&ntry:"), CountryComboBox, countryField);
+    Chain(CountrySpeedButton);
     AddVisibleCheckBox(tr("Make city &visible"));
     AddDuplicateWarning(CityNameDynamicEdit, tr("A city with that name allready exist."));
     connect(CountrySpeedButton, &QToolButton::clicked, this,

@@ -46,6 +46,17 @@ void TReferenceEntryForm::AddRow(const QString& label, QWidget* buddy, QWidget* 
     auto* caption = new QLabel(label, this);
     caption->setBuddy(buddy);
     m_fields->addRow(caption, field);
+    Chain(buddy);
+}
+
+void TReferenceEntryForm::Chain(QWidget* widget) {
+    if (m_lastInChain)
+        setTabOrder(m_lastInChain, widget);
+    else
+        widget->setFocus();
+    setTabOrder(widget, OKButton);
+    setTabOrder(OKButton, CancelButton);
+    m_lastInChain = widget;
 }
 
 void TReferenceEntryForm::AddVisibleCheckBox(const QString& text) {
@@ -53,6 +64,7 @@ void TReferenceEntryForm::AddVisibleCheckBox(const QString& text) {
     VisibleCheckBox->setObjectName("VisibleCheckBox");
     VisibleCheckBox->setChecked(true);
     m_fields->addRow(QString(), VisibleCheckBox);
+    Chain(VisibleCheckBox);
 }
 
 void TReferenceEntryForm::AddDuplicateWarning(QLineEdit* nameEdit, const QString& text) {

@@ -41,6 +41,8 @@ protected:
     void SetKnownNames(const QStringList& names);
     // Fills the check box for an entry: its flag, enabled unless in use.
     void ShowVisible(bool visible, bool inUse);
+    // Puts the widget next in the tab order, before OK and Cancel; the first gets the focus.
+    void Chain(QWidget* widget);
     // OK is enabled when there is no duplicate and this says so too.
     virtual bool CanSave() const { return true; }
     void UpdateOKButton();
@@ -51,6 +53,7 @@ protected:
 private:
     TDataBaseDataModule& m_store;
     QFormLayout* m_fields;
+    QWidget* m_lastInChain = nullptr;
     QWidget* m_warning = nullptr;
     QLineEdit* m_nameEdit = nullptr;
     QStringList m_knownNames;

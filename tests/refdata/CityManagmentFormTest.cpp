@@ -275,3 +275,24 @@ TEST_F(CityNewModifyFormTest, ACityOfAHiddenCountryStaysThereWhenSaved) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CityNewModifyFormTest, TabOrderRunsThroughTheFieldsToOkAndCancel) {
+    TCityNewModifyForm form(m_store, -1);
+    Show(&form);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), form.CityNameDynamicEdit);
+    const std::vector<QWidget*> order = {form.CityAbbreviationDynamicEdit, form.CountryComboBox,
+                                         form.CountrySpeedButton, form.VisibleCheckBox,
+                                         form.OKButton, form.CancelButton};
+    QWidget* at = form.CityNameDynamicEdit;
+    for (QWidget* next : order) {
+        at = at->nextInFocusChain();
+        while (!(at->focusPolicy() & Qt::TabFocus))
+            at = at->nextInFocusChain();
+        EXPECT_EQ(at, next) << next->metaObject()->className();
+    }
+}
+
+} // namespace

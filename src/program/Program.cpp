@@ -10,6 +10,14 @@
 #include "exchange/Settings.h"
 #include "exchange/TextFileExportForm.h"
 #include "management/ManagmentViewForm.h"
+#include "refdata/CityManagmentForm.h"
+#include "refdata/CityNewModifyForm.h"
+#include "refdata/ContactLocationForm.h"
+#include "refdata/ContactLocationNewModifyForm.h"
+#include "refdata/ContactTypeForm.h"
+#include "refdata/ContactTypeNewModifyForm.h"
+#include "refdata/CountryForm.h"
+#include "refdata/CountryNewModifyForm.h"
 #include "reports/DownloadTemplatesForm.h"
 #include "reports/PrintPreviewForm.h"
 #include "reports/ReportChangeDataForm.h"
@@ -61,5 +69,13 @@ TMainFormSetup TProgram::Setup() {
     d.ShowDatabaseOperations = [](QWidget* parent) { return ShowDatabaseOperations(parent); };
     d.BackupDatabase = BackupDatabase;
     d.RestoreDatabase = RestoreDatabase;
+    d.ShowCountryManagement = ShowCountryManagement;
+    d.ShowCountryEditor = ShowCountryEditor;
+    d.ShowCityManagement = ShowCityManagement;
+    d.ShowCityEditor = ShowCityEditor;
+    d.ShowContactTypeManagement = ShowContactTypeManagement;
+    d.ShowContactTypeEditor = ShowContactTypeEditor;
+    d.ShowContactLocationManagement = ShowContactLocationManagement;
+    d.ShowContactLocationEditor = ShowContactLocationEditor;
     return setup;
 }

@@ -13,6 +13,7 @@
 #include "model/GameTypeInformation.h"
 #include "model/PictureInformation.h"
 #include "model/PlayerInfo.h"
+#include "model/ReferenceUses.h"
 #include "model/TeamInfo.h"
 #include "platform/DatabaseEngine.h"
 #include "platform/DatabaseQuery.h"
@@ -174,7 +175,6 @@ public:
     void GetContactTypes(TContactTypeList& types);
     void GetContactType(int typeId, TContactType& type);
     bool ContactTypeIsUnused(int typeId);
-    int CountContactTypeUses(int typeId); // contacts of the type
 
     void AddContactLocation(const TContactLocation& location);
     void UpdateContactLocation(int locationId, const TContactLocation& location);
@@ -182,7 +182,6 @@ public:
     void GetContactLocations(TContactLocationList& locations);
     void GetContactLocation(int locationId, TContactLocation& location);
     bool ContactLocationIsUnused(int locationId);
-    int CountContactLocationUses(int locationId); // contacts at the location
 
     void AddCountry(const TCountryInformation& country);
     void UpdateCountry(int countryId, const TCountryInformation& country);
@@ -194,7 +193,6 @@ public:
     int GetReservedCountryId(); // -1 when there is none
     bool CountryIsUnused(int countryId);
     // Players and clubs whose address names the country (its cities are not counted).
-    int CountCountryUses(int countryId);
     int CountCitiesOfCountry(int countryId);
 
     void AddCity(const TCityInformation& city, int countryId);
@@ -207,8 +205,14 @@ public:
     int GetCountryOfCity(int cityId); // -1 when there is none
     int GetReservedCityId();          // -1 when there is none
     bool CityIsUnused(int cityId);
-    int CountCityUses(int cityId); // players and clubs whose address names the city
     bool CityExists(const TCityInformation& city);
+
+    // What still uses an entry: addresses (countries, cities) or contacts (types,
+    // locations). A removal is refused while anything does.
+    TReferenceUses CountCountryUses(int countryId);
+    TReferenceUses CountCityUses(int cityId);
+    TReferenceUses CountContactTypeUses(int typeId);
+    TReferenceUses CountContactLocationUses(int locationId);
 
     void AddGameType(const TGameTypeInformation& gameType);
     void UpdateGameType(int gameTypeId, const TGameTypeInformation& gameType);
@@ -266,10 +270,11 @@ private:
     [[noreturn]] static void ThrowOpenError(const QString& path, const QString& reason);
     static QString OpenErrorReason(const QString& engineMessage);
     void CheckProgramTables(const QString& path);
+    // Contacts whose column (contacttypeid or contactlocationid) holds the id.
+    TReferenceUses CountContactUses(const QString& column, int id);
     static QVariantList PlayerValues(const TPlayerInfo& player, int city, int country);
     static QVariantList TeamValues(const TTeamInfo& team);
     int IdOrReserved(const QString& text, bool city);
-    int CountAddressUses(const QString& column, int id);
     void ReadPlayers(const QString& sql, const QVariantList& values, TPlayerList& players);
     static void ReadPlayerRow(const TDatabaseQuery& query, TPlayerInfo& player);
     static void ReadTeamRow(const TDatabaseQuery& query, TTeamInfo& team);

@@ -110,13 +110,7 @@ void TDataBaseDataModule::GetContactType(int typeId, TContactType& type) {
 }
 
 bool TDataBaseDataModule::ContactTypeIsUnused(int typeId) {
-    return CountContactTypeUses(typeId) == 0;
-}
-
-int TDataBaseDataModule::CountContactTypeUses(int typeId) {
-    return ReadCount(QStringLiteral("SELECT count(contacttypeid) AS contacttypecount FROM "
-                                    "tblContact WHERE contacttypeid=?"),
-                     {typeId});
+    return !CountContactTypeUses(typeId).InUse();
 }
 
 void TDataBaseDataModule::AddContactLocation(const TContactLocation& location) {
@@ -151,13 +145,7 @@ void TDataBaseDataModule::GetContactLocation(int locationId, TContactLocation& l
 }
 
 bool TDataBaseDataModule::ContactLocationIsUnused(int locationId) {
-    return CountContactLocationUses(locationId) == 0;
-}
-
-int TDataBaseDataModule::CountContactLocationUses(int locationId) {
-    return ReadCount(QStringLiteral("SELECT count(contactlocationid) AS ContactLocationCount "
-                                    "FROM tblContact WHERE contactlocationid=?"),
-                     {locationId});
+    return !CountContactLocationUses(locationId).InUse();
 }
 
 // ---------------------------------------------------------------- countries and cities
@@ -217,19 +205,7 @@ int TDataBaseDataModule::GetReservedCountryId() {
 }
 
 bool TDataBaseDataModule::CountryIsUnused(int countryId) {
-    return CountCountryUses(countryId) == 0;
-}
-
-int TDataBaseDataModule::CountCountryUses(int countryId) {
-    return CountAddressUses(QStringLiteral("address_country"), countryId);
-}
-
-// Players and clubs whose address column (one of the program's own names) holds the id.
-int TDataBaseDataModule::CountAddressUses(const QString& column, int id) {
-    return ReadCount(QStringLiteral("SELECT (SELECT count(%1) FROM tblPlayer WHERE %1=?) + "
-                                    "(SELECT count(%1) FROM tblClub WHERE %1=?)")
-                         .arg(column),
-                     {id, id});
+    return !CountCountryUses(countryId).InUse();
 }
 
 int TDataBaseDataModule::CountCitiesOfCountry(int countryId) {
@@ -316,11 +292,7 @@ int TDataBaseDataModule::GetReservedCityId() {
 }
 
 bool TDataBaseDataModule::CityIsUnused(int cityId) {
-    return CountCityUses(cityId) == 0;
-}
-
-int TDataBaseDataModule::CountCityUses(int cityId) {
-    return CountAddressUses(QStringLiteral("address_city"), cityId);
+    return !CountCityUses(cityId).InUse();
 }
 
 bool TDataBaseDataModule::CityExists(const TCityInformation& city) {

@@ -8,6 +8,11 @@
 
 namespace {
 
+// Every record that uses an entry, however it is counted.
+int Total(const TReferenceUses& uses) {
+    return uses.players + uses.clubs + uses.contacts;
+}
+
 using ReferenceQueriesTest = OpenStoreTest;
 
 TEST_F(ReferenceQueriesTest, ShippedReferenceRowsAreThere) {
@@ -201,19 +206,19 @@ TEST_F(ReferenceQueriesTest, UsageCountsAddUpPlayersClubsAndContacts) {
     };
     const std::vector<Case> cases = {
         {"country",
-         [&](int id) { return m_store.CountCountryUses(id); },
+         [&](int id) { return Total(m_store.CountCountryUses(id)); },
          [&](int id) { return m_store.CountryIsUnused(id); },
          {{6, 3}, {7, 1}, {8, 0}, {-5, 0}}},
         {"city",
-         [&](int id) { return m_store.CountCityUses(id); },
+         [&](int id) { return Total(m_store.CountCityUses(id)); },
          [&](int id) { return m_store.CityIsUnused(id); },
          {{32, 2}, {33, 2}, {34, 0}}},
         {"contact type",
-         [&](int id) { return m_store.CountContactTypeUses(id); },
+         [&](int id) { return Total(m_store.CountContactTypeUses(id)); },
          [&](int id) { return m_store.ContactTypeIsUnused(id); },
          {{2, 2}, {3, 1}, {1, 0}}},
         {"contact location",
-         [&](int id) { return m_store.CountContactLocationUses(id); },
+         [&](int id) { return Total(m_store.CountContactLocationUses(id)); },
          [&](int id) { return m_store.ContactLocationIsUnused(id); },
          {{1, 1}, {2, 2}, {99, 0}}},
     };
@@ -236,7 +241,7 @@ TEST_F(ReferenceQueriesTest, UsageCountsAddUpPlayersClubsAndContacts) {
     city.name = "New";
     m_store.AddCity(city, 8);
     EXPECT_EQ(m_store.CountCitiesOfCountry(8), perCountry[8] + 1);
-    EXPECT_EQ(m_store.CountCountryUses(8), 0); // cities are not uses
+    EXPECT_FALSE(m_store.CountCountryUses(8).InUse()); // cities are not uses
     EXPECT_EQ(m_store.CountCitiesOfCountry(9999), 0);
 }
 

@@ -1,0 +1,80 @@
+#include "refdata/ContactLocationForm.h"
+
+#include "app/Glo.h"
+#include "refdata/ContactLocationNewModifyForm.h"
+#include "store/DataBaseDataModule.h"
+
+#include <algorithm>
+
+TContactLocationForm::TContactLocationForm(TDataBaseDataModule& store, QWidget* parent)
+    : TReferenceListForm(store,
+                         {tr("Contactlocation"), tr("Administrate the contactlocations"),
+                          QString(), tr("&New..."), QStringLiteral("contactlocation16")},
+                         {{tr("Location"), QString()}, 1, 0, -1}, parent) {
+    setObjectName("ContactLocationForm");
+    setFixedSize(size());
+    FillList();
+}
+
+std::vector<TReferenceRow> TContactLocationForm::ReadRows() {
+    TContactLocationList locations;
+    Store().GetContactLocations(locations);
+    std::stable_sort(locations.begin(), locations.end(), [](const auto& a, const auto& b) {
+        return QString::localeAwareCompare(a->location, b->location) < 0;
+    });
+    std::vector<TReferenceRow> rows;
+    for (const auto& location : locations) {
+        const int id = location->contactlocationid;
+        rows.push_back({id, location->location, QString(), location->visible,
+                        location->removable, !Store().ContactLocationIsUnused(id)});
+    }
+    return rows;
+}
+
+void TContactLocationForm::WriteRow(const TReferenceRow& row) {
+    TContactLocation location;
+    location.location = row.name;
+    location.visible = row.visible;
+    location.removable = row.removable;
+    Store().UpdateContactLocation(row.id, location);
+}
+
+void TContactLocationForm::DeleteRow(int id) {
+    Store().DeleteContactLocation(id);
+}
+
+TReferenceUses TContactLocationForm::CountUses(int id) {
+    return Store().CountContactLocationUses(id);
+}
+
+int TContactLocationForm::OpenEditor(int id) {
+    return TContactLocationNewModifyForm::Execute(Store(), id, this);
+}
+
+bool TContactLocationForm::IsProtected(const TReferenceRow& row) const {
+    return !row.removable;
+}
+
+QString TContactLocationForm::ProtectedText(const TReferenceRow& row) const {
+    return tr("You cannot delete ") + Quoted(row.name);
+}
+
+QString TContactLocationForm::RemovalQuestion(const QString& quotedName) const {
+    return tr("Do you want to delete contactlocation %1 from database?").arg(quotedName);
+}
+
+QString TContactLocationForm::NoSelectionText() const {
+    return tr("No contactlocation selected.");
+}
+
+QString TContactLocationForm::EntryKind() const {
+    return tr("contact location");
+}
+
+int ShowContactLocationManagement(QWidget* parent) {
+    TDataBaseDataModule* store = Glo().OpenStore();
+    if (!store)
+        return QDialog::Rejected;
+    TContactLocationForm form(*store, parent);
+    return form.exec();
+}

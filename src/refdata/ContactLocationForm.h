@@ -1,0 +1,26 @@
+#pragma once
+
+#include "refdata/ReferenceListForm.h"
+
+// "Contactlocation": every contact location, visible or not, sorted by its text.
+// Locations the program ships (removable 0) cannot be removed.
+class TContactLocationForm : public TReferenceListForm {
+    Q_OBJECT
+public:
+    explicit TContactLocationForm(TDataBaseDataModule& store, QWidget* parent = nullptr);
+
+protected:
+    std::vector<TReferenceRow> ReadRows() override;
+    void WriteRow(const TReferenceRow& row) override;
+    void DeleteRow(int id) override;
+    TReferenceUses CountUses(int id) override;
+    int OpenEditor(int id) override;
+    bool IsProtected(const TReferenceRow& row) const override;
+    QString ProtectedText(const TReferenceRow& row) const override;
+    QString RemovalQuestion(const QString& quotedName) const override;
+    QString NoSelectionText() const override;
+    QString EntryKind() const override;
+};
+
+// The contact location management on the open database; Rejected without one.
+int ShowContactLocationManagement(QWidget* parent = nullptr);

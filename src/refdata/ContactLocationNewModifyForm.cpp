@@ -1,0 +1,49 @@
+#include "refdata/ContactLocationNewModifyForm.h"
+
+#include "app/Glo.h"
+#include "store/DataBaseDataModule.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+TContactLocationNewModifyForm::TContactLocationNewModifyForm(TDataBaseDataModule& store,
+                                                             int locationId, QWidget* parent)
+    : TReferenceEntryForm(store,
+                          locationId < 0 ? tr("New contactlocation") : tr("Modify contactlocation"),
+                          parent),
+      m_locationId(locationId) {
+    setObjectName("ContactLocationNewModifyForm");
+    ContactLocationEdit = AddEdit(tr("Contact&location:"), 62);
+    AddVisibleCheckBox(tr("Make contactlocation &visible"));
+    if (locationId < 0)
+        return;
+    TContactLocation location;
+    Store().GetContactLocation(locationId, location);
+    ContactLocationEdit->setText(location.location);
+    m_removable = location.removable;
+    ShowVisible(location.visible, !Store().ContactLocationIsUnused(locationId));
+}
+
+bool TContactLocationNewModifyForm::Save() {
+    TContactLocation location;
+    location.location = ContactLocationEdit->text();
+    location.visible = VisibleCheckBox->isChecked();
+    location.removable = m_removable;
+    if (m_locationId < 0)
+        Store().AddContactLocation(location);
+    else
+        Store().UpdateContactLocation(m_locationId, location);
+    return true;
+}
+
+int TContactLocationNewModifyForm::Execute(TDataBaseDataModule& store, int locationId,
+                                           QWidget* parent) {
+    TContactLocationNewModifyForm form(store, locationId, parent);
+    return form.exec();
+}
+
+int ShowContactLocationEditor(int locationId, QWidget* parent) {
+    TDataBaseDataModule* store = Glo().OpenStore();
+    return store ? TContactLocationNewModifyForm::Execute(*store, locationId, parent)
+                 : int(QDialog::Rejected);
+}

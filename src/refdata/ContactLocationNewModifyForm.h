@@ -1,0 +1,28 @@
+#pragma once
+
+#include "refdata/ReferenceEntryForm.h"
+
+// "New contactlocation" / "Modify contactlocation": the location's text and visible
+// flag. Locations made here can be removed; a changed one keeps its removable flag.
+class TContactLocationNewModifyForm : public TReferenceEntryForm {
+    Q_OBJECT
+public:
+    // locationId -1 makes a new location.
+    TContactLocationNewModifyForm(TDataBaseDataModule& store, int locationId,
+                                  QWidget* parent = nullptr);
+
+    static int Execute(TDataBaseDataModule& store, int locationId, QWidget* parent);
+
+    QLineEdit* ContactLocationEdit;
+
+protected:
+    bool Save() override;
+
+private:
+    int m_locationId;
+    bool m_removable = true;
+};
+
+// The contact location entry dialog on the open database (-1 for a new location);
+// Rejected without one.
+int ShowContactLocationEditor(int locationId, QWidget* parent = nullptr);

@@ -1,0 +1,78 @@
+#include "refdata/ContactTypeForm.h"
+
+#include "app/Glo.h"
+#include "refdata/ContactTypeNewModifyForm.h"
+#include "store/DataBaseDataModule.h"
+
+#include <algorithm>
+
+TContactTypeForm::TContactTypeForm(TDataBaseDataModule& store, QWidget* parent)
+    : TReferenceListForm(store,
+                         {tr("Contacttypes"), tr("Administrate the contacttypes"), QString(),
+                          tr("&New..."), QStringLiteral("contacttype16")},
+                         {{tr("Types"), QString()}, 1, 0, -1}, parent) {
+    setObjectName("ContactTypeForm");
+    setFixedSize(size());
+    FillList();
+}
+
+std::vector<TReferenceRow> TContactTypeForm::ReadRows() {
+    TContactTypeList types;
+    Store().GetContactTypes(types);
+    std::stable_sort(types.begin(), types.end(), [](const auto& a, const auto& b) {
+        return QString::localeAwareCompare(a->usertypetext, b->usertypetext) < 0;
+    });
+    std::vector<TReferenceRow> rows;
+    for (const auto& type : types)
+        rows.push_back({type->contacttypeid, type->usertypetext, QString(), type->visible,
+                        type->removable, !Store().ContactTypeIsUnused(type->contacttypeid)});
+    return rows;
+}
+
+void TContactTypeForm::WriteRow(const TReferenceRow& row) {
+    TContactType type;
+    type.usertypetext = row.name;
+    type.visible = row.visible;
+    type.removable = row.removable;
+    Store().UpdateContactType(row.id, type);
+}
+
+void TContactTypeForm::DeleteRow(int id) {
+    Store().DeleteContactType(id);
+}
+
+TReferenceUses TContactTypeForm::CountUses(int id) {
+    return Store().CountContactTypeUses(id);
+}
+
+int TContactTypeForm::OpenEditor(int id) {
+    return TContactTypeNewModifyForm::Execute(Store(), id, this);
+}
+
+bool TContactTypeForm::IsProtected(const TReferenceRow& row) const {
+    return !row.removable;
+}
+
+QString TContactTypeForm::ProtectedText(const TReferenceRow& row) const {
+    return tr("You cannot delete %1.").arg(Quoted(row.name));
+}
+
+QString TContactTypeForm::RemovalQuestion(const QString& quotedName) const {
+    return tr("Do you want to delete contacttype %1 from database?").arg(quotedName);
+}
+
+QString TContactTypeForm::NoSelectionText() const {
+    return tr("No contacttype selected.");
+}
+
+QString TContactTypeForm::EntryKind() const {
+    return tr("contact type");
+}
+
+int ShowContactTypeManagement(QWidget* parent) {
+    TDataBaseDataModule* store = Glo().OpenStore();
+    if (!store)
+        return QDialog::Rejected;
+    TContactTypeForm form(*store, parent);
+    return form.exec();
+}

@@ -1,0 +1,61 @@
+#include "refdata/CountryNewModifyForm.h"
+
+#include "app/Glo.h"
+#include "store/DataBaseDataModule.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+namespace {
+constexpr int MaxLength = 64;
+} // namespace
+
+TCountryNewModifyForm::TCountryNewModifyForm(TDataBaseDataModule& store, int countryId,
+                                             QWidget* parent)
+    : TReferenceEntryForm(store, countryId < 0 ? tr("New Country") : tr("Modify Country"),
+                          parent),
+      m_countryId(countryId) {
+    setObjectName("CountryNewModifyForm");
+    CountryDynamicEdit = AddEdit(tr("&Country:"), MaxLength);
+    AbbreviationDynamicEdit = AddEdit(tr("&Abbreviation:"), MaxLength);
+    AddVisibleCheckBox(tr("Make country &visible"));
+    AddDuplicateWarning(CountryDynamicEdit, tr("A country with that name allready exist."));
+
+    TCountryList countries;
+    Store().GetCountries(countries);
+    QStringList others;
+    for (const auto& country : countries)
+        if (country->countryid != countryId)
+            others << country->country_local;
+    if (countryId >= 0) {
+        TCountryInformation country;
+        Store().GetCountry(country, countryId);
+        CountryDynamicEdit->setText(country.country_local);
+        AbbreviationDynamicEdit->setText(country.abbreviation_local);
+        ShowVisible(country.visible, !Store().CountryIsUnused(countryId));
+    }
+    SetKnownNames(others);
+}
+
+bool TCountryNewModifyForm::Save() {
+    TCountryInformation country;
+    country.country_local = CountryDynamicEdit->text();
+    country.abbreviation_local = AbbreviationDynamicEdit->text();
+    country.visible = VisibleCheckBox->isChecked();
+    if (m_countryId < 0)
+        Store().AddCountry(country);
+    else
+        Store().UpdateCountry(m_countryId, country);
+    return true;
+}
+
+int TCountryNewModifyForm::Execute(TDataBaseDataModule& store, int countryId, QWidget* parent) {
+    TCountryNewModifyForm form(store, countryId, parent);
+    return form.exec();
+}
+
+int ShowCountryEditor(int countryId, QWidget* parent) {
+    TDataBaseDataModule* store = Glo().OpenStore();
+    return store ? TCountryNewModifyForm::Execute(*store, countryId, parent)
+                 : int(QDialog::Rejected);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "refdata/ReferenceEntryForm.h"
+
+// "New Country" / "Modify Country": the country's local name and abbreviation and its
+// visible flag. A name that another listed country has (in any letter case) cannot be
+// saved.
+class TCountryNewModifyForm : public TReferenceEntryForm {
+    Q_OBJECT
+public:
+    // countryId -1 makes a new country.
+    TCountryNewModifyForm(TDataBaseDataModule& store, int countryId, QWidget* parent = nullptr);
+
+    static int Execute(TDataBaseDataModule& store, int countryId, QWidget* parent);
+
+    QLineEdit* CountryDynamicEdit;
+    QLineEdit* AbbreviationDynamicEdit;
+
+protected:
+    bool Save() override;
+
+private:
+    int m_countryId;
+};
+
+// The country entry dialog on the open database (-1 for a new country); Rejected
+// without one.
+int ShowCountryEditor(int countryId, QWidget* parent = nullptr);

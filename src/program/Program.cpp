@@ -3,6 +3,8 @@
 #include "app/Glo.h"
 #include "app/Progress.h"
 #include "editing/ImagePreviewForm.h"
+#include "editing/NewClubWizardForm.h"
+#include "editing/NewTeamWizardForm.h"
 #include "exchange/Settings.h"
 #include "exchange/TextFileExportForm.h"
 #include "management/ManagmentViewForm.h"
@@ -30,6 +32,10 @@ TMainFormSetup TProgram::Setup() {
 
     TDialogs& d = setup.dialogs;
     d.ShowImagePreview = ShowImagePreview;
+    d.ShowNewClubWizard = ShowNewClubWizard;
+    d.ShowClubEditor = ShowClubEditor;
+    d.ShowNewTeamWizard = ShowNewTeamWizard;
+    d.ShowTeamEditor = ShowTeamEditor;
     d.ShowPrintPreview = ShowPrintPreview;
     d.ShowTextFileExport = ShowTextFileExport;
     return setup;

@@ -85,6 +85,10 @@ public:
     // The last club row read (the database holds one club); unchanged without one.
     void GetClub(TClubInfo& club);
     int FindClubByTimestamp(const QString& stamp);
+    // What GetClub does not give: the club row's stored creation stamp, and its country
+    // and city ids (-1 each when there is no such club).
+    QString GetClubTimestamp(int clubId);
+    void GetClubAddressIds(int clubId, int& countryId, int& cityId);
     int CountClubs();
     int CountTeams();
     void GetTeams(TTeamList& teams); // appends

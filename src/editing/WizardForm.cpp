@@ -126,9 +126,12 @@ QString TWizardForm::PageSubtitle(QWidget* page) const {
 void TWizardForm::ShowPage(QWidget* page) {
     PageControl->setCurrentWidget(page);
     UpdateButtonsAndHeader();
-    // Walking on by keyboard lands in the new page's first field.
+    // Walking on by keyboard lands in the new page's first field; a page without one
+    // leaves the keyboard on the next button.
     if (QWidget* first = FirstControl(page))
         first->setFocus(Qt::TabFocusReason);
+    else
+        NextButton->setFocus(Qt::TabFocusReason);
 }
 
 QWidget* TWizardForm::FirstControl(QWidget* page) {

@@ -102,6 +102,8 @@ QWidget* TNewTeamWizardForm::MakeGeneralPage() {
     DayComboBox->setObjectName("DayComboBox");
     DayComboBox->setMinimumContentsLength(2);
     auto* dateForm = new QFormLayout(founded);
+    dateForm->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    MonthComboBox->setMinimumContentsLength(10);
     dateForm->addRow(BuddyLabel(tr("&Year:"), YearSpinEdit, founded), YearSpinEdit);
     dateForm->addRow(BuddyLabel(tr("&Month:"), MonthComboBox, founded), MonthComboBox);
     dateForm->addRow(BuddyLabel(tr("&Day:"), DayComboBox, founded), DayComboBox);

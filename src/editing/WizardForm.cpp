@@ -146,7 +146,7 @@ QWidget* TWizardForm::FirstControl(QWidget* page) {
 void TWizardForm::FinishTabOrder() {
     QWidget* last = nullptr;
     for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
-        if (PageControl->isAncestorOf(w))
+        if (PageControl->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus))
             last = w;
     if (!last)
         return;

@@ -34,18 +34,6 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, int maxLength) {
     return edit;
 }
 
-QLabel* BuddyLabel(const QString& caption, QWidget* buddy, QWidget* parent) {
-    auto* label = new QLabel(caption, parent);
-    label->setBuddy(buddy);
-    return label;
-}
-
-// The builder of the global context; a private one when the program set none.
-const TBuildClass& Builder() {
-    static const TBuildClass fallback;
-    return Glo().Builder() ? *Glo().Builder() : fallback;
-}
-
 } // namespace
 
 TNewClubWizardForm::TNewClubWizardForm(TDataBaseDataModule& store, QWidget* parent)
@@ -366,19 +354,11 @@ void TNewClubWizardForm::reject() {
 }
 
 int ShowNewClubWizard(QWidget* parent) {
-    TDataBaseDataModule* store = Glo().OpenStore();
-    if (!store)
-        return QDialog::Rejected;
-    TNewClubWizardForm form(*store, parent);
-    form.StartNewClub();
-    return form.exec();
+    return TWizardForm::Run<TNewClubWizardForm>(
+        parent, [](TNewClubWizardForm& form) { form.StartNewClub(); });
 }
 
 int ShowClubEditor(int clubId, QWidget* parent) {
-    TDataBaseDataModule* store = Glo().OpenStore();
-    if (!store)
-        return QDialog::Rejected;
-    TNewClubWizardForm form(*store, parent);
-    form.OpenClub(clubId);
-    return form.exec();
+    return TWizardForm::Run<TNewClubWizardForm>(
+        parent, [clubId](TNewClubWizardForm& form) { form.OpenClub(clubId); });
 }

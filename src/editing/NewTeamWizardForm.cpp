@@ -27,12 +27,6 @@ namespace {
 
 constexpr quint32 White = 0xFFFFFF;
 
-QLabel* BuddyLabel(const QString& caption, QWidget* buddy, QWidget* parent) {
-    auto* label = new QLabel(caption, parent);
-    label->setBuddy(buddy);
-    return label;
-}
-
 } // namespace
 
 TNewTeamWizardForm::TNewTeamWizardForm(TDataBaseDataModule& store, QWidget* parent)
@@ -126,9 +120,7 @@ QWidget* TNewTeamWizardForm::MakeGeneralPage() {
 }
 
 void TNewTeamWizardForm::BuildTeamTree() {
-    static const TBuildClass fallback;
-    const TBuildClass& builder = Glo().Builder() ? *Glo().Builder() : fallback;
-    builder.BuildClubTree(VST, m_club, 2, nullptr, m_teams);
+    Builder().BuildClubTree(VST, m_club, 2, nullptr, m_teams);
     // Built once, when the form is created.
     if (VST->selectionModel())
         connect(VST->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -262,19 +254,11 @@ void TNewTeamWizardForm::reject() {
 }
 
 int ShowNewTeamWizard(QWidget* parent) {
-    TDataBaseDataModule* store = Glo().OpenStore();
-    if (!store)
-        return QDialog::Rejected;
-    TNewTeamWizardForm form(*store, parent);
-    form.StartNewTeam();
-    return form.exec();
+    return TWizardForm::Run<TNewTeamWizardForm>(
+        parent, [](TNewTeamWizardForm& form) { form.StartNewTeam(); });
 }
 
 int ShowTeamEditor(int teamId, QWidget* parent) {
-    TDataBaseDataModule* store = Glo().OpenStore();
-    if (!store)
-        return QDialog::Rejected;
-    TNewTeamWizardForm form(*store, parent);
-    form.OpenTeam(teamId);
-    return form.exec();
+    return TWizardForm::Run<TNewTeamWizardForm>(
+        parent, [teamId](TNewTeamWizardForm& form) { form.OpenTeam(teamId); });
 }

@@ -1,5 +1,7 @@
 #include "editing/WizardForm.h"
 
+#include "shell/BuildClass.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -200,4 +202,15 @@ void TWizardForm::ReshapeIntoDialog(const QString& caption, QWidget* welcomePage
         first->setFocus(Qt::TabFocusReason);
     // The header's room is given back.
     resize(width(), qMax(minimumSizeHint().height(), height() - headerHeight));
+}
+
+QLabel* TWizardForm::BuddyLabel(const QString& caption, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(caption, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+const TBuildClass& TWizardForm::Builder() {
+    static const TBuildClass fallback;
+    return Glo().Builder() ? *Glo().Builder() : fallback;
 }

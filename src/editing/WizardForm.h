@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Glo.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QList>
@@ -8,6 +10,8 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class TBuildClass;
+class TDataBaseDataModule;
 
 // A wizard that can be reshaped into a tabbed dialog. As a wizard it shows a white
 // header band with the current page's title and subtitle and walks its pages in its own
@@ -36,8 +40,24 @@ public:
     QPushButton* NextButton;
     QPushButton* CancelButton;
 
+    // Creates the form on the open database, lets open prepare it and runs it modally;
+    // QDialog::Rejected at once without an open database.
+    template <class TForm, class TOpen> static int Run(QWidget* parent, TOpen open) {
+        TDataBaseDataModule* store = Glo().OpenStore();
+        if (!store)
+            return QDialog::Rejected;
+        TForm form(*store, parent);
+        open(form);
+        return form.exec();
+    }
+
 protected:
     explicit TWizardForm(QWidget* parent = nullptr);
+
+    // A caption whose mnemonic moves to the buddy.
+    static QLabel* BuddyLabel(const QString& caption, QWidget* buddy, QWidget* parent);
+    // The builder of the global context; a private one when the program set none.
+    static const TBuildClass& Builder();
 
     // Adds a page at the end of the page control, with its tab caption and header texts.
     void AddPage(QWidget* page, const QString& caption, const QString& title,

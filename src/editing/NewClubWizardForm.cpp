@@ -218,22 +218,26 @@ int TNewClubWizardForm::SelectedCityId() const {
     return index < 0 ? -1 : TBuildClass::CityOf(AddressCityComboBox, index).cityid;
 }
 
-void TNewClubWizardForm::SelectCountry(int countryId) {
-    const QSignalBlocker blocker(AddressCountryComboBox);
-    QComboBox* list = AddressCountryComboBox;
-    auto find = [list, countryId] {
+namespace {
+
+// Chooses the item whose record has that id. One the list lacks is read with fetch and
+// added when it exists (a hidden entry); the reserved id, or an id no row has, leaves
+// the list without a choice.
+template <class TRecord, class TIdOf, class TTextOf, class TFetch>
+void SelectById(QComboBox* list, int id, int reservedId, TIdOf idOf, TTextOf textOf,
+                TFetch fetch) {
+    auto find = [&] {
         for (int i = 0; i < list->count(); ++i)
-            if (TBuildClass::CountryOf(list, i).countryid == countryId)
+            if (idOf(list->itemData(i).template value<TRecord>()) == id)
                 return i;
         return -1;
     };
     int index = find();
-    if (index < 0 && countryId >= 0 && countryId != m_store.GetReservedCountryId()) {
-        TCountryInformation country;
-        country.countryid = -1;
-        m_store.GetCountry(country, countryId);
-        if (country.countryid == countryId) {
-            list->addItem(country.country_local, QVariant::fromValue(country));
+    if (index < 0 && id >= 0 && id != reservedId) {
+        TRecord record;
+        fetch(record);
+        if (idOf(record) == id) {
+            list->addItem(textOf(record), QVariant::fromValue(record));
             list->model()->sort(0);
             index = find();
         }
@@ -241,26 +245,29 @@ void TNewClubWizardForm::SelectCountry(int countryId) {
     list->setCurrentIndex(index);
 }
 
+} // namespace
+
+void TNewClubWizardForm::SelectCountry(int countryId) {
+    const QSignalBlocker blocker(AddressCountryComboBox);
+    SelectById<TCountryInformation>(
+        AddressCountryComboBox, countryId, m_store.GetReservedCountryId(),
+        [](const TCountryInformation& c) { return c.countryid; },
+        [](const TCountryInformation& c) { return c.country_local; },
+        [&](TCountryInformation& c) {
+            c.countryid = -1;
+            m_store.GetCountry(c, countryId);
+        });
+}
+
 void TNewClubWizardForm::SelectCity(int cityId) {
-    QComboBox* list = AddressCityComboBox;
-    auto find = [list, cityId] {
-        for (int i = 0; i < list->count(); ++i)
-            if (TBuildClass::CityOf(list, i).cityid == cityId)
-                return i;
-        return -1;
-    };
-    int index = find();
-    if (index < 0 && cityId >= 0 && cityId != m_store.GetReservedCityId()) {
-        TCityInformation city;
-        city.cityid = -1;
-        m_store.GetCity(city, cityId);
-        if (city.cityid == cityId) {
-            list->addItem(city.name, QVariant::fromValue(city));
-            list->model()->sort(0);
-            index = find();
-        }
-    }
-    list->setCurrentIndex(index);
+    SelectById<TCityInformation>(
+        AddressCityComboBox, cityId, m_store.GetReservedCityId(),
+        [](const TCityInformation& c) { return c.cityid; },
+        [](const TCityInformation& c) { return c.name; },
+        [&](TCityInformation& c) {
+            c.cityid = -1;
+            m_store.GetCity(c, cityId);
+        });
 }
 
 void TNewClubWizardForm::PageControlChange(int index) {

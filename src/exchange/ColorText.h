@@ -9,4 +9,9 @@ namespace ColorText {
 
 QString FromColor(quint32 color);
 
+// Reads a colour text: a standard name (any letter case), "$" with up to eight
+// hexadecimal digits, or a decimal number. False for anything else, the empty text
+// included, and for values beyond 0x00FFFFFF (system colours have no value of their own).
+bool ToColor(const QString& text, quint32& color);
+
 } // namespace ColorText

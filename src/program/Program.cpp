@@ -5,6 +5,8 @@
 #include "editing/ChooseTeamForm.h"
 #include "editing/ContactForm.h"
 #include "editing/ImagePreviewForm.h"
+#include "editing/NewClubWizardForm.h"
+#include "editing/NewTeamWizardForm.h"
 #include "editing/PersonInputForm.h"
 #include "editing/PictureForm.h"
 #include "exchange/Settings.h"
@@ -62,6 +64,10 @@ TMainFormSetup TProgram::Setup() {
         return ShowPictureImport(ownerId, ownerKind, parent);
     };
     d.ShowImagePreview = ShowImagePreview;
+    d.ShowNewClubWizard = ShowNewClubWizard;
+    d.ShowClubEditor = ShowClubEditor;
+    d.ShowNewTeamWizard = ShowNewTeamWizard;
+    d.ShowTeamEditor = ShowTeamEditor;
     d.ShowPrintPreview = ShowPrintPreview;
     d.ShowChangeData = [](int& selected, QWidget* parent) { return ShowChangeData(selected, parent); };
     d.ShowDownloadTemplates = [](QWidget* parent) { return ShowDownloadTemplates(parent); };

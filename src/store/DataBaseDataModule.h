@@ -106,6 +106,8 @@ public:
     int FindClubByTimestamp(const QString& stamp);
     // The stored clubtimestamp of the club (GetClub does not read it); empty without one.
     QString GetClubTimestamp(int clubId);
+    // The club row's country and city ids (-1 each when there is no such club).
+    void GetClubAddressIds(int clubId, int& countryId, int& cityId);
     int CountClubs();
     int CountTeams();
     void GetTeams(TTeamList& teams); // appends

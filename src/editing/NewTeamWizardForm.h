@@ -1,0 +1,95 @@
+#pragma once
+
+#include "editing/WizardForm.h"
+#include "model/ClubInfo.h"
+#include "model/TeamInfo.h"
+
+#include <array>
+
+class QComboBox;
+class QLineEdit;
+class QModelIndex;
+class QRadioButton;
+class QSpinBox;
+class QTreeView;
+class TContactsPage;
+class TDataBaseDataModule;
+class TDayComboBox;
+class TFoundingDateFields;
+
+// Creates a team of the club as a wizard (welcome, team name, contacts, founding and
+// gender) and, reshaped into the "Teamname" dialog, edits one. A new team's row is
+// inserted before the wizard shows, so contacts can be attached at once; Cancel deletes
+// it again. The team's own fields are written once, on Finish or OK; what the pages do
+// not show (activity, colours, time stamp) is carried from loading to saving.
+class TNewTeamWizardForm : public TWizardForm {
+    Q_OBJECT
+public:
+    static constexpr int DefaultYear = 2003;
+
+    // Reads the club and all teams for the team tree, and prepares the pages.
+    explicit TNewTeamWizardForm(TDataBaseDataModule& store, QWidget* parent = nullptr);
+    ~TNewTeamWizardForm() override;
+
+    // Wizard mode: inserts the provisional team and shows the welcome page.
+    void StartNewTeam();
+    // Dialog mode on the stored team.
+    void OpenTeam(int teamId);
+
+    int TeamId() const { return m_teamId; }
+    bool IsNewTeam() const { return m_newTeam; }
+    const TTeamInfo& Team() const { return m_team; }
+
+    // Writes the team (UpdateTeam) and closes with OK.
+    void accept() override;
+    // Closes with Cancel; a new team's provisional row is deleted with its links.
+    void reject() override;
+
+    void VSTChange(const QModelIndex& node);
+    void DayComboBoxDropDown();
+
+    // Pages in the order of the page control; the wizard walks welcome, team name,
+    // contacts, founding.
+    QWidget* WelcomePage;
+    QWidget* TeamNamePage;
+    QWidget* GeneralPage;
+    TContactsPage* ContactPage;
+
+    QLineEdit* TeamNameEdit;
+    QLineEdit* SubnameEdit;
+    QTreeView* VST;
+    QSpinBox* YearSpinEdit;
+    QComboBox* MonthComboBox;
+    TDayComboBox* DayComboBox;
+    QRadioButton* MaleRadioButton;
+    QRadioButton* FemaleRadioButton;
+
+private:
+    // A colour column as stored, and what it reads as.
+    struct TTeamColor {
+        QString stored;
+        bool readable = true;
+        quint32 color = 0xFFFFFF;
+    };
+
+    QWidget* MakeTeamNamePage();
+    QWidget* MakeGeneralPage();
+    void BuildTeamTree();
+    void SetTeamNameLocked(bool locked);
+    void LoadColors();
+    void FillRecord();
+
+    TDataBaseDataModule& m_store;
+    TFoundingDateFields* m_date;
+    TClubInfo m_club;
+    TTeamList m_teams;
+    TTeamInfo m_team;
+    std::array<TTeamColor, 4> m_colors; // shirt front, shirt back, shorts front, back
+    int m_teamId = 0;
+    bool m_newTeam = false;
+};
+
+// Runs the wizard for a new team on the open database; QDialog::Accepted when finished.
+int ShowNewTeamWizard(QWidget* parent = nullptr);
+// Opens the team dialog on the team; QDialog::Accepted for OK.
+int ShowTeamEditor(int teamId, QWidget* parent = nullptr);

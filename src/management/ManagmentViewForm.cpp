@@ -24,12 +24,6 @@
 
 namespace {
 
-QWidget* NewPanel(QWidget* parent, const QString& name) {
-    auto* panel = new QWidget(parent);
-    panel->setObjectName(name);
-    return panel;
-}
-
 // Keeps the grid's rows unfilled until the event cascade has chosen its filter.
 class TGridUpdate {
 public:
@@ -46,13 +40,6 @@ public:
 private:
     TPlayerGridSubForm* m_grid;
 };
-
-QVBoxLayout* FlatLayout(QWidget* panel) {
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    return layout;
-}
 
 } // namespace
 

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 TBaseViewForm::TBaseViewForm(TViewInfo info, TCommonActionsDataModule* actions, QWidget* parent)
     : QWidget(parent), m_info(std::move(info)), m_actions(actions ? actions : CommonActions()) {
@@ -131,6 +132,19 @@ QMenu* TBaseViewForm::AddFileMenu(const QString& title) {
     auto* menu = new QMenu(title, BV_File_PopupMenu);
     BV_File_PopupMenu->insertMenu(m_fileEnd, menu);
     return menu;
+}
+
+QWidget* TBaseViewForm::NewPanel(QWidget* parent, const QString& name) {
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(name);
+    return panel;
+}
+
+QVBoxLayout* TBaseViewForm::FlatLayout(QWidget* panel) {
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
 }
 
 void TBaseViewForm::AddHelpToolButton() {

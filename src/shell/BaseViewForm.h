@@ -10,6 +10,7 @@ class QLabel;
 class QMenu;
 class QToolBar;
 class QToolButton;
+class QVBoxLayout;
 class TCommonActionsDataModule;
 
 // Base of the three main views. A view brings its own tool bar, which the main window
@@ -81,6 +82,10 @@ protected:
     QMenu* AddFileMenu(const QString& title);
     // A separator and the Help button after the New and Update buttons.
     void AddHelpToolButton();
+
+    // The views' panels: a named plain widget, and a layout without margins or spacing.
+    static QWidget* NewPanel(QWidget* parent, const QString& name);
+    static QVBoxLayout* FlatLayout(QWidget* panel);
 
     void showEvent(QShowEvent* event) override;
     // Between the status text and the header broadcasts when the view is shown.

@@ -19,23 +19,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-QWidget* NewPanel(QWidget* parent, const QString& name) {
-    auto* panel = new QWidget(parent);
-    panel->setObjectName(name);
-    return panel;
-}
-
-QVBoxLayout* FlatLayout(QWidget* panel) {
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    return layout;
-}
-
-} // namespace
-
 TStatisticsViewForm::TStatisticsViewForm(TCommonActionsDataModule* actions, QWidget* parent)
     : TBaseViewForm({ViewName, "Statistics", "ICON_STATISTICSONEPIE_16X16"}, actions, parent) {
     setObjectName("TStatisticsViewForm");

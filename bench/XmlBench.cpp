@@ -29,7 +29,8 @@ BENCHMARK(BM_EntityRun)->Arg(1600000)->Unit(benchmark::kMillisecond);
 
 // The export's own player block, repeated: the file the import meets after a big report.
 QString ReportFile(int players) {
-    const QString file = QDir::tempPath() + QStringLiteral("/palvane-bench-report-%1.xml").arg(players);
+    const QString file =
+        QDir::tempPath() + QStringLiteral("/palvane-bench-report-%1.xml").arg(players);
     if (QFile::exists(file))
         return file;
     TPlayerList one;
@@ -37,8 +38,8 @@ QString ReportFile(int players) {
     one.back()->playerid = 123456;
     one.back()->name_first = QStringLiteral("Firstname");
     one.back()->name_last = QStringLiteral("Lastname");
-    const QString document =
-        TKIVXMLExport::BuildDocument(&one, THeaderOptions(), TBorderOptions(), QStringLiteral("now"));
+    const QString document = TKIVXMLExport::BuildDocument(&one, THeaderOptions(), TBorderOptions(),
+                                                          QStringLiteral("now"));
     const qsizetype from = document.indexOf(QStringLiteral("<player>"));
     const qsizetype to = document.lastIndexOf(QStringLiteral("</player>")) + 9;
     const QByteArray block = document.mid(from, to - from).toLatin1();

@@ -14,7 +14,12 @@ QString g_folder;
 namespace FuzzSupport {
 
 void Install() {
-    QByteArray pattern = QDir::tempPath().toLocal8Bit() + "/palvane-fuzz-XXXXXX";
+    // In memory where there is such a folder: every settings and layout write is synced
+    // to disk, which would otherwise cost most of the fuzzing time.
+    const QString base = QFileInfo(QStringLiteral("/dev/shm")).isWritable()
+                             ? QStringLiteral("/dev/shm")
+                             : QDir::tempPath();
+    QByteArray pattern = base.toLocal8Bit() + "/palvane-fuzz-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr)
         std::abort();
     g_folder = QString::fromLocal8Bit(pattern) + '/';

@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QString file = FuzzSupport::Folder() + QStringLiteral("root/Export/exportfromReportview.xml");
+    const QString file =
+        FuzzSupport::Folder() + QStringLiteral("root/Export/exportfromReportview.xml");
     FuzzSupport::WriteInput(file, data, size);
     try {
         TKIVXMLImport().ReadPlayers(file, nullptr);

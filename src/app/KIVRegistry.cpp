@@ -92,7 +92,9 @@ public:
             TSafeFileWriter::WriteFile(m_fileName, QJsonDocument(store).toJson());
         } catch (const EPalvaneError& error) {
             // Settings never fail the caller; the old file stays as it was.
-            qWarning("%s", qUtf8Printable(error.Message()));
+            if (!m_warned)
+                qWarning("%s", qUtf8Printable(error.Message()));
+            m_warned = true;
             return;
         }
         m_store = store;
@@ -106,6 +108,7 @@ private:
         m_fileName = fileName;
         m_store = QJsonObject();
         m_readOnly = false;
+        m_warned = false;
         m_loaded = true;
         m_stamp = TFileStamp::Of(fileName);
         if (!m_stamp.exists)
@@ -126,8 +129,8 @@ private:
             return;
         }
         file.close();
-        SetAside(fileName, document.isNull() ? error.errorString()
-                                             : QStringLiteral("not a settings object"));
+        SetAside(fileName,
+                 document.isNull() ? error.errorString() : QStringLiteral("not a settings object"));
     }
 
     // Keeps a damaged file beside the new one, so nothing the user had is thrown away.
@@ -158,6 +161,7 @@ private:
     TFileStamp m_stamp;
     bool m_loaded = false;
     bool m_readOnly = false;
+    bool m_warned = false; // a failed write is said once per file
 };
 
 // One open key of the store held in memory: creates the key when it is missing and

@@ -63,14 +63,14 @@ void SyncFolder(const QString& folder) {
 TSafeFileWriter::TSafeFileWriter(const QString& fileName)
     : m_target(fileName), m_resolved(ResolvedTarget(fileName)) {
     const QFileInfo target(m_resolved);
-    const QString prefix = target.absolutePath() + QStringLiteral("/.") + target.fileName() +
-                           QStringLiteral(".tmp-");
+    const QString prefix =
+        target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".tmp-");
     int error = Injected(TStep::Create);
     for (int attempt = 0; error == 0 && m_fd < 0 && attempt < 100; ++attempt) {
         m_temporary =
             prefix + QString::number(QRandomGenerator::global()->generate64(), 36).right(8);
-        m_fd = ::open(Native(m_temporary).constData(),
-                      O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        m_fd =
+            ::open(Native(m_temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (m_fd < 0 && errno != EEXIST)
             error = errno;
     }

@@ -66,8 +66,8 @@ public:
             if (part->type == XML_TEXT_NODE) {
                 AddText(part->content);
             } else if (part->type == XML_ENTITY_REF_NODE) {
-                if (xmlEntityPtr inner = InternalEntity(part); inner != nullptr &&
-                                                                 !AddEntity(inner, budget, depth + 1))
+                if (xmlEntityPtr inner = InternalEntity(part);
+                    inner != nullptr && !AddEntity(inner, budget, depth + 1))
                     return false;
             } else {
                 xmlNodePtr copy = xmlDocCopyNode(part, m_parent->doc, 1);
@@ -95,8 +95,9 @@ private:
         m_hasText = false;
         if (m_text.isEmpty())
             return;
-        xmlNodePtr text = xmlNewDocTextLen(m_parent->doc, reinterpret_cast<const xmlChar*>(m_text.constData()),
-                                           int(qMin<qsizetype>(m_text.size(), INT_MAX)));
+        xmlNodePtr text =
+            xmlNewDocTextLen(m_parent->doc, reinterpret_cast<const xmlChar*>(m_text.constData()),
+                             int(qMin<qsizetype>(m_text.size(), INT_MAX)));
         m_text.clear();
         if (text != nullptr)
             Link(text);

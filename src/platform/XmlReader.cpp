@@ -9,8 +9,6 @@
 
 #include <libxml/xmlreader.h>
 
-#include <climits>
-
 namespace {
 
 int ReadFromFile(void* context, char* buffer, int size) {
@@ -89,7 +87,8 @@ QString TXmlReader::PlainName() const {
 }
 
 QString TXmlReader::Text() {
-    xmlNodePtr node = IsElement() ? xmlTextReaderExpand(m_reader) : xmlTextReaderCurrentNode(m_reader);
+    xmlNodePtr node =
+        IsElement() ? xmlTextReaderExpand(m_reader) : xmlTextReaderCurrentNode(m_reader);
     if (node == nullptr)
         Fail(QStringLiteral("It is not well-formed XML."));
     const std::optional<QByteArray> text = TXmlLibrary::Content(node, m_budget);

@@ -1,10 +1,10 @@
 #include "platform/XmlTransform.h"
 
 #include "app/PalvaneError.h"
+#include "platform/SafeFileWriter.h"
 #include "platform/XmlDocument.h"
 #include "platform/XmlErrorScope.h"
 #include "platform/XmlLibrary.h"
-#include "platform/SafeFileWriter.h"
 
 #include <exception>
 

@@ -17,10 +17,25 @@
 
 namespace {
 
+// A refreshed file that is already up to date is not written again at every start.
+bool SameContents(const QString& a, const QString& b) {
+    QFile first(a);
+    QFile second(b);
+    if (first.size() != second.size() || !first.open(QIODevice::ReadOnly) ||
+        !second.open(QIODevice::ReadOnly))
+        return false;
+    while (!first.atEnd()) {
+        const QByteArray block = first.read(1 << 16);
+        if (block.isEmpty() || block != second.read(block.size()))
+            return false;
+    }
+    return true;
+}
+
 // Copies one file whole (a temporary file renamed into place), so a start killed half-way
 // leaves the file either complete or missing, never cut short.
 bool CopyFile(const QString& from, const QString& to, bool overwrite) {
-    if (!overwrite && QFileInfo::exists(to))
+    if (QFileInfo::exists(to) && (!overwrite || SameContents(from, to)))
         return false;
     QDir().mkpath(QFileInfo(to).absolutePath());
     return TSafeFileWriter::CopyFile(from, to, overwrite);

@@ -258,8 +258,8 @@ TEST_F(KIVRegistryTest, UnreadableFileIsNeverRewritten) {
     QFile::setPermissions(TestEnvironment::Base(),
                           QFileInfo(TestEnvironment::Base()).permissions() | QFile::ExeOther);
     const QString verdict = ChildProcess::Run([]() -> QString {
-        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 ||
-                                 ::setuid(65534) != 0))
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
             return ChildProcess::SkipReason("cannot become nobody");
         TKIVRegistry::Reload();
         TKIVRegistry registry;
@@ -269,9 +269,7 @@ TEST_F(KIVRegistryTest, UnreadableFileIsNeverRewritten) {
         CHILD_CHECK(TPendingNotices::Take().size() == 1, "not told");
         return {};
     });
-    if (ChildProcess::IsSkip(verdict))
-        GTEST_SKIP() << verdict.toStdString();
-    EXPECT_EQ(verdict.toStdString(), "");
+    EXPECT_CHILD_PASSED(verdict);
     QFile::setPermissions(TPaths::ConfigFile(), QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(TestFiles::ReadFile(TPaths::ConfigFile()), settings);
 }
@@ -305,27 +303,21 @@ TEST_F(KIVRegistryTest, TheFileIsReadOnceAndKeptInMemory) {
 }
 
 TEST_F(KIVRegistryTest, AFullDiskKeepsTheSettings) {
-    const QString verdict = ChildProcess::Run([]() -> QString {
-        QString folder;
-        const QString skip = ChildProcess::MountSmallFileSystem(64 * 1024, folder);
-        if (!skip.isEmpty())
-            return skip;
-        qputenv("XDG_CONFIG_HOME", folder.toUtf8());
-        TKIVRegistry registry;
-        registry.WriteActiveDatabase("/club.kiv");
-        registry.SetFolderVisible(false);
-        const QByteArray before = TestFiles::ReadFile(TPaths::ConfigFile());
-        ChildProcess::FillFileSystem(folder);
-        registry.WriteText("\\Some\\Key", "long", QString(20000, 'x'));
-        CHILD_CHECK(TestFiles::ReadFile(TPaths::ConfigFile()) == before, "the file changed");
-        TKIVRegistry::Reload();
-        CHILD_CHECK(registry.ReadActiveDatabase() == "/club.kiv", "the database was lost");
-        CHILD_CHECK(!registry.GetFolderVisible(), "a setting was lost");
-        return {};
-    });
-    if (ChildProcess::IsSkip(verdict))
-        GTEST_SKIP() << verdict.toStdString();
-    EXPECT_EQ(verdict.toStdString(), "");
+    EXPECT_CHILD_PASSED(
+        ChildProcess::RunOnSmallDisk(64 * 1024, [](const QString& folder) -> QString {
+            qputenv("XDG_CONFIG_HOME", folder.toUtf8());
+            TKIVRegistry registry;
+            registry.WriteActiveDatabase("/club.kiv");
+            registry.SetFolderVisible(false);
+            const QByteArray before = TestFiles::ReadFile(TPaths::ConfigFile());
+            ChildProcess::FillFileSystem(folder);
+            registry.WriteText("\\Some\\Key", "long", QString(20000, 'x'));
+            CHILD_CHECK(TestFiles::ReadFile(TPaths::ConfigFile()) == before, "the file changed");
+            TKIVRegistry::Reload();
+            CHILD_CHECK(registry.ReadActiveDatabase() == "/club.kiv", "the database was lost");
+            CHILD_CHECK(!registry.GetFolderVisible(), "a setting was lost");
+            return {};
+        }));
 }
 
 TEST_F(KIVRegistryTest, UnwritableStoreNeverFailsTheCaller) {

@@ -186,10 +186,8 @@ TEST(KIVXMLExport, CharactersXmlForbidsAreLeftOut) {
 
     const TXmlDocument doc = TXmlDocument::LoadFile(file);
     ASSERT_FALSE(doc.IsEmpty()) << doc.ErrorText().toStdString();
-    EXPECT_EQ(doc.SelectSingleNode("/document/players/player/name/firstname").Text(),
-              "AB\x7f");
-    EXPECT_EQ(doc.SelectSingleNode("/document/players/player/name/lastname").Text(),
-              "Tab\there!");
+    EXPECT_EQ(doc.SelectSingleNode("/document/players/player/name/firstname").Text(), "AB\x7f");
+    EXPECT_EQ(doc.SelectSingleNode("/document/players/player/name/lastname").Text(), "Tab\there!");
     EXPECT_EQ(doc.SelectSingleNode("/document/players/player/address/street").Text(),
               "Line\nend"); // the reader makes every line end one LF
     EXPECT_EQ(doc.SelectSingleNode("/document/players/player/information/id").Text(), "4");

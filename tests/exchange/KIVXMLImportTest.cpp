@@ -139,8 +139,8 @@ TEST_F(KIVXMLImportTest, AFileThatCannotBeReadIsReported) {
             ADD_FAILURE() << c.name << ": no error";
         } catch (const EPalvaneError& error) {
             EXPECT_EQ(error.ClassName(), "EXmlError") << c.name;
-            EXPECT_TRUE(error.Message().startsWith(QString("The file \"%1\" cannot be read.")
-                                                       .arg(QDir::toNativeSeparators(c.file))))
+            EXPECT_TRUE(error.Message().startsWith(
+                QString("The file \"%1\" cannot be read.").arg(QDir::toNativeSeparators(c.file))))
                 << error.Message().toStdString();
             EXPECT_TRUE(error.Message().contains(c.reason)) << error.Message().toStdString();
         }
@@ -185,8 +185,8 @@ TEST_F(KIVXMLImportTest, ABigFileIsReadAsItStreams) {
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         TPlayerList players;
         players.push_back(std::make_unique<TPlayerInfo>(Player(-1, "Firstname", "Lastname")));
-        QString document = TKIVXMLExport::BuildDocument(&players, THeaderOptions(),
-                                                        TBorderOptions(), "now");
+        QString document =
+            TKIVXMLExport::BuildDocument(&players, THeaderOptions(), TBorderOptions(), "now");
         const qsizetype from = document.indexOf("<player>");
         const qsizetype to = document.lastIndexOf("</player>") + 9;
         const QByteArray block = document.mid(from, to - from).toLatin1();

@@ -54,29 +54,23 @@ TEST(PlayerGridPrintPageTest, WritesUtf8IntoTheDataRoot) {
 }
 
 TEST(PlayerGridPrintPageTest, AFullDiskIsReportedAndKeepsTheOldPage) {
-    const QString verdict = ChildProcess::Run([]() -> QString {
-        QString folder;
-        const QString skip = ChildProcess::MountSmallFileSystem(64 * 1024, folder);
-        if (!skip.isEmpty())
-            return skip;
-        const QString fileName = TestFiles::WriteFile(folder + "/~print.html", "old page");
-        ChildProcess::FillFileSystem(folder);
-        std::vector<TPlayerInfo> players(200);
-        std::vector<const TPlayerInfo*> listed;
-        for (TPlayerInfo& player : players) {
-            player.name_first = "A rather long first name";
-            listed.push_back(&player);
-        }
-        try {
-            TPlayerGridPrintPage::Write(fileName, listed);
-            return "no error";
-        } catch (const EPalvaneError& error) {
-            CHILD_CHECK(error.Message().contains("No space left on device"), error.Message());
-        }
-        CHILD_CHECK(TestFiles::ReadFile(fileName) == "old page", "the page changed");
-        return {};
-    });
-    if (ChildProcess::IsSkip(verdict))
-        GTEST_SKIP() << verdict.toStdString();
-    EXPECT_EQ(verdict.toStdString(), "");
+    EXPECT_CHILD_PASSED(
+        ChildProcess::RunOnSmallDisk(64 * 1024, [](const QString& folder) -> QString {
+            const QString fileName = TestFiles::WriteFile(folder + "/~print.html", "old page");
+            ChildProcess::FillFileSystem(folder);
+            std::vector<TPlayerInfo> players(200);
+            std::vector<const TPlayerInfo*> listed;
+            for (TPlayerInfo& player : players) {
+                player.name_first = "A rather long first name";
+                listed.push_back(&player);
+            }
+            try {
+                TPlayerGridPrintPage::Write(fileName, listed);
+                return "no error";
+            } catch (const EPalvaneError& error) {
+                CHILD_CHECK(error.Message().contains("No space left on device"), error.Message());
+            }
+            CHILD_CHECK(TestFiles::ReadFile(fileName) == "old page", "the page changed");
+            return {};
+        }));
 }

@@ -34,8 +34,8 @@ protected:
 TEST_F(SafeFileWriterTest, ReplacesTheFileWholeAndKeepsItsPermissions) {
     const QString folder = TestEnvironment::NewFolder("safe");
     const QString file = WriteFile(folder + "/settings.json", "old contents");
-    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner |
-                                                QFile::ReadGroup));
+    ASSERT_TRUE(
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     TSafeFileWriter writer(file);
     writer.Write("new ", 4);
     writer.Write(QByteArray("contents\0!", 10));
@@ -86,8 +86,7 @@ TEST_F(SafeFileWriterTest, AFailedStepKeepsTheOldFile) {
             ADD_FAILURE() << c.name << ": no error";
         } catch (const EPalvaneError& error) {
             EXPECT_EQ(error.ClassName(), "EFCreateError") << c.name;
-            EXPECT_EQ(error.Message(),
-                      QString("Cannot create file \"%1\". %2").arg(file, c.text))
+            EXPECT_EQ(error.Message(), QString("Cannot create file \"%1\". %2").arg(file, c.text))
                 << c.name;
         }
         TSafeFileWriter::FailStep({});
@@ -135,28 +134,22 @@ TEST_F(SafeFileWriterTest, CopyReplacesOnlyWhenAsked) {
 
 // A real file system that runs full while the file is written.
 TEST_F(SafeFileWriterTest, AFullDiskKeepsTheOldFile) {
-    const QString verdict = ChildProcess::Run([]() -> QString {
-        QString folder;
-        const QString skip = ChildProcess::MountSmallFileSystem(64 * 1024, folder);
-        if (!skip.isEmpty())
-            return skip;
-        const QString file = folder + "/registry.json";
-        TSafeFileWriter::WriteFile(file, "{ \"old\": 1 }");
-        ChildProcess::FillFileSystem(folder);
-        try {
-            TSafeFileWriter::WriteFile(file, QByteArray(20000, ' '));
-            return "no error on a full disk";
-        } catch (const EPalvaneError& error) {
-            CHILD_CHECK(error.Message().contains("No space left on device"), error.Message());
-        }
-        CHILD_CHECK(ReadFile(file) == "{ \"old\": 1 }", "the old file changed");
-        CHILD_CHECK(QDir(folder).entryList(QDir::Files | QDir::Hidden).size() == 2,
-                    "a temporary file was left");
-        return {};
-    });
-    if (ChildProcess::IsSkip(verdict))
-        GTEST_SKIP() << verdict.toStdString();
-    EXPECT_EQ(verdict.toStdString(), "");
+    EXPECT_CHILD_PASSED(
+        ChildProcess::RunOnSmallDisk(64 * 1024, [](const QString& folder) -> QString {
+            const QString file = folder + "/registry.json";
+            TSafeFileWriter::WriteFile(file, "{ \"old\": 1 }");
+            ChildProcess::FillFileSystem(folder);
+            try {
+                TSafeFileWriter::WriteFile(file, QByteArray(20000, ' '));
+                return "no error on a full disk";
+            } catch (const EPalvaneError& error) {
+                CHILD_CHECK(error.Message().contains("No space left on device"), error.Message());
+            }
+            CHILD_CHECK(ReadFile(file) == "{ \"old\": 1 }", "the old file changed");
+            CHILD_CHECK(QDir(folder).entryList(QDir::Files | QDir::Hidden).size() == 2,
+                        "a temporary file was left");
+            return {};
+        }));
 }
 
 // A write the kernel cuts short (the file size limit), as a full disk does in mid-file.

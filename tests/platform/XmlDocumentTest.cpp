@@ -175,9 +175,9 @@ TEST(XmlDocument, EntitiesInAttributesShareTheBudget) {
     const QByteArray head = "<?xml version=\"1.0\"?>\n<!DOCTYPE columns [<!ENTITY big \"" +
                             QByteArray(50000, 'w') + "\">]>\n";
     testing::internal::CaptureStderr();
-    const TXmlDocument bomb = TXmlDocument::LoadBytes(
-        head + "<columns><column id=\"1\" text=\"" + QByteArray("&big;").repeated(20000) +
-        "\"/></columns>");
+    const TXmlDocument bomb =
+        TXmlDocument::LoadBytes(head + "<columns><column id=\"1\" text=\"" +
+                                QByteArray("&big;").repeated(20000) + "\"/></columns>");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_TRUE(bomb.IsEmpty());
     EXPECT_TRUE(bomb.ErrorText().contains("expand too far")) << bomb.ErrorText().toStdString();
@@ -195,8 +195,8 @@ TEST(XmlDocument, EntitiesInAttributesShareTheBudget) {
 // Runs of many references, in content and in attributes, come out as one text each.
 TEST(XmlDocument, LongRunsOfReferencesBecomeOneText) {
     const int count = 200000;
-    const QByteArray run = QByteArray("&c;").repeated(count / 2) + "mid" +
-                           QByteArray("&c;").repeated(count / 2);
+    const QByteArray run =
+        QByteArray("&c;").repeated(count / 2) + "mid" + QByteArray("&c;").repeated(count / 2);
     const TXmlDocument doc = TXmlDocument::LoadBytes(
         "<?xml version=\"1.0\"?>\n<!DOCTYPE a [<!ENTITY c \"x\">]>\n<a v=\"" + run + "\"><b>" +
         run + "</b><i/>" + run + "</a>");

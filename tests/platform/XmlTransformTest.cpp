@@ -118,34 +118,28 @@ TEST(XmlTransform, ApplyToFileWritesTheDeclaredEncoding) {
 
 // The generated document on a disk that runs full: an error, and the old document stays.
 TEST(XmlTransform, ApplyToFileOnAFullDiskIsAnError) {
-    const QString verdict = ChildProcess::Run([]() -> QString {
-        QString folder;
-        const QString skip = ChildProcess::MountSmallFileSystem(64 * 1024, folder);
-        if (!skip.isEmpty())
-            return skip;
-        const QString fileName = XmlTestSupport::WriteFile(folder, "KIV_temp.html", "old");
-        ChildProcess::FillFileSystem(folder);
-        const TXmlTransform transform(TXmlDocument::LoadBytes(Stylesheet(
-            "<xsl:output method=\"html\"/>",
-            "<html><body><xsl:for-each select=\"//*\"><p><xsl:value-of select=\"name()\"/>"
-            "</p></xsl:for-each></body></html>")));
-        QByteArray many = "<a>";
-        for (int i = 0; i < 5000; ++i)
-            many += "<item/>";
-        many += "</a>";
-        try {
-            transform.ApplyToFile(TXmlDocument::LoadBytes(many), fileName);
-            return "no error";
-        } catch (const EPalvaneError& error) {
-            CHILD_CHECK(error.ClassName() == "EFCreateError", error.ClassName());
-            CHILD_CHECK(error.Message().contains("No space left on device"), error.Message());
-        }
-        CHILD_CHECK(TestFiles::ReadFile(fileName) == "old", "the old document changed");
-        return {};
-    });
-    if (ChildProcess::IsSkip(verdict))
-        GTEST_SKIP() << verdict.toStdString();
-    EXPECT_EQ(verdict.toStdString(), "");
+    EXPECT_CHILD_PASSED(
+        ChildProcess::RunOnSmallDisk(64 * 1024, [](const QString& folder) -> QString {
+            const QString fileName = XmlTestSupport::WriteFile(folder, "KIV_temp.html", "old");
+            ChildProcess::FillFileSystem(folder);
+            const TXmlTransform transform(TXmlDocument::LoadBytes(Stylesheet(
+                "<xsl:output method=\"html\"/>",
+                "<html><body><xsl:for-each select=\"//*\"><p><xsl:value-of select=\"name()\"/>"
+                "</p></xsl:for-each></body></html>")));
+            QByteArray many = "<a>";
+            for (int i = 0; i < 5000; ++i)
+                many += "<item/>";
+            many += "</a>";
+            try {
+                transform.ApplyToFile(TXmlDocument::LoadBytes(many), fileName);
+                return "no error";
+            } catch (const EPalvaneError& error) {
+                CHILD_CHECK(error.ClassName() == "EFCreateError", error.ClassName());
+                CHILD_CHECK(error.Message().contains("No space left on device"), error.Message());
+            }
+            CHILD_CHECK(TestFiles::ReadFile(fileName) == "old", "the old document changed");
+            return {};
+        }));
 }
 
 TEST(XmlTransform, ImportsRelativeToTheStylesheetFolder) {

@@ -117,6 +117,14 @@ QString MountSmallFileSystem(qsizetype bytes, QString& folder) {
     return {};
 }
 
+QString RunOnSmallDisk(qsizetype bytes, const std::function<QString(const QString& folder)>& body) {
+    return Run([&]() -> QString {
+        QString folder;
+        const QString skip = MountSmallFileSystem(bytes, folder);
+        return skip.isEmpty() ? body(folder) : skip;
+    });
+}
+
 void FillFileSystem(const QString& folder) {
     const int fd = ::open(QFile::encodeName(folder + QStringLiteral("/filler")).constData(),
                           O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);

@@ -22,15 +22,28 @@ bool IsSkip(const QString& verdict);
 // a SkipReason when the system does not allow it.
 QString MountSmallFileSystem(qsizetype bytes, QString& folder);
 
+// Runs body in a child with a fresh file system of the given size mounted on the folder
+// it is handed (MountSmallFileSystem); a SkipReason when that cannot be had.
+QString RunOnSmallDisk(qsizetype bytes, const std::function<QString(const QString& folder)>& body);
+
 // Inside that folder: takes the rest of its free space with a file of its own, so the next
 // write that needs a new block fails with "No space left on device".
 void FillFileSystem(const QString& folder);
 
 } // namespace ChildProcess
 
+// In the test: a verdict of "" passes, a SkipReason skips the test, anything else fails.
+#define EXPECT_CHILD_PASSED(verdict)                                                               \
+    do {                                                                                           \
+        const QString childVerdict = (verdict);                                                    \
+        if (ChildProcess::IsSkip(childVerdict))                                                    \
+            GTEST_SKIP() << childVerdict.toStdString();                                            \
+        EXPECT_EQ(childVerdict.toStdString(), "");                                                 \
+    } while (false)
+
 // In a child body: gives a verdict when the condition does not hold.
-#define CHILD_CHECK(condition, what)                                                            \
-    do {                                                                                        \
-        if (!(condition))                                                                       \
-            return QStringLiteral("%1 (line %2)").arg(QString(what)).arg(__LINE__);             \
+#define CHILD_CHECK(condition, what)                                                               \
+    do {                                                                                           \
+        if (!(condition))                                                                          \
+            return QStringLiteral("%1 (line %2)").arg(QString(what)).arg(__LINE__);                \
     } while (false)

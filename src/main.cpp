@@ -1,9 +1,11 @@
 #include "app/Glo.h"
 #include "app/Journal.h"
+#include "app/PendingNotices.h"
 #include "app/Startup.h"
 #include "program/Program.h"
 #include "shell/DataModule1.h"
 #include "shell/MainForm.h"
+#include "shell/MessageDialogs.h"
 #include "shell/PalvaneApplication.h"
 #include "shell/SplashForm.h"
 
@@ -51,6 +53,11 @@ int main(int argc, char** argv) {
         // Times start-up as a whole: quit once the main window is up.
         if (arguments.contains("--quit-when-shown"))
             QTimer::singleShot(0, &app, &QCoreApplication::quit);
+        // What start-up had to say before there was a window (a damaged settings file).
+        QTimer::singleShot(0, mainForm.get(), [window = mainForm.get()] {
+            for (const QString& notice : TPendingNotices::Take())
+                TMessageDialogs::ShowMessage(notice, window);
+        });
         result = app.exec();
 
         mainForm.reset();

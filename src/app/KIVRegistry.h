@@ -5,11 +5,19 @@
 // The per-user settings store: a JSON file (TPaths::ConfigFile()) that maps key paths
 // ("\Software\Velmark\Palvane\Paths") to objects of named values. Integers are JSON
 // numbers, texts are JSON strings, booleans are the integers 1 and 0.
-// Every operation reads the file, does its work and writes it back when something
-// changed; a read creates a missing key. A missing, unreadable or malformed file counts
-// as empty (it is replaced on the next write); no operation ever fails the caller.
+// The file is read once and kept in memory (read again only when it changes on disk or
+// the environment names another file); an operation that changes something writes the
+// whole file through a temporary file, so a crash or a full disk never leaves half a
+// file. A read creates a missing key. A missing file counts as empty. A file that cannot
+// be parsed is moved aside as "registry.json.bad-<date>" and the store starts empty; a
+// file that cannot be read is never rewritten. Both leave a pending notice for the user.
+// No operation ever fails the caller: a write that fails leaves the file and the
+// settings as they were.
 class TKIVRegistry {
 public:
+    // Drops the copy held in memory; the next operation reads the file again.
+    static void Reload();
+
     static const QString ProgramKey;    // \Software\Velmark\Palvane
     static const QString PathsKey;      // \Software\Velmark\Palvane\Paths
     static const QString ManagementKey; // \Software\Velmark\Palvane\Views\Management

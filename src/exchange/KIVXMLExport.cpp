@@ -175,9 +175,11 @@ void AppendPlayerBlocks(QString& out, const TPlayerList* players) {
         AppendPlayerBlock(out, ValuesOf(*player)); // blocks follow each other directly
 }
 
-// Characters written as-is: ISO-8859-1 ones except the markup characters and the six
-// letters that travel as references.
+// Characters written as-is: ISO-8859-1 ones except the markup characters, the six
+// letters that travel as references and the controls XML does not allow.
 bool Plain(char16_t c) {
+    if (c < 0x20)
+        return c == '\t' || c == '\n' || c == '\r';
     switch (c) {
     case '&':
     case '<':
@@ -232,6 +234,8 @@ QString EscapeXmlText(const QString& text) {
                 char32_t code = ch.unicode();
                 if (ch.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
                     code = QChar::surrogateToUcs4(ch, text.at(++i));
+                else if (code < 0x20 || ch.isSurrogate() || code == 0xFFFE || code == 0xFFFF)
+                    break; // no character of XML: left out
                 escaped += QStringLiteral("&amp;#%1;")
                                .arg(static_cast<uint>(code), 4, 10, QLatin1Char('0'));
             }

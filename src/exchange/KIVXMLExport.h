@@ -19,7 +19,8 @@ public:
 
 // One text value of the report data file, escaped twice: the file's reader turns
 // "&amp;#0197;" into the text "&#0197;", which reaches the HTML as a character reference.
-// The reserved placeholder city and country names vanish.
+// The reserved placeholder city and country names vanish, and so do the characters XML
+// does not allow (controls other than tab, CR and LF, unpaired surrogates, U+FFFE, U+FFFF).
 QString EscapeXmlText(const QString& text);
 
 // 0 "inactive", 1 "active", anything else "unknown".

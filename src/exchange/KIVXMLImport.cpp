@@ -2,33 +2,46 @@
 
 #include "app/Glo.h"
 #include "platform/PalvaneError.h"
-#include "platform/XmlDocument.h"
+#include "platform/XmlReader.h"
 #include "store/DataBaseDataModule.h"
 #include "store/SqlText.h"
 
 #include <QFile>
-
-#include <optional>
+#include <QStringList>
 
 namespace {
 
-TXmlNode Skip(TXmlNode node, int siblings) {
-    for (int i = 0; i < siblings && !node.IsNull(); ++i)
-        node = node.NextSibling();
-    return node;
-}
-
-// The id element is found by position, not by name: the fourth child of the player
-// (information), and the fifth child of that.
-std::optional<int> PlayerId(const TXmlNode& player) {
-    const TXmlNode information = Skip(player.FirstChild(), 3);
-    const TXmlNode id = Skip(information.FirstChild(), 4);
-    if (id.IsNull())
-        return std::nullopt;
-    const int value = TSqlText::ToInteger(id.Text());
-    if (value == -1) // the placeholder of an empty export
-        return std::nullopt;
-    return value;
+// The id texts of the player blocks of "/document/players", in file order, read as the
+// file streams past: a report of many thousand players never sits in memory whole. The
+// id element is found by position, not by name: the fifth child of the fourth child
+// (information) of the player. Blocks that do not reach it give nothing. The whole file
+// is read, so a damaged end is noticed too.
+QStringList ReadIdTexts(const QString& fileName) {
+    TXmlReader reader(fileName);
+    QStringList ids;
+    while (reader.Read() && !reader.IsElement()) {
+    }
+    if (reader.PlainName() != QLatin1String("document"))
+        return ids;
+    bool playersSeen = false;
+    reader.ForEachChild([&](int) {
+        if (playersSeen || reader.PlainName() != QLatin1String("players"))
+            return;
+        playersSeen = true;
+        reader.ForEachChild([&](int) {
+            reader.ForEachChild([&](int group) {
+                if (group != 3)
+                    return;
+                reader.ForEachChild([&](int item) {
+                    if (item == 4)
+                        ids << reader.Text();
+                });
+            });
+        });
+    });
+    while (reader.Read()) {
+    }
+    return ids;
 }
 
 } // namespace
@@ -36,22 +49,18 @@ std::optional<int> PlayerId(const TXmlNode& player) {
 void TKIVXMLImport::ReadPlayers(const QString& fileName, TPlayerList* players) {
     if (!QFile::exists(fileName))
         return;
-    const TXmlDocument doc = TXmlDocument::LoadFile(fileName);
-    const TXmlNode list = doc.SelectSingleNode(QStringLiteral("/document/players"));
-    if (list.IsNull())
-        return;
-    for (TXmlNode node = list.FirstChild(); !node.IsNull(); node = node.NextSibling()) {
-        const std::optional<int> id = PlayerId(node);
-        if (!id || players == nullptr)
+    for (const QString& text : ReadIdTexts(fileName)) {
+        const int id = TSqlText::ToInteger(text);
+        if (id == -1 || players == nullptr) // -1: the placeholder of an empty export
             continue;
         TDataBaseDataModule* store = Glo().DataStore();
         if (store == nullptr)
             throw EPalvaneError(QStringLiteral("No database is open"),
                                 QStringLiteral("EDatabaseError"));
-        if (!store->PlayerExists(*id))
+        if (!store->PlayerExists(id))
             continue;
         auto player = std::make_unique<TPlayerInfo>();
-        store->GetPlayer(*id, *player);
+        store->GetPlayer(id, *player);
         players->push_back(std::move(player));
     }
 }

@@ -9,9 +9,10 @@
 // are left out.
 class TKIVXMLImport {
 public:
-    // Appends, in file order, one record per valid player of the file. A missing or
-    // unreadable file, a file without "/document/players" and player blocks that do not
-    // reach their id add nothing. An id that is not a number throws EPalvaneError
+    // Appends, in file order, one record per valid player of the file. A missing file, a
+    // file without "/document/players" and player blocks that do not reach their id add
+    // nothing. A file that cannot be read or is not well-formed XML throws EPalvaneError
+    // ("EXmlError") and adds nothing. An id that is not a number throws EPalvaneError
     // ("EConvertError"); the players appended before it stay. players may be null: the
     // file is still read and checked.
     void ReadPlayers(const QString& fileName, TPlayerList* players);

@@ -37,11 +37,15 @@ bool ReadLayout(const TXmlDocument& doc, TColumnList& list) {
     return true;
 }
 
-// A caption may hold any character; these would end the attribute or the markup.
+// A caption may hold any character; these would end the attribute or the markup, and a
+// reader turns a plain tab or line break in an attribute into a blank.
 QString AttributeText(QString text) {
     return text.replace(QLatin1Char('&'), QLatin1String("&amp;"))
         .replace(QLatin1Char('<'), QLatin1String("&lt;"))
-        .replace(QLatin1Char('"'), QLatin1String("&quot;"));
+        .replace(QLatin1Char('"'), QLatin1String("&quot;"))
+        .replace(QLatin1Char('\t'), QLatin1String("&#9;"))
+        .replace(QLatin1Char('\n'), QLatin1String("&#10;"))
+        .replace(QLatin1Char('\r'), QLatin1String("&#13;"));
 }
 
 } // namespace

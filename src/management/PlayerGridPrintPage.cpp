@@ -2,8 +2,8 @@
 
 #include "app/Paths.h"
 #include "model/PlayerInfo.h"
+#include "platform/SafeFileWriter.h"
 
-#include <QSaveFile>
 #include <QStringList>
 
 namespace {
@@ -63,11 +63,7 @@ QString TPlayerGridPrintPage::FileName() {
     return TPaths::DataRoot() + "~print.html";
 }
 
-bool TPlayerGridPrintPage::Write(const QString& fileName,
+void TPlayerGridPrintPage::Write(const QString& fileName,
                                  const std::vector<const TPlayerInfo*>& players) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(Html(players).toUtf8());
-    return file.commit();
+    TSafeFileWriter::WriteFile(fileName, Html(players).toUtf8());
 }

@@ -13,6 +13,6 @@ public:
     static QString Html(const std::vector<const TPlayerInfo*>& players);
     // "~print.html" in the data root.
     static QString FileName();
-    // Writes the page (UTF-8); false when the file could not be written.
-    static bool Write(const QString& fileName, const std::vector<const TPlayerInfo*>& players);
+    // Writes the page (UTF-8). Throws EPalvaneError when the file could not be written.
+    static void Write(const QString& fileName, const std::vector<const TPlayerInfo*>& players);
 };

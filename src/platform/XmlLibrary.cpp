@@ -8,7 +8,10 @@
 #include <libxslt/security.h>
 #include <libxslt/xslt.h>
 
+#include <QByteArray>
 #include <QtGlobal>
+
+#include <climits>
 
 #include <mutex>
 
@@ -16,68 +19,141 @@ namespace {
 
 xsltDocLoaderFunc originalLoader = nullptr;
 
-// The parser has already refused entities that expand explosively; this bounds what is
-// left, so a document can never grow by more than this through its entities.
-constexpr qsizetype ExpansionLimit = 16 * 1024 * 1024;
+// Entities nest at most this deep; libxml2 refuses deeper ones while parsing already.
+constexpr int NestingLimit = 40;
 
-bool ExpandChildren(xmlNodePtr parent, qsizetype& budget);
-
-// The copied content of one internal entity, itself expanded, or null when there is none.
-xmlNodePtr ExpandedCopy(xmlNodePtr reference, qsizetype& budget) {
+// The internal entity a reference names, or null for any other (external, unknown).
+xmlEntityPtr InternalEntity(xmlNodePtr reference) {
     xmlEntityPtr entity = xmlGetDocEntity(reference->doc, reference->name);
-    if (entity == nullptr || entity->etype != XML_INTERNAL_GENERAL_ENTITY ||
-        entity->children == nullptr)
-        return nullptr;
-    budget -= entity->length;
-    if (budget < 0)
-        return nullptr;
-    xmlNodePtr holder = xmlNewDocNode(reference->doc, nullptr, BAD_CAST "entity", nullptr);
-    xmlAddChildList(holder, xmlDocCopyNodeList(reference->doc, entity->children));
-    if (!ExpandChildren(holder, budget)) {
-        xmlFreeNode(holder);
-        return nullptr;
-    }
-    return holder;
+    return entity != nullptr && entity->etype == XML_INTERNAL_GENERAL_ENTITY ? entity : nullptr;
 }
 
-// Expanded entities leave runs of text nodes; a reader expects one text.
-void MergeAdjacentText(xmlNodePtr parent) {
-    for (xmlNodePtr child = parent->children; child != nullptr; child = child->next) {
-        while (child->type == XML_TEXT_NODE && child->next != nullptr &&
-               child->next->type == XML_TEXT_NODE) {
-            xmlNodePtr next = child->next;
-            xmlNodeAddContent(child, next->content);
-            xmlUnlinkNode(next);
-            xmlFreeNode(next);
-        }
-    }
-}
+bool ExpandChildren(xmlNodePtr parent, qsizetype& budget, int depth);
 
-bool ExpandChildren(xmlNodePtr parent, qsizetype& budget) {
-    bool expanded = false;
-    for (xmlNodePtr child = parent->children; child != nullptr;) {
-        xmlNodePtr next = child->next;
-        if (child->type == XML_ENTITY_REF_NODE) {
-            if (xmlNodePtr holder = ExpandedCopy(child, budget)) {
-                while (xmlNodePtr part = holder->children) {
-                    xmlUnlinkNode(part);
-                    xmlAddPrevSibling(child, part); // merges text; may free part
-                }
-                xmlFreeNode(holder);
-            }
-            if (budget < 0)
-                return false;
-            xmlUnlinkNode(child);
-            xmlFreeNode(child);
-            expanded = true;
-        } else if (child->type == XML_ELEMENT_NODE && !ExpandChildren(child, budget)) {
+// Expands every element below parent: its attribute values and its content.
+bool ExpandElement(xmlNodePtr element, qsizetype& budget, int depth) {
+    for (xmlAttrPtr attribute = element->properties; attribute != nullptr;
+         attribute = attribute->next)
+        if (!ExpandChildren(reinterpret_cast<xmlNodePtr>(attribute), budget, depth))
             return false;
+    return ExpandChildren(element, budget, depth);
+}
+
+// Builds a parent's new child list in one pass: adjacent text, from the document and from
+// entities alike, is gathered in one buffer and becomes one node, so a long run of
+// references costs time in proportion to its length.
+class TChildList {
+public:
+    explicit TChildList(xmlNodePtr parent) : m_parent(parent) {}
+
+    void AddText(const xmlChar* text) {
+        if (text != nullptr)
+            m_text.append(reinterpret_cast<const char*>(text));
+        m_hasText = true;
+    }
+
+    void AddNode(xmlNodePtr node) {
+        FlushText();
+        Link(node);
+    }
+
+    // The references of an entity's content are expanded on the way.
+    bool AddEntity(xmlEntityPtr entity, qsizetype& budget, int depth) {
+        budget -= qMax<qsizetype>(entity->length, 1);
+        if (budget < 0 || depth > NestingLimit)
+            return false;
+        for (xmlNodePtr part = entity->children; part != nullptr; part = part->next) {
+            if (part->type == XML_TEXT_NODE) {
+                AddText(part->content);
+            } else if (part->type == XML_ENTITY_REF_NODE) {
+                if (xmlEntityPtr inner = InternalEntity(part);
+                    inner != nullptr && !AddEntity(inner, budget, depth + 1))
+                    return false;
+            } else {
+                xmlNodePtr copy = xmlDocCopyNode(part, m_parent->doc, 1);
+                if (copy == nullptr)
+                    return false;
+                AddNode(copy);
+                if (copy->type == XML_ELEMENT_NODE && !ExpandElement(copy, budget, depth + 1))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    void Finish() {
+        FlushText();
+        m_parent->last = m_last;
+        if (m_last == nullptr)
+            m_parent->children = nullptr;
+    }
+
+private:
+    void FlushText() {
+        if (!m_hasText)
+            return;
+        m_hasText = false;
+        if (m_text.isEmpty())
+            return;
+        xmlNodePtr text =
+            xmlNewDocTextLen(m_parent->doc, reinterpret_cast<const xmlChar*>(m_text.constData()),
+                             int(qMin<qsizetype>(m_text.size(), INT_MAX)));
+        m_text.clear();
+        if (text != nullptr)
+            Link(text);
+    }
+
+    void Link(xmlNodePtr node) {
+        node->parent = m_parent;
+        node->prev = m_last;
+        node->next = nullptr;
+        if (m_last != nullptr)
+            m_last->next = node;
+        else
+            m_parent->children = node;
+        m_last = node;
+    }
+
+    xmlNodePtr m_parent;
+    xmlNodePtr m_last = nullptr;
+    QByteArray m_text;
+    bool m_hasText = false;
+};
+
+// Replaces the references below parent (an element, or an attribute, whose value is a
+// list of text and references) by the content of internal entities; references to
+// external entities are dropped unread. False when the budget runs out.
+bool ExpandChildren(xmlNodePtr parent, qsizetype& budget, int depth) {
+    bool hasReference = false;
+    for (xmlNodePtr child = parent->children; child != nullptr; child = child->next) {
+        if (child->type == XML_ENTITY_REF_NODE)
+            hasReference = true;
+        else if (child->type == XML_ELEMENT_NODE && !ExpandElement(child, budget, depth))
+            return false;
+    }
+    if (!hasReference)
+        return true;
+    TChildList list(parent);
+    xmlNodePtr child = parent->children;
+    parent->children = parent->last = nullptr;
+    bool ok = true;
+    while (child != nullptr) {
+        xmlNodePtr next = child->next;
+        child->prev = child->next = nullptr;
+        if (child->type == XML_TEXT_NODE || child->type == XML_ENTITY_REF_NODE) {
+            if (child->type == XML_TEXT_NODE)
+                list.AddText(child->content);
+            else if (xmlEntityPtr entity = InternalEntity(child); ok && entity != nullptr)
+                ok = list.AddEntity(entity, budget, depth + 1);
+            child->parent = nullptr;
+            xmlFreeNode(child);
+        } else {
+            list.AddNode(child);
         }
         child = next;
     }
-    if (expanded)
-        MergeAdjacentText(parent);
-    return true;
+    list.Finish();
+    return ok;
 }
 
 // libxslt loads imported stylesheets and document() files with options that substitute
@@ -126,5 +202,55 @@ bool TXmlLibrary::ExpandInternalEntities(_xmlDoc* doc) {
     if (doc == nullptr || doc->intSubset == nullptr)
         return true; // no DTD, no entities of its own
     qsizetype budget = ExpansionLimit;
-    return ExpandChildren(reinterpret_cast<xmlNodePtr>(doc), budget);
+    return ExpandChildren(reinterpret_cast<xmlNodePtr>(doc), budget, 0);
+}
+
+namespace {
+
+bool AppendContent(xmlNodePtr node, QByteArray& text, qsizetype& budget, int depth) {
+    if (depth > NestingLimit)
+        return false;
+    for (; node != nullptr; node = node->next) {
+        switch (node->type) {
+        case XML_TEXT_NODE:
+        case XML_CDATA_SECTION_NODE:
+            if (node->content != nullptr)
+                text.append(reinterpret_cast<const char*>(node->content));
+            break;
+        case XML_ELEMENT_NODE:
+            if (!AppendContent(node->children, text, budget, depth))
+                return false;
+            break;
+        case XML_ENTITY_REF_NODE:
+            if (xmlEntityPtr entity = InternalEntity(node)) {
+                budget -= qMax<qsizetype>(entity->length, 1);
+                if (budget < 0 || !AppendContent(entity->children, text, budget, depth + 1))
+                    return false;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<QByteArray> TXmlLibrary::Content(_xmlNode* node, qsizetype& budget) {
+    QByteArray text;
+    switch (node->type) {
+    case XML_ELEMENT_NODE:
+        if (!AppendContent(node->children, text, budget, 0))
+            return std::nullopt;
+        break;
+    case XML_ENTITY_REF_NODE:
+        if (!AppendContent(node, text, budget, 0))
+            return std::nullopt;
+        break;
+    default:
+        if (node->content != nullptr)
+            text = reinterpret_cast<const char*>(node->content);
+    }
+    return text;
 }

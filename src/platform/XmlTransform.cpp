@@ -1,11 +1,12 @@
 #include "platform/XmlTransform.h"
 
 #include "platform/PalvaneError.h"
+#include "platform/SafeFileWriter.h"
 #include "platform/XmlDocument.h"
 #include "platform/XmlErrorScope.h"
 #include "platform/XmlLibrary.h"
 
-#include <QSaveFile>
+#include <exception>
 
 #include <libxml/tree.h>
 #include <libxslt/security.h>
@@ -82,8 +83,24 @@ TResultDocument Run(xsltStylesheetPtr style, const TXmlDocument& data, TXmlError
     return result;
 }
 
-int WriteToDevice(void* device, const char* bytes, int size) {
-    return static_cast<QIODevice*>(device)->write(bytes, size) == size ? size : -1;
+// The serialiser's sink. Its failure travels back through C code as -1; the error
+// itself waits here until the serialiser has returned.
+struct TFileSink {
+    TSafeFileWriter& writer;
+    std::exception_ptr error;
+};
+
+int WriteToSink(void* context, const char* bytes, int size) {
+    auto* sink = static_cast<TFileSink*>(context);
+    if (sink->error)
+        return -1;
+    try {
+        sink->writer.Write(bytes, size);
+        return size;
+    } catch (...) {
+        sink->error = std::current_exception();
+        return -1;
+    }
 }
 
 } // namespace
@@ -107,25 +124,24 @@ void TXmlTransform::ApplyToFile(const TXmlDocument& data, const QString& fileNam
     TXmlErrorScope errors;
     const TResultDocument result = Run(m_style.get(), data, errors);
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EPalvaneError(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()),
-            QStringLiteral("EFCreateError"));
+    TSafeFileWriter file(fileName);
+    TFileSink sink{file, nullptr};
     // The serialiser writes straight to the file, encoding as it goes.
     xmlCharEncodingHandlerPtr encoder =
         m_style->encoding != nullptr
             ? xmlFindCharEncodingHandler(reinterpret_cast<const char*>(m_style->encoding))
             : nullptr;
-    xmlOutputBufferPtr buffer = xmlOutputBufferCreateIO(&WriteToDevice, nullptr, &file, encoder);
+    xmlOutputBufferPtr buffer = xmlOutputBufferCreateIO(&WriteToSink, nullptr, &sink, encoder);
     if (buffer == nullptr)
         throw EPalvaneError(QStringLiteral("Out of memory writing the output"), ErrorClass);
     const int written = xsltSaveResultTo(buffer, result.get(), m_style.get());
     const bool closed = xmlOutputBufferClose(buffer) >= 0; // flushes what is left
-    if (written < 0 || !closed || !file.commit())
-        throw EPalvaneError(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()),
-            QStringLiteral("EFCreateError"));
+    if (sink.error)
+        std::rethrow_exception(sink.error);
+    if (written < 0 || !closed)
+        throw EPalvaneError(Reason(errors, QStringLiteral("The output could not be written")),
+                            ErrorClass);
+    file.Commit();
 }
 
 QString TXmlTransform::OutputEncoding() const {

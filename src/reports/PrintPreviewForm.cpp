@@ -1,6 +1,7 @@
 #include "reports/PrintPreviewForm.h"
 
 #include "app/Paths.h"
+#include "platform/SafeFileWriter.h"
 #include "reports/BrowserView.h"
 #include "shell/DataModule1.h"
 
@@ -74,9 +75,7 @@ bool TPrintPreviewForm::ExportTo(const QString& target) const {
     // Check the source first, so a failed copy never costs the user an existing file.
     if (!QFile::exists(m_fileName))
         return false;
-    if (QFile::exists(target) && !QFile::remove(target))
-        return false;
-    return QFile::copy(m_fileName, target);
+    return TSafeFileWriter::CopyFile(m_fileName, target, true);
 }
 
 void TPrintPreviewForm::PrintActionExecute() {
@@ -93,7 +92,8 @@ void TPrintPreviewForm::ExportActionExecute() {
     dialog.setDefaultSuffix("html");
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    ExportTo(dialog.selectedFiles().constFirst()); // a failed copy is not reported
+    // A copy that cannot be written throws: the user is told and the old file stays.
+    ExportTo(dialog.selectedFiles().constFirst());
 }
 
 int ShowPrintPreview(const QString& fileName, QWidget* parent) {

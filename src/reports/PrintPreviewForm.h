@@ -18,7 +18,8 @@ public:
 
     // Export/html below the data root, where the save dialog starts.
     static QString ExportFolder();
-    // Copies the shown file's bytes to target, replacing it; false when that failed.
+    // Copies the shown file's bytes to target, replacing it; false when the shown file is
+    // gone. Throws EPalvaneError when the copy cannot be written (the old target stays).
     bool ExportTo(const QString& target) const;
 
     TBrowserView* Browser() const { return m_browser; }

@@ -1,6 +1,10 @@
 #include "store/DatabaseHousekeeping.h"
 
+#include "app/Glo.h"
 #include "app/KIVRegistry.h"
+#include "platform/PalvaneError.h"
+#include "app/PendingNotices.h"
+#include "platform/SafeFileWriter.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -12,15 +16,59 @@
 #include <utility>
 
 namespace {
-bool CopyFile(const QString& from, const QString& to, bool overwrite) {
-    if (QFileInfo::exists(to)) {
-        if (!overwrite)
+
+// A refreshed file that is already up to date is not written again at every start.
+bool SameContents(const QString& a, const QString& b) {
+    QFile first(a);
+    QFile second(b);
+    if (first.size() != second.size() || !first.open(QIODevice::ReadOnly) ||
+        !second.open(QIODevice::ReadOnly))
+        return false;
+    while (!first.atEnd()) {
+        const QByteArray block = first.read(1 << 16);
+        if (block.isEmpty() || block != second.read(block.size()))
             return false;
-        QFile::remove(to);
     }
-    QDir().mkpath(QFileInfo(to).absolutePath());
-    return QFile::copy(from, to);
+    return true;
 }
+
+// Copies one file whole (a temporary file renamed into place), so a start killed half-way
+// leaves the file either complete or missing, never cut short.
+bool CopyFile(const QString& from, const QString& to, bool overwrite) {
+    if (QFileInfo::exists(to) && (!overwrite || SameContents(from, to)))
+        return false;
+    QDir().mkpath(QFileInfo(to).absolutePath());
+    return TSafeFileWriter::CopyFile(from, to, overwrite);
+}
+
+void ReportSeedFailure(const QString& root, const EPalvaneError& error) {
+    TPendingNotices::Add(
+        QStringLiteral("Some of the program's files could not be copied into %1:\n%2")
+            .arg(QDir::toNativeSeparators(root), error.Message()));
+}
+
+// The shipped files the program never writes: brought up to date at every start.
+bool IsRefreshed(const QString& relative) {
+    return relative == QLatin1String("Data/KIVDB.dat") ||
+           relative == QLatin1String("Data/xml/MVPGSDefault.xml") ||
+           relative.startsWith(QLatin1String("Help/"));
+}
+
+// The supplied database becomes the default database at the next start, and then is
+// gone; it is seeded again only while there is no database at all to open.
+bool NeedsSuppliedDatabase(const QString& root) {
+    if (QFileInfo::exists(root + QStringLiteral("Data/KIVDB.kiv")))
+        return false;
+    const QString active = TKIVRegistry().ReadActiveDatabase();
+    return active.isEmpty() || !QFileInfo(active).isFile();
+}
+
+// Written once every shipped file has been seeded; until then each start fills in what
+// is missing. After it, a file the user deleted stays deleted.
+QString SeededMarker(const QString& root) {
+    return root + QStringLiteral("Data/.seeded");
+}
+
 } // namespace
 
 bool TDatabaseHousekeeping::CopyTree(const QString& from, const QString& to, bool overwrite) {
@@ -32,8 +80,12 @@ bool TDatabaseHousekeeping::CopyTree(const QString& from, const QString& to, boo
     while (files.hasNext()) {
         const QString file = files.next();
         const QString target = QDir(to).filePath(source.relativeFilePath(file));
-        if (!CopyFile(file, target, overwrite) && (overwrite || !QFileInfo::exists(target)))
+        try {
+            if (!CopyFile(file, target, overwrite) && overwrite)
+                ok = false;
+        } catch (const EPalvaneError&) {
             ok = false;
+        }
     }
     return ok;
 }
@@ -42,17 +94,34 @@ void TDatabaseHousekeeping::SeedDataRoot(const QString& root, const QString& sha
     if (QDir::cleanPath(QFileInfo(root).absoluteFilePath()) ==
         QDir::cleanPath(QFileInfo(shareDir).absoluteFilePath()))
         return;
-    if (!QFileInfo(root + QStringLiteral("Data")).isDir()) {
-        CopyTree(shareDir, root, false);
+    const QString supplied = QStringLiteral("Data/KIVDB.mdb");
+    const bool complete = QFileInfo::exists(SeededMarker(root));
+    const bool seedSupplied = !complete && NeedsSuppliedDatabase(root);
+    bool failed = false;
+    // File by file: whatever an earlier, interrupted start left out is filled in now.
+    const QDir source(shareDir);
+    QDirIterator files(shareDir, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString relative = source.relativeFilePath(file);
+        const bool refreshed = IsRefreshed(relative);
+        if ((complete && !refreshed) || (relative == supplied && !seedSupplied))
+            continue;
+        try {
+            CopyFile(file, root + relative, refreshed);
+        } catch (const EPalvaneError& error) {
+            failed = true;
+            ReportSeedFailure(root, error);
+        }
+    }
+    if (complete || failed)
         return;
+    try {
+        TSafeFileWriter::WriteFile(SeededMarker(root), VersionText().toUtf8() + '\n');
+    } catch (const EPalvaneError& error) {
+        ReportSeedFailure(root, error);
     }
-    for (const char* file : {"Data/KIVDB.dat", "Data/xml/MVPGSDefault.xml"}) {
-        const QString source = shareDir + QLatin1String(file);
-        if (QFileInfo::exists(source))
-            CopyFile(source, root + QLatin1String(file), true);
-    }
-    if (QFileInfo(shareDir + QStringLiteral("Help")).isDir())
-        CopyTree(shareDir + QStringLiteral("Help"), root + QStringLiteral("Help"), true);
 }
 
 QString TDatabaseHousekeeping::MakeDatabaseFileName(const QString& path) {
@@ -75,9 +144,13 @@ void TDatabaseHousekeeping::Run(const QString& root, const TKIVRegistry& registr
     if (QFileInfo::exists(supplied)) {
         const QString target = MakeDatabaseFileName(root + QStringLiteral("Data/KIVDB.kiv"));
         // The supplied file goes only once it is safely copied.
-        if (QFile::copy(supplied, target)) {
-            QFile::remove(supplied);
-            registry.WriteActiveDatabase(target);
+        try {
+            if (TSafeFileWriter::CopyFile(supplied, target, false)) {
+                QFile::remove(supplied);
+                registry.WriteActiveDatabase(target);
+            }
+        } catch (const EPalvaneError& error) {
+            ReportSeedFailure(root, error);
         }
     }
     MoveOldTemplates(root);

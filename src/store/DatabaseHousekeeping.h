@@ -9,9 +9,13 @@ class TKIVRegistry;
 // one, and moving renamed report templates into their folder.
 class TDatabaseHousekeeping {
 public:
-    // First start (P has no Data/ folder): copies the whole shipped tree into P. Later
-    // starts refresh only what the program never writes: Data/KIVDB.dat,
-    // Data/xml/MVPGSDefault.xml and Help/.
+    // Until a start has seeded P completely, every shipped file that P lacks is copied,
+    // each on its own through a temporary file, so a first start killed part-way is
+    // completed by the next one; P/Data/.seeded then records that seeding is done. The
+    // supplied Data/KIVDB.mdb only comes while there is no database to open (no
+    // Data/KIVDB.kiv, no existing active database). What the program never writes is
+    // refreshed at every start: Data/KIVDB.dat, Data/xml/MVPGSDefault.xml and Help/. A
+    // file that cannot be copied becomes a pending notice; the others are still copied.
     static void SeedDataRoot(const QString& root, const QString& shareDir);
 
     // P/Data/KIVDB.mdb becomes P/Data/KIVDB.kiv (or the next free numbered name), which

@@ -1,14 +1,24 @@
 #include "app/KIVRegistry.h"
 #include "app/Paths.h"
+#include "app/PendingNotices.h"
+#include "support/ChildProcess.h"
 #include "support/ScopedVariable.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 
+#include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,8 +35,10 @@ protected:
         return Stored().value(key).toObject().value(name);
     }
 
+    // Written past the program, as another program would: the store is told to read again.
     static void WriteFile(const QByteArray& contents) {
         TestFiles::WriteFile(TPaths::ConfigFile(), contents);
+        TKIVRegistry::Reload();
     }
 
     static void Store(const QString& key, const QString& name, const QJsonValue& value) {
@@ -177,18 +189,135 @@ TEST_F(KIVRegistryTest, TextOfAnotherTypeReadsAsDefault) {
     EXPECT_EQ(registry.ReadText("\\Software\\Velmark\\Palvane\\Paths", "root", "dflt"), "dflt");
 }
 
-TEST_F(KIVRegistryTest, MalformedFileIsTreatedAsEmptyAndReplaced) {
-    for (const QByteArray& contents :
-         {QByteArray("{ \"\\\\Software\\\\Velmark\\\\Palvane\": { \"shortcut_visible\": 0 "),
-          QByteArray("[1, 2, 3]"), QByteArray("\xff\xfe garbage"),
-          QByteArray("{\"\\\\Software\\\\Velmark\\\\Palvane\": 7}")}) {
-        WriteFile(contents);
-        EXPECT_TRUE(registry.GetShortcutVisible()) << contents.toStdString();
+TEST_F(KIVRegistryTest, MalformedFileIsKeptAsideAndTheUserToldOnce) {
+    TPendingNotices::Take();
+    const QString kept =
+        TPaths::ConfigFile() + ".bad-" + QDate::currentDate().toString(Qt::ISODate);
+    const struct {
+        QByteArray contents;
+        QString keptAs;
+    } cases[] = {
+        {"{ \"\\\\Software\\\\Velmark\\\\Palvane\": { \"shortcut_visible\": 0 ", kept},
+        {"[1, 2, 3]", kept + "-2"},
+        {"\xff\xfe garbage", kept + "-3"},
+        {"", kept + "-4"},
+    };
+    for (const auto& c : cases) {
+        WriteFile(c.contents);
+        EXPECT_TRUE(registry.GetShortcutVisible()) << c.contents.toStdString();
+        EXPECT_EQ(TestFiles::ReadFile(c.keptAs), c.contents) << c.keptAs.toStdString();
+        const QStringList notices = TPendingNotices::Take();
+        ASSERT_EQ(notices.size(), 1) << c.contents.toStdString();
+        EXPECT_TRUE(notices[0].contains("settings were reset")) << notices[0].toStdString();
+        EXPECT_TRUE(notices[0].contains(c.keptAs)) << notices[0].toStdString();
+
         EXPECT_EQ(registry.GetQuickFilterField(), 11);
         registry.SetShortcutVisible(false);
         EXPECT_FALSE(registry.GetShortcutVisible());
         EXPECT_TRUE(QJsonDocument::fromJson(TestFiles::ReadFile(TPaths::ConfigFile())).isObject());
+        EXPECT_TRUE(TPendingNotices::Take().isEmpty()); // said once
     }
+}
+
+TEST_F(KIVRegistryTest, KeyOfAnotherTypeIsRecreatedInPlace) {
+    WriteFile("{\"\\\\Software\\\\Velmark\\\\Palvane\": 7, \"other\": \"kept\"}");
+    EXPECT_TRUE(registry.GetShortcutVisible());
+    registry.SetShortcutVisible(false);
+    EXPECT_FALSE(registry.GetShortcutVisible());
+    EXPECT_EQ(Stored().value("other"), QJsonValue("kept"));
+    EXPECT_TRUE(QDir(QFileInfo(TPaths::ConfigFile()).absolutePath())
+                    .entryList({"registry.json.bad-*"})
+                    .isEmpty());
+}
+
+// Reading may fail for reasons of its own (rights, a folder in the way); the user's
+// settings may still be in there, so the file is never replaced.
+TEST_F(KIVRegistryTest, UnreadableFileIsNeverRewritten) {
+    TPendingNotices::Take();
+    QDir().mkpath(TPaths::ConfigFile() + "/inside");
+    TKIVRegistry::Reload();
+    EXPECT_EQ(registry.GetQuickFilterField(), 11);
+    registry.SetQuickFilterField(3);
+    registry.WriteActiveDatabase("/x.kiv");
+    EXPECT_TRUE(QFileInfo(TPaths::ConfigFile() + "/inside").isDir());
+    const QStringList notices = TPendingNotices::Take();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains("cannot be read")) << notices[0].toStdString();
+    QDir(TPaths::ConfigFile()).removeRecursively();
+
+    // Without read permission: root reads anything, so the check runs as nobody then.
+    const QString folder = QFileInfo(TPaths::ConfigFile()).absolutePath();
+    const QByteArray settings = "{\"\\\\Software\\\\Velmark\\\\Palvane\\\\Paths\": "
+                                "{\"active_database\": \"/club.kiv\"}}";
+    WriteFile(settings);
+    ASSERT_TRUE(QFile::setPermissions(TPaths::ConfigFile(), QFileDevice::Permissions()));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::Permissions(0x7777)));
+    for (QString parent = folder; parent.startsWith(TestEnvironment::Base());
+         parent = QFileInfo(parent).absolutePath())
+        QFile::setPermissions(parent, QFileInfo(parent).permissions() | QFile::ExeOther);
+    QFile::setPermissions(TestEnvironment::Base(),
+                          QFileInfo(TestEnvironment::Base()).permissions() | QFile::ExeOther);
+    const QString verdict = ChildProcess::Run([]() -> QString {
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return ChildProcess::SkipReason("cannot become nobody");
+        TKIVRegistry::Reload();
+        TKIVRegistry registry;
+        CHILD_CHECK(registry.ReadActiveDatabase() == "", "the file was read");
+        registry.SetShortcutVisible(false);
+        registry.WriteActiveDatabase("/other.kiv");
+        CHILD_CHECK(TPendingNotices::Take().size() == 1, "not told");
+        return {};
+    });
+    EXPECT_CHILD_PASSED(verdict);
+    QFile::setPermissions(TPaths::ConfigFile(), QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(TestFiles::ReadFile(TPaths::ConfigFile()), settings);
+}
+
+TEST_F(KIVRegistryTest, TheFileIsReadOnceAndKeptInMemory) {
+    registry.WriteActiveDatabase("/first.kiv");
+    EXPECT_EQ(registry.ReadActiveDatabase(), "/first.kiv");
+    // The same bytes but one, and the old time stamp: nothing tells the file changed, so
+    // a read that still went to the file would see the change.
+    const QString file = TPaths::ConfigFile();
+    struct stat before;
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &before), 0);
+    QByteArray bytes = TestFiles::ReadFile(file);
+    bytes.replace("/first.kiv", "/other.kiv");
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::ReadWrite));
+        out.write(bytes);
+    }
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+    EXPECT_EQ(registry.ReadActiveDatabase(), "/first.kiv");
+    EXPECT_TRUE(registry.GetShortcutVisible());
+
+    // Changed by another program (a new time stamp): read again.
+    TestFiles::WriteFile(file, "{\"\\\\Software\\\\Velmark\\\\Palvane\\\\Paths\": "
+                               "{\"active_database\": \"/changed/elsewhere.kiv\"}}");
+    const timespec later[2] = {{before.st_mtim.tv_sec + 5, 0}, {before.st_mtim.tv_sec + 5, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), later, 0), 0);
+    EXPECT_EQ(registry.ReadActiveDatabase(), "/changed/elsewhere.kiv");
+}
+
+TEST_F(KIVRegistryTest, AFullDiskKeepsTheSettings) {
+    EXPECT_CHILD_PASSED(
+        ChildProcess::RunOnSmallDisk(64 * 1024, [](const QString& folder) -> QString {
+            qputenv("XDG_CONFIG_HOME", folder.toUtf8());
+            TKIVRegistry registry;
+            registry.WriteActiveDatabase("/club.kiv");
+            registry.SetFolderVisible(false);
+            const QByteArray before = TestFiles::ReadFile(TPaths::ConfigFile());
+            ChildProcess::FillFileSystem(folder);
+            registry.WriteText("\\Some\\Key", "long", QString(20000, 'x'));
+            CHILD_CHECK(TestFiles::ReadFile(TPaths::ConfigFile()) == before, "the file changed");
+            TKIVRegistry::Reload();
+            CHILD_CHECK(registry.ReadActiveDatabase() == "/club.kiv", "the database was lost");
+            CHILD_CHECK(!registry.GetFolderVisible(), "a setting was lost");
+            return {};
+        }));
 }
 
 TEST_F(KIVRegistryTest, UnwritableStoreNeverFailsTheCaller) {

@@ -175,6 +175,24 @@ TEST(KIVXMLExport, FileIsLatin1EndsWithCrLfAndReadsBack) {
     EXPECT_EQ(doc.SelectSingleNode("/document/players/player/address/street").Text(), "A &amp; B");
 }
 
+// One stray control character in one name must not make the whole file unreadable.
+TEST(KIVXMLExport, CharactersXmlForbidsAreLeftOut) {
+    TPlayerInfo player = Player(4, QString("A") + QChar(0) + QChar(1) + "B\x1f\x7f",
+                                QString("Tab\there") + QChar(0xFFFF) + QChar(0xDC00) + "!");
+    player.address_street = QString("Line\r\nend") + QChar(0x0B) + QChar(0x0C);
+    const TPlayerList players = List({player});
+    const QString file = TestEnvironment::NewFolder("export") + "/data.xml";
+    TKIVXMLExport().Export(&players, THeaderOptions(), TBorderOptions(), file);
+
+    const TXmlDocument doc = TXmlDocument::LoadFile(file);
+    ASSERT_FALSE(doc.IsEmpty()) << doc.ErrorText().toStdString();
+    EXPECT_EQ(doc.SelectSingleNode("/document/players/player/name/firstname").Text(), "AB\x7f");
+    EXPECT_EQ(doc.SelectSingleNode("/document/players/player/name/lastname").Text(), "Tab\there!");
+    EXPECT_EQ(doc.SelectSingleNode("/document/players/player/address/street").Text(),
+              "Line\nend"); // the reader makes every line end one LF
+    EXPECT_EQ(doc.SelectSingleNode("/document/players/player/information/id").Text(), "4");
+}
+
 TEST(KIVXMLExport, ReachesTheHtmlAsCharacterReferences) {
     const TPlayerList players =
         List({Player(4, QString::fromUtf8("Åsa"), QString::fromUtf8("Şahin & Co"))});

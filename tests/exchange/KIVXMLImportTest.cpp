@@ -2,6 +2,11 @@
 #include "exchange/KIVXMLExport.h"
 
 #include "ExchangeFixture.h"
+#include "support/ChildProcess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 using namespace ExchangeTest;
 
@@ -85,7 +90,6 @@ TEST_F(KIVXMLImportTest, UnusableFilesGiveNoPlayers) {
         QString file;
     } cases[] = {
         {"missing", TestEnvironment::NewFolder("none") + "/missing.xml"},
-        {"not xml", WriteData("<document><players><player>")},
         {"no players element", WriteData("<document><people/></document>")},
         {"players elsewhere", WriteData("<root><players><player/></players></root>")},
         {"too short block",
@@ -100,6 +104,120 @@ TEST_F(KIVXMLImportTest, UnusableFilesGiveNoPlayers) {
         EXPECT_TRUE(players.empty()) << c.name;
         EXPECT_EQ(m_import.CountFilePlayers(c.file), 0) << c.name;
     }
+}
+
+// A selection silently emptied by a damaged file would look like a valid one: the reader
+// says what is wrong instead, and nothing is added.
+TEST_F(KIVXMLImportTest, AFileThatCannotBeReadIsReported) {
+    const int a = AddPlayer("A", "A");
+    const QByteArray whole = ReadFile(ExportIds({a, a}));
+    const QByteArray billion =
+        "<?xml version=\"1.0\"?><!DOCTYPE document [<!ENTITY a \"" + QByteArray(1000, 'a') +
+        "\"><!ENTITY b \"" + QByteArray("&a;").repeated(100) + "\"><!ENTITY c \"" +
+        QByteArray("&b;").repeated(100) + "\"><!ENTITY d \"" + QByteArray("&c;").repeated(100) +
+        "\">]><document><players><player><name/><address/><contact/><information><d/><s/>"
+        "<n/><p/><id>&d;</id></information></player></players></document>";
+    const QString folder = TestEnvironment::NewFolder("unreadable") + "/data.xml";
+    QDir().mkpath(folder);
+    const struct {
+        const char* name;
+        QString file;
+        const char* reason;
+    } cases[] = {
+        {"not well-formed", WriteData("<document><players><player>"), "line 1"},
+        {"cut short", WriteData(whole.left(whole.size() / 2)), "line"},
+        {"binary", WriteData(QByteArray("\x00\x01\xff\xfe\x13", 5)), ""},
+        {"a control character", WriteData(QByteArray(whole).replace("<id>", "<id>\x01")), ""},
+        {"entities that expand too far", WriteData(billion), ""},
+        {"a folder", folder, ""},
+    };
+    for (const auto& c : cases) {
+        TPlayerList players;
+        testing::internal::CaptureStderr();
+        try {
+            m_import.ReadPlayers(c.file, &players);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const EPalvaneError& error) {
+            EXPECT_EQ(error.ClassName(), "EXmlError") << c.name;
+            EXPECT_TRUE(error.Message().startsWith(
+                QString("The file \"%1\" cannot be read.").arg(QDir::toNativeSeparators(c.file))))
+                << error.Message().toStdString();
+            EXPECT_TRUE(error.Message().contains(c.reason)) << error.Message().toStdString();
+        }
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.name;
+        EXPECT_TRUE(players.empty()) << c.name;
+        EXPECT_THROW(m_import.CountFilePlayers(c.file), EPalvaneError) << c.name;
+    }
+}
+
+TEST_F(KIVXMLImportTest, PlayersWithControlCharactersInTheirNamesComeBack) {
+    const int a = AddPlayer(QString("Tab\tand") + QChar(1) + QChar(0), QString("Bell") + QChar(7));
+    TPlayerList stored;
+    stored.push_back(std::make_unique<TPlayerInfo>());
+    m_store.GetPlayer(a, *stored.back());
+    const QString file = TestEnvironment::NewFolder("export") + "/data.xml";
+    TKIVXMLExport().Export(&stored, THeaderOptions(), TBorderOptions(), file);
+    TPlayerList players;
+    m_import.ReadPlayers(file, &players);
+    EXPECT_EQ(Ids(players), (std::vector<int>{a}));
+}
+
+TEST_F(KIVXMLImportTest, EntitiesInTheIdAreExpanded) {
+    const int a = AddPlayer("A", "A");
+    const QString file = WriteData(
+        "<?xml version=\"1.0\"?><!DOCTYPE document [<!ENTITY n \"" + QByteArray::number(a) +
+        "\"><!ENTITY ext SYSTEM \"/etc/hostname\">]><document><players><player><name/><address/>"
+        "<contact/><information><d/><s/><n/><p/><id> &n;&ext; </id></information></player>"
+        "</players></document>");
+    TPlayerList players;
+    m_import.ReadPlayers(file, &players);
+    EXPECT_EQ(Ids(players), (std::vector<int>{a}));
+}
+
+// The import reads only the ids: a big report is never held in memory as a whole tree.
+TEST_F(KIVXMLImportTest, ABigFileIsReadAsItStreams) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory: the measure says nothing there";
+#endif
+    const QString file = TestEnvironment::NewFolder("big") + "/data.xml";
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        TPlayerList players;
+        players.push_back(std::make_unique<TPlayerInfo>(Player(-1, "Firstname", "Lastname")));
+        QString document =
+            TKIVXMLExport::BuildDocument(&players, THeaderOptions(), TBorderOptions(), "now");
+        const qsizetype from = document.indexOf("<player>");
+        const qsizetype to = document.lastIndexOf("</player>") + 9;
+        const QByteArray block = document.mid(from, to - from).toLatin1();
+        out.write(document.left(from).toLatin1());
+        for (int i = 0; i < 40000; ++i)
+            out.write(block);
+        out.write(document.mid(to).toLatin1());
+    }
+    ASSERT_GT(QFileInfo(file).size(), 20 * 1024 * 1024);
+    const QString verdict = ChildProcess::Run([&]() -> QString {
+        const auto status = [](const char* field) {
+            QFile proc("/proc/self/status");
+            if (!proc.open(QIODevice::ReadOnly))
+                return qint64(-1);
+            for (const QByteArray& line : proc.readAll().split('\n'))
+                if (line.startsWith(field))
+                    return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong();
+            return qint64(-1);
+        };
+        QFile clear("/proc/self/clear_refs");
+        CHILD_CHECK(clear.open(QIODevice::WriteOnly) && clear.write("5") == 1,
+                    "the peak cannot be reset");
+        clear.close();
+        const qint64 before = status("VmRSS:");
+        TKIVXMLImport().ReadPlayers(file, nullptr);
+        const qint64 growth = status("VmHWM:") - before;
+        CHILD_CHECK(before > 0 && growth < 32 * 1024,
+                    QString("the import took %1 KB more memory").arg(growth));
+        return {};
+    });
+    EXPECT_EQ(verdict.toStdString(), "");
 }
 
 TEST_F(KIVXMLImportTest, IdIsFoundByPositionNotByName) {

@@ -157,3 +157,18 @@ TEST_F(SettingsTest, ShippedDefaultLayoutIsUseful) {
     // Staged for the program beside the other shipped files.
     EXPECT_TRUE(QFile::exists(TestEnvironment::ShareDir() + "Data/xml/MVPGSDefault.xml"));
 }
+
+// A caption is free text: characters XML cannot hold are left out, tabs and line breaks
+// come back as they were, and the file stays readable.
+TEST_F(SettingsTest, CaptionsWithControlCharactersStayReadable) {
+    const QString caption = QString("Na") + QChar(0) + QChar(1) + "me\x1f\tTab\nLine\r" +
+                            QChar(0xFFFE) + QChar(0xD800) + QString::fromUtf8("Ω");
+    TColumnList list;
+    list.push_back(Column(13, 1, "1", caption));
+    m_settings.WriteColumnLayout(list, "user");
+    TColumnList read;
+    m_settings.ReadColumnLayout(read, "user");
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0]->id, 13);
+    EXPECT_EQ(read[0]->text, QString::fromUtf8("Name\tTab\nLine\rΩ"));
+}

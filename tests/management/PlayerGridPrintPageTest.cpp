@@ -1,11 +1,14 @@
 #include "management/PlayerGridPrintPage.h"
+#include "platform/PalvaneError.h"
 #include "model/PlayerInfo.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
 
+#include "support/ChildProcess.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
 TEST(PlayerGridPrintPageTest, OneRowPerPlayerInTheGivenOrder) {
     TPlayerInfo first;
@@ -44,8 +47,30 @@ TEST(PlayerGridPrintPageTest, WritesUtf8IntoTheDataRoot) {
     player.name_first = "Åsa";
     const QString fileName = TPlayerGridPrintPage::FileName();
     EXPECT_EQ(fileName, TestEnvironment::Root() + "~print.html");
-    ASSERT_TRUE(TPlayerGridPrintPage::Write(fileName, {&player}));
+    TPlayerGridPrintPage::Write(fileName, {&player});
     QFile file(fileName);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains("Åsa "));
+}
+
+TEST(PlayerGridPrintPageTest, AFullDiskIsReportedAndKeepsTheOldPage) {
+    EXPECT_CHILD_PASSED(
+        ChildProcess::RunOnSmallDisk(64 * 1024, [](const QString& folder) -> QString {
+            const QString fileName = TestFiles::WriteFile(folder + "/~print.html", "old page");
+            ChildProcess::FillFileSystem(folder);
+            std::vector<TPlayerInfo> players(200);
+            std::vector<const TPlayerInfo*> listed;
+            for (TPlayerInfo& player : players) {
+                player.name_first = "A rather long first name";
+                listed.push_back(&player);
+            }
+            try {
+                TPlayerGridPrintPage::Write(fileName, listed);
+                return "no error";
+            } catch (const EPalvaneError& error) {
+                CHILD_CHECK(error.Message().contains("No space left on device"), error.Message());
+            }
+            CHILD_CHECK(TestFiles::ReadFile(fileName) == "old page", "the page changed");
+            return {};
+        }));
 }

@@ -168,3 +168,46 @@ TEST(XmlDocument, ModerateEntityExpansionIsBounded) {
                                                      entities + "]>\n<a>&k5;&k5;</a>");
     EXPECT_LE(doc.XmlText().size(), 20 * 1024 * 1024);
 }
+
+// Attribute values take their entities out of the same budget as element content: a
+// layout file whose attribute names a big entity thousands of times is refused at load.
+TEST(XmlDocument, EntitiesInAttributesShareTheBudget) {
+    const QByteArray head = "<?xml version=\"1.0\"?>\n<!DOCTYPE columns [<!ENTITY big \"" +
+                            QByteArray(50000, 'w') + "\">]>\n";
+    testing::internal::CaptureStderr();
+    const TXmlDocument bomb =
+        TXmlDocument::LoadBytes(head + "<columns><column id=\"1\" text=\"" +
+                                QByteArray("&big;").repeated(20000) + "\"/></columns>");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(bomb.IsEmpty());
+    EXPECT_TRUE(bomb.ErrorText().contains("expand too far")) << bomb.ErrorText().toStdString();
+
+    const TXmlDocument fine = TXmlDocument::LoadBytes(
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE a [<!ENTITY in \"IN\"><!ENTITY out \"a&in;b\">"
+        "<!ENTITY ext SYSTEM \"/etc/hostname\">]>\n"
+        "<a x=\"&out;-&out;&#9;\" y=\"plain &amp; &lt;\">&out;&ext;</a>");
+    ASSERT_FALSE(fine.IsEmpty()) << fine.ErrorText().toStdString();
+    EXPECT_EQ(fine.DocumentElement().Attribute("x"), "aINb-aINb\t");
+    EXPECT_EQ(fine.DocumentElement().Attribute("y"), "plain & <");
+    EXPECT_EQ(fine.DocumentElement().Text(), "aINb");
+}
+
+// Runs of many references, in content and in attributes, come out as one text each.
+TEST(XmlDocument, LongRunsOfReferencesBecomeOneText) {
+    const int count = 200000;
+    const QByteArray run =
+        QByteArray("&c;").repeated(count / 2) + "mid" + QByteArray("&c;").repeated(count / 2);
+    const TXmlDocument doc = TXmlDocument::LoadBytes(
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE a [<!ENTITY c \"x\">]>\n<a v=\"" + run + "\"><b>" +
+        run + "</b><i/>" + run + "</a>");
+    ASSERT_FALSE(doc.IsEmpty()) << doc.ErrorText().toStdString();
+    const QString expected = QString(count / 2, 'x') + "mid" + QString(count / 2, 'x');
+    const TXmlNode a = doc.DocumentElement();
+    EXPECT_EQ(a.Attribute("v"), expected);
+    const auto children = a.ChildNodes();
+    ASSERT_EQ(children.size(), 3u);
+    EXPECT_EQ(children[0].Text(), expected);
+    ASSERT_EQ(children[0].ChildNodes().size(), 1u);
+    EXPECT_EQ(children[1].Name(), "i");
+    EXPECT_EQ(children[2].Text(), expected);
+}

@@ -4,6 +4,7 @@
 #include "platform/XmlDocument.h"
 
 #include "XmlTestSupport.h"
+#include "support/ChildProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -113,6 +114,32 @@ TEST(XmlTransform, ApplyToFileWritesTheDeclaredEncoding) {
     EXPECT_THROW(TXmlTransform(TXmlDocument::LoadBytes(PlayerList))
                      .ApplyToFile(data, folder + "/missing/out.html"),
                  EPalvaneError);
+}
+
+// The generated document on a disk that runs full: an error, and the old document stays.
+TEST(XmlTransform, ApplyToFileOnAFullDiskIsAnError) {
+    EXPECT_CHILD_PASSED(
+        ChildProcess::RunOnSmallDisk(64 * 1024, [](const QString& folder) -> QString {
+            const QString fileName = XmlTestSupport::WriteFile(folder, "KIV_temp.html", "old");
+            ChildProcess::FillFileSystem(folder);
+            const TXmlTransform transform(TXmlDocument::LoadBytes(Stylesheet(
+                "<xsl:output method=\"html\"/>",
+                "<html><body><xsl:for-each select=\"//*\"><p><xsl:value-of select=\"name()\"/>"
+                "</p></xsl:for-each></body></html>")));
+            QByteArray many = "<a>";
+            for (int i = 0; i < 5000; ++i)
+                many += "<item/>";
+            many += "</a>";
+            try {
+                transform.ApplyToFile(TXmlDocument::LoadBytes(many), fileName);
+                return "no error";
+            } catch (const EPalvaneError& error) {
+                CHILD_CHECK(error.ClassName() == "EFCreateError", error.ClassName());
+                CHILD_CHECK(error.Message().contains("No space left on device"), error.Message());
+            }
+            CHILD_CHECK(TestFiles::ReadFile(fileName) == "old", "the old document changed");
+            return {};
+        }));
 }
 
 TEST(XmlTransform, ImportsRelativeToTheStylesheetFolder) {

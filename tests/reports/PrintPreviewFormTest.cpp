@@ -1,4 +1,5 @@
 #include "reports/PrintPreviewForm.h"
+#include "platform/PalvaneError.h"
 #include "reports/BrowserView.h"
 
 #include "support/GuiTestHelpers.h"
@@ -53,6 +54,16 @@ TEST(PrintPreviewFormTest, ExportCopiesTheBytesOnDiskAndReplacesAnOldCopy) {
     missing.ShowFile(page + ".gone");
     EXPECT_FALSE(missing.ExportTo(target));
     EXPECT_EQ(ReadFile(target), "<html>second</html>");
+
+    // A copy that cannot be written is an error for the user to see, never a quiet false.
+    try {
+        form.ExportTo(TestEnvironment::NewFolder("copies") + "/no such folder/copy.html");
+        ADD_FAILURE() << "no error";
+    } catch (const EPalvaneError& error) {
+        EXPECT_EQ(error.ClassName(), "EFCreateError");
+        EXPECT_TRUE(error.Message().contains("No such file or directory"))
+            << error.Message().toStdString();
+    }
 }
 
 TEST(PrintPreviewFormTest, ExportActionSavesIntoTheExportFolderThroughTheSaveDialog) {

@@ -11,14 +11,10 @@
 
 namespace {
 
-// The program as a whole: started with the journal switch in a fresh data root, it comes
-// up, shows its main window, quits and leaves the start-up lines in the journal.
-TEST(Startup, ProgramStartsShowsItsWindowAndJournalsTheStartUp) {
-    const QString program = QStringLiteral(PALVANE_TEST_BIN_DIR) + "/palvane";
-    if (!QFileInfo(program).isExecutable())
-        GTEST_SKIP() << "the program is not built";
+const QString Program = QStringLiteral(PALVANE_TEST_BIN_DIR) + "/palvane";
 
-    const QString base = TestEnvironment::NewFolder("startup");
+// Runs the program until its main window is up, with its folders below base.
+void RunUntilShown(const QString& base, const QStringList& arguments) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("PALVANE_ROOT", base + "/root/");
     environment.insert("XDG_CONFIG_HOME", base + "/config");
@@ -27,10 +23,20 @@ TEST(Startup, ProgramStartsShowsItsWindowAndJournalsTheStartUp) {
 
     QProcess process;
     process.setProcessEnvironment(environment);
-    process.start(program, {"/kivlogg", "--quit-when-shown"});
+    process.start(Program, arguments + QStringList{"--quit-when-shown"});
     ASSERT_TRUE(process.waitForFinished(60000)) << "the program did not quit";
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+}
+
+// The program as a whole: started with the journal switch in a fresh data root, it comes
+// up, shows its main window, quits and leaves the start-up lines in the journal.
+TEST(Startup, ProgramStartsShowsItsWindowAndJournalsTheStartUp) {
+    if (!QFileInfo(Program).isExecutable())
+        GTEST_SKIP() << "the program is not built";
+
+    const QString base = TestEnvironment::NewFolder("startup");
+    ASSERT_NO_FATAL_FAILURE(RunUntilShown(base, {"/kivlogg"}));
 
     const QStringList journals =
         QDir(base + "/state/Velmark/Palvane").entryList({"KIV_Logg_*.mjf"}, QDir::Files);
@@ -49,6 +55,33 @@ TEST(Startup, ProgramStartsShowsItsWindowAndJournalsTheStartUp) {
                            "[Info   ] Application run"}));
     // The data store's start-up ran: the data root was seeded and a database opened.
     EXPECT_TRUE(QFileInfo::exists(base + "/root/Data/KIVDB.kiv"));
+}
+
+// A settings file cut short by some other program: kept aside, and the start goes on with
+// fresh settings that name the database it opened.
+TEST(Startup, ADamagedSettingsFileIsKeptAsideAndTheStartGoesOn) {
+    if (!QFileInfo(Program).isExecutable())
+        GTEST_SKIP() << "the program is not built";
+
+    const QString base = TestEnvironment::NewFolder("startup");
+    const QString settings = base + "/config/Velmark/Palvane/registry.json";
+    QDir().mkpath(QFileInfo(settings).absolutePath());
+    const QByteArray damaged = "{ \"\\\\Software\\\\Velmark\\\\Palvane\\\\Paths\": {";
+    {
+        QFile file(settings);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged);
+    }
+    ASSERT_NO_FATAL_FAILURE(RunUntilShown(base, {}));
+    const QStringList kept =
+        QDir(QFileInfo(settings).absolutePath()).entryList({"registry.json.bad-*"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    QFile old(QFileInfo(settings).absolutePath() + "/" + kept.first());
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), damaged);
+    QFile fresh(settings);
+    ASSERT_TRUE(fresh.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(fresh.readAll().contains("KIVDB.kiv"));
 }
 
 } // namespace

@@ -113,7 +113,10 @@ TEST_F(ContactQueriesTest, PicturesStoreTheirBytesAndListByPlayer) {
     m_store.GetPlayerPictures(5, pictures);
     EXPECT_TRUE(pictures.empty());
 
-    QByteArray bytes("\xff\xd8\xff\xe0 jpeg \x00 bytes", 20);
+    // The NUL inside must be stored too; the size comes from the literal itself.
+    static const char jpeg[] = "\xff\xd8\xff\xe0 jpeg \x00 bytes";
+    QByteArray bytes(jpeg, sizeof jpeg - 1);
+    ASSERT_EQ(bytes.size(), 17);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     const int id = m_store.AddPicture(buffer, "/home/u/O'Neil.jpg", "p_small.jpg", "p_big.jpg",

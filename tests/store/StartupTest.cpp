@@ -1,8 +1,12 @@
 #include "StoreFixture.h"
 
 #include "app/Paths.h"
+#include "app/PendingNotices.h"
+#include "platform/SafeFileWriter.h"
+#include "store/DatabaseHousekeeping.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -109,6 +113,58 @@ TEST_F(StartupTest, LaterStartsRefreshOnlyWhatTheProgramNeverWrites) {
     for (const QString& file : helpFiles)
         EXPECT_TRUE(QFileInfo::exists(Root() + "Help/" + file)) << file.toStdString();
     EXPECT_NE(demo, QByteArray());
+}
+
+// A first start killed part-way left Data/ with some of the shipped files and perhaps the
+// temporary file of the copy that was running: the next start completes the seeding.
+TEST_F(StartupTest, AnInterruptedFirstStartIsCompletedByTheNext) {
+    WriteFile(Root() + "Data/xml/MVPGSDefault.xml", "<columns/>");
+    WriteFile(Root() + "Data/.KIVDB.mdb.tmp-1a2b3c4d", "half a copy");
+    TDataBaseDataModule store;
+    store.DataModuleCreate();
+    EXPECT_TRUE(store.IsOpen());
+    EXPECT_EQ(store.DatabaseFile(), Root() + "Data/KIVDB.kiv");
+    EXPECT_EQ(Registry().ReadActiveDatabase(), Root() + "Data/KIVDB.kiv");
+    EXPECT_FALSE(QFileInfo::exists(Root() + "Data/KIVDB.mdb"));
+    const QDir shipped(TestEnvironment::ShareDir());
+    QDirIterator files(shipped.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString relative = shipped.relativeFilePath(files.next());
+        if (relative != "Data/KIVDB.mdb") {
+            EXPECT_EQ(ReadFile(Root() + relative), ReadFile(shipped.filePath(relative)))
+                << relative.toStdString();
+        }
+    }
+    EXPECT_EQ(store.CountClubs(), 0);
+}
+
+// One file that cannot be copied does not stop the others; the user hears of it, and the
+// next start tries again.
+TEST_F(StartupTest, AFailedSeedCopyIsReportedAndRetried) {
+    TPendingNotices::Take();
+    int renames = 0;
+    TSafeFileWriter::FailStep([&](TSafeFileWriter::TStep step) {
+        return step == TSafeFileWriter::TStep::Rename && ++renames == 2 ? ENOSPC : 0;
+    });
+    TDatabaseHousekeeping::SeedDataRoot(Root(), TestEnvironment::ShareDir());
+    TSafeFileWriter::FailStep({});
+    const QStringList notices = TPendingNotices::Take();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_TRUE(notices[0].contains("could not be copied")) << notices[0].toStdString();
+    EXPECT_TRUE(notices[0].contains("No space left on device")) << notices[0].toStdString();
+
+    const auto count = [](const QString& folder) {
+        int files = 0;
+        QDirIterator all(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        for (; all.hasNext(); all.next())
+            ++files;
+        return files;
+    };
+    const int shipped = count(TestEnvironment::ShareDir());
+    EXPECT_EQ(count(Root()), shipped - 1); // no marker yet
+    TDatabaseHousekeeping::SeedDataRoot(Root(), TestEnvironment::ShareDir());
+    EXPECT_EQ(count(Root()), shipped + 1); // with the marker
+    EXPECT_TRUE(TPendingNotices::Take().isEmpty());
 }
 
 TEST_F(StartupTest, OldTemplateNamesMoveIntoTheManagementFolder) {

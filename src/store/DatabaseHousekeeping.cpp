@@ -81,8 +81,7 @@ bool TDatabaseHousekeeping::CopyTree(const QString& from, const QString& to, boo
         const QString file = files.next();
         const QString target = QDir(to).filePath(source.relativeFilePath(file));
         try {
-            if (!CopyFile(file, target, overwrite) && overwrite)
-                ok = false;
+            CopyFile(file, target, overwrite);
         } catch (const EPalvaneError&) {
             ok = false;
         }

@@ -26,7 +26,8 @@ public:
     // <folder>/<name without ".kiv">_(n).kiv.
     static QString MakeDatabaseFileName(const QString& path);
 
-    // Copies a folder tree; existing files are replaced only when overwrite is set.
+    // Copies a folder tree, file by file through temporary files; existing files are
+    // replaced only when overwrite is set. False when a file could not be copied.
     static bool CopyTree(const QString& from, const QString& to, bool overwrite);
 
 private:

@@ -130,7 +130,10 @@ bool TReferenceListForm::eventFilter(QObject* watched, QEvent* event) {
         ToggleFocused();
         return true;
     }
-    if (watched == TreeList->viewport()) {
+    const bool mouseEvent = event->type() == QEvent::MouseButtonDblClick ||
+                            event->type() == QEvent::MouseButtonPress;
+    if (watched == TreeList->viewport() && mouseEvent) {
+        // Only mouse events are cast.
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (event->type() == QEvent::MouseButtonDblClick && mouse->button() == Qt::LeftButton) {
             TreeListDblClick(TreeList->itemAt(mouse->position().toPoint()));

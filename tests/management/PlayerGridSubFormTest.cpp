@@ -89,6 +89,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(copy = TestFiles::CopyOfShipped("Demo DB.kiv", "Demo DB.kiv"));
         m_store.OpenDatabaseFile(copy);
         Glo().SetDataStore(&m_store);
+        Glo().SetSettings(&m_settings);
         // First name, last name, number (right), city; the position column hidden.
         // Column 0 carries "-1", read as descending: the start-up click makes it ascending.
         WriteLayout({{pfNameLast, 1, "1", "Last", "left", "0"},
@@ -111,6 +112,7 @@ protected:
         m_grid.reset();
         m_actions.reset();
         Glo().SetDataStore(nullptr);
+        Glo().SetSettings(nullptr);
     }
 
     // The print preview, the text export and a person input form answered by

@@ -128,15 +128,8 @@ void TManagmentViewForm::CreateActions() {
 }
 
 void TManagmentViewForm::BuildLayout() {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(BV_NoDatabaseLabel);
-    MainSplitter = new QSplitter(Qt::Horizontal, this);
-    MainSplitter->setObjectName("MainSplitter");
+    MainSplitter = NewViewSplitter("MainSplitter");
     MainSplitter->setHandleWidth(4);
-    MainSplitter->setChildrenCollapsible(false);
-    layout->addWidget(MainSplitter);
 
     ManagmentViewLeftsidePanel = NewPanel(MainSplitter, "ManagmentViewLeftsidePanel");
     ManagmentViewLeftsidePanel->setMinimumWidth(118);

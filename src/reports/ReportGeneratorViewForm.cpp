@@ -117,14 +117,7 @@ void TReportGeneratorViewForm::CreateActions() {
 }
 
 void TReportGeneratorViewForm::BuildLayout() {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(BV_NoDatabaseLabel);
-    m_splitter = new QSplitter(Qt::Horizontal, this);
-    m_splitter->setObjectName("ReportGeneratorViewSplitter");
-    m_splitter->setChildrenCollapsible(false);
-    layout->addWidget(m_splitter);
+    m_splitter = NewViewSplitter("ReportGeneratorViewSplitter");
 
     DocumentTreeList = new QTreeWidget(m_splitter);
     DocumentTreeList->setObjectName("DocumentTreeList");

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
+#include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -145,6 +146,16 @@ QVBoxLayout* TBaseViewForm::FlatLayout(QWidget* panel) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     return layout;
+}
+
+QSplitter* TBaseViewForm::NewViewSplitter(const QString& name) {
+    QVBoxLayout* layout = FlatLayout(this);
+    layout->addWidget(BV_NoDatabaseLabel);
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    splitter->setObjectName(name);
+    splitter->setChildrenCollapsible(false);
+    layout->addWidget(splitter);
+    return splitter;
 }
 
 void TBaseViewForm::AddHelpToolButton() {

@@ -9,6 +9,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QToolBar;
+class QSplitter;
 class QToolButton;
 class QVBoxLayout;
 class TCommonActionsDataModule;
@@ -86,6 +87,8 @@ protected:
     // The views' panels: a named plain widget, and a layout without margins or spacing.
     static QWidget* NewPanel(QWidget* parent, const QString& name);
     static QVBoxLayout* FlatLayout(QWidget* panel);
+    // The view's whole area: the no-database line over a horizontal splitter.
+    QSplitter* NewViewSplitter(const QString& name);
 
     void showEvent(QShowEvent* event) override;
     // Between the status text and the header broadcasts when the view is shown.

@@ -87,15 +87,8 @@ void TStatisticsViewForm::CreateActions() {
 }
 
 void TStatisticsViewForm::BuildLayout() {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(BV_NoDatabaseLabel);
-    MainSplitter = new QSplitter(Qt::Horizontal, this);
-    MainSplitter->setObjectName("MainSplitter");
+    MainSplitter = NewViewSplitter("MainSplitter");
     MainSplitter->setHandleWidth(4);
-    MainSplitter->setChildrenCollapsible(false);
-    layout->addWidget(MainSplitter);
 
     StatisticsViewLeftsidePanel = NewPanel(MainSplitter, "StatisticsViewLeftsidePanel");
     StatisticsViewLeftsidePanel->setMinimumWidth(118);

@@ -8,8 +8,12 @@
 
 #include <benchmark/benchmark.h>
 
-// The main of a benchmark binary; App is QCoreApplication or QApplication.
-template <class App> int RunBenchmarks(int argc, char** argv) {
+#include <functional>
+
+// The main of a benchmark binary; App is QCoreApplication or QApplication. beforeEnd runs
+// after the benchmarks, while the global context and the application still exist.
+template <class App>
+int RunBenchmarks(int argc, char** argv, const std::function<void()>& beforeEnd = {}) {
     App app(argc, argv);
     BenchSupport::Install();
     benchmark::Initialize(&argc, argv);
@@ -17,6 +21,8 @@ template <class App> int RunBenchmarks(int argc, char** argv) {
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (beforeEnd)
+        beforeEnd();
     TGlo::Free();
     return 0;
 }

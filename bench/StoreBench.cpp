@@ -1,13 +1,15 @@
-// The data store on large databases: loading every player, and creating one player the
-// way the person input form does.
+// The data store on large databases: loading every player, creating one player the way
+// the person input form does, and backing up the open database.
 
 #include "BenchMain.h"
 #include "BenchSupport.h"
 
 #include "platform/PalvaneError.h"
 #include "store/DataBaseDataModule.h"
+#include "store/DatabaseFiles.h"
 
 #include <QDateTime>
+#include <QFile>
 
 #include <memory>
 
@@ -57,6 +59,19 @@ void BM_AddPlayer(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AddPlayer)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The backup command on the open database, onto a file that exists from the round before
+// (replaced whole).
+void BM_Backup(benchmark::State& state) {
+    const int players = static_cast<int>(state.range(0));
+    const QString source = BenchSupport::ScratchCopy(players);
+    auto store = OpenStore(source);
+    const QString target = source + QStringLiteral(".backup");
+    TDatabaseFiles::Backup(source, target, QFile::exists(target));
+    for (auto _ : state)
+        TDatabaseFiles::Backup(source, target, true);
+}
+BENCHMARK(BM_Backup)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,7 +1,12 @@
-// Reading hostile or very big XML: a long run of entity references, and the report data
-// file of 200,000 players read back by the import (only the ids are taken).
+// Reading hostile or very big XML: a long run of entity references, the report data file
+// of 200,000 players read back by the import (only the ids are taken), and the import of a
+// 10,000-player report with the players read from their database.
 
 #include "BenchMain.h"
+#include "BenchSupport.h"
+
+#include "app/Glo.h"
+#include "store/DataBaseDataModule.h"
 
 #include "exchange/BorderOptions.h"
 #include "exchange/HeaderOptions.h"
@@ -62,6 +67,32 @@ void BM_ReportImport(benchmark::State& state) {
     state.counters["MB"] = double(QFileInfo(file).size()) / (1 << 20);
 }
 BENCHMARK(BM_ReportImport)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+// The report data file of players-<n>.kiv beside it (the report benchmark writes the same
+// file), read back as the Reports view and the Change data dialog read it.
+void BM_XmlImport(benchmark::State& state) {
+    const int players = static_cast<int>(state.range(0));
+    TDataBaseDataModule store;
+    store.OpenDatabaseFile(BenchSupport::Database(players));
+    Glo().SetDataStore(&store);
+    const QString file = QFileInfo(BenchSupport::Database(players)).path() +
+                         QStringLiteral("/report-%1.xml").arg(players);
+    if (!QFile::exists(file)) {
+        TPlayerList all;
+        store.GetPlayers(all);
+        TKIVXMLExport().Export(&all, THeaderOptions(), TBorderOptions(), file);
+    }
+    size_t read = 0;
+    for (auto _ : state) {
+        TPlayerList list;
+        TKIVXMLImport().ReadPlayers(file, &list);
+        read = list.size();
+    }
+    if (read != size_t(players))
+        state.SkipWithError("the import missed players");
+    Glo().SetDataStore(nullptr);
+}
+BENCHMARK(BM_XmlImport)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

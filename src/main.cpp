@@ -3,12 +3,14 @@
 #include "app/PendingNotices.h"
 #include "app/Startup.h"
 #include "program/Program.h"
+#include "shell/CommonActionsDataModule.h"
 #include "shell/DataModule1.h"
 #include "shell/MainForm.h"
 #include "shell/MessageDialogs.h"
 #include "shell/PalvaneApplication.h"
 #include "shell/SplashForm.h"
 
+#include <QAction>
 #include <QScreen>
 #include <QStringList>
 #include <QTimer>
@@ -21,6 +23,19 @@ QStringList Arguments(int argc, char** argv) {
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     return arguments;
+}
+
+// Goes to every view once, so a measured start includes what each view loads when shown.
+void OpenEveryView() {
+    const TCommonActionsDataModule* actions = CommonActions();
+    if (!actions)
+        return;
+    for (QAction* go : {actions->CA_GotoReportviewAction, actions->CA_GotoStatisticsviewAction,
+                        actions->CA_GotoManagementviewAction})
+        if (go->isEnabled()) {
+            go->trigger();
+            QCoreApplication::processEvents();
+        }
 }
 } // namespace
 
@@ -50,9 +65,14 @@ int main(int argc, char** argv) {
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             mainForm->setGeometry(screen->availableGeometry());
         mainForm->showMaximized();
-        // Times start-up as a whole: quit once the main window is up.
+        // Times start-up as a whole: quit once the main window is up (and, asked to, once
+        // every view has been shown).
         if (arguments.contains("--quit-when-shown"))
-            QTimer::singleShot(0, &app, &QCoreApplication::quit);
+            QTimer::singleShot(0, &app, [everyView = arguments.contains("--open-every-view")] {
+                if (everyView)
+                    OpenEveryView();
+                QCoreApplication::quit();
+            });
         // What start-up had to say before there was a window (a damaged settings file).
         QTimer::singleShot(0, mainForm.get(), [window = mainForm.get()] {
             for (const QString& notice : TPendingNotices::Take())

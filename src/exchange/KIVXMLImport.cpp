@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QStringList>
 
+#include <optional>
+
 namespace {
 
 // The id texts of the player blocks of "/document/players", in file order, read as the
@@ -49,20 +51,31 @@ QStringList ReadIdTexts(const QString& fileName) {
 void TKIVXMLImport::ReadPlayers(const QString& fileName, TPlayerList* players) {
     if (!QFile::exists(fileName))
         return;
-    for (const QString& text : ReadIdTexts(fileName)) {
-        const int id = TSqlText::ToInteger(text);
-        if (id == -1 || players == nullptr) // -1: the placeholder of an empty export
-            continue;
+    const QStringList texts = ReadIdTexts(fileName);
+    // The ids up to the first one that is not a number; that one stops the reading after
+    // the players before it are appended.
+    QList<int> ids;
+    std::optional<EPalvaneError> stop;
+    for (const QString& text : texts) {
+        try {
+            const int id = TSqlText::ToInteger(text);
+            if (id != -1) // the placeholder of an empty export
+                ids << id;
+        } catch (const EPalvaneError& error) {
+            stop = error;
+            break;
+        }
+    }
+    if (players != nullptr && !ids.isEmpty()) {
         TDataBaseDataModule* store = Glo().DataStore();
         if (store == nullptr)
             throw EPalvaneError(QStringLiteral("No database is open"),
                                 QStringLiteral("EDatabaseError"));
-        if (!store->PlayerExists(id))
-            continue;
-        auto player = std::make_unique<TPlayerInfo>();
-        store->GetPlayer(id, *player);
-        players->push_back(std::move(player));
+        // One read for all of them: players deleted since the export are left out.
+        store->GetPlayersById(ids, *players);
     }
+    if (stop)
+        throw *stop;
 }
 
 int TKIVXMLImport::CountFilePlayers(const QString& fileName) {

@@ -122,6 +122,9 @@ public:
     // Appends the players whose default team is one of the ids, in GetPlayers' order
     // (by player id); the same columns and mapping as GetPlayers.
     void GetPlayersOfDefaultTeams(const QList<int>& teamIds, TPlayerList& players);
+    // Appends one record per id, in the order given (an id given twice gives two records);
+    // ids without a player are skipped. Read in a few statements, not one per id.
+    void GetPlayersById(const QList<int>& playerIds, TPlayerList& players);
     // The ids of the teams that are some player's default team, ascending.
     QList<int> GetTeamsWithPlayers();
     void GetPlayer(int playerId, TPlayerInfo& player);
@@ -278,6 +281,9 @@ private:
     static QVariantList TeamValues(const TTeamInfo& team);
     int IdOrReserved(const QString& text, bool city);
     void ReadPlayers(const QString& sql, const QVariantList& values, TPlayerList& players);
+    // The players whose column holds one of the values, read in slices ordered by id.
+    void ReadPlayersWhereIn(const QString& column, const QList<int>& values,
+                            TPlayerList& players);
     static void ReadPlayerRow(const TDatabaseQuery& query, TPlayerInfo& player);
     static void ReadTeamRow(const TDatabaseQuery& query, TTeamInfo& team);
     void ReadContacts(const QString& sql, int ownerId, TContactList& contacts, bool reversed);

@@ -370,27 +370,56 @@ void TDataBaseDataModule::GetPlayers(TPlayerList& players) {
     ReadPlayers(PlayerSelect, {}, players);
 }
 
-void TDataBaseDataModule::GetPlayersOfDefaultTeams(const QList<int>& teamIds,
-                                                   TPlayerList& players) {
+void TDataBaseDataModule::ReadPlayersWhereIn(const QString& column, const QList<int>& values,
+                                             TPlayerList& players) {
     // Bound in slices: an engine allows only so many values in one statement.
     constexpr int Slice = 500;
     const size_t first = players.size();
-    for (int from = 0; from < teamIds.size(); from += Slice) {
-        const QList<int> ids = teamIds.mid(from, Slice);
+    for (int from = 0; from < values.size(); from += Slice) {
+        const QList<int> slice = values.mid(from, Slice);
         QStringList marks;
-        QVariantList values;
-        for (int id : ids) {
+        QVariantList bound;
+        for (int value : slice) {
             marks << QStringLiteral("?");
-            values << id;
+            bound << value;
         }
-        ReadPlayers(PlayerSelect + QStringLiteral(" WHERE tblPlayer.default_teamid IN (") +
+        ReadPlayers(PlayerSelect + QStringLiteral(" WHERE ") + column + QStringLiteral(" IN (") +
                         marks.join(QStringLiteral(", ")) +
                         QStringLiteral(") ORDER BY tblPlayer.playerid"),
-                    values, players);
+                    bound, players);
     }
-    if (teamIds.size() > Slice)
+    if (values.size() > Slice)
         std::stable_sort(players.begin() + std::ptrdiff_t(first), players.end(),
                          [](const auto& a, const auto& b) { return a->playerid < b->playerid; });
+}
+
+void TDataBaseDataModule::GetPlayersOfDefaultTeams(const QList<int>& teamIds,
+                                                   TPlayerList& players) {
+    ReadPlayersWhereIn(QStringLiteral("tblPlayer.default_teamid"), teamIds, players);
+}
+
+void TDataBaseDataModule::GetPlayersById(const QList<int>& playerIds, TPlayerList& players) {
+    QList<int> distinct = playerIds;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    TPlayerList found;
+    ReadPlayersWhereIn(QStringLiteral("tblPlayer.playerid"), distinct, found);
+    // found is ordered by id: look each wanted id up there, in the order asked for.
+    std::vector<size_t> picks;
+    std::vector<int> usesLeft(found.size(), 0);
+    for (int id : playerIds) {
+        const auto at = std::lower_bound(
+            found.begin(), found.end(), id,
+            [](const std::unique_ptr<TPlayerInfo>& player, int key) { return player->playerid < key; });
+        if (at == found.end() || (*at)->playerid != id)
+            continue;
+        picks.push_back(size_t(at - found.begin()));
+        ++usesLeft[picks.back()];
+    }
+    // A repeated id gets copies; its last use takes the record itself.
+    for (size_t index : picks)
+        players.push_back(--usesLeft[index] > 0 ? std::make_unique<TPlayerInfo>(*found[index])
+                                                 : std::move(found[index]));
 }
 
 QList<int> TDataBaseDataModule::GetTeamsWithPlayers() {

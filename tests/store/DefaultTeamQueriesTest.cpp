@@ -116,3 +116,38 @@ TEST_F(DefaultTeamQueriesTest, TeamsWithPlayersAreTheExistingDefaultTeamsAscendi
 }
 
 } // namespace
+
+// Players read by id for the report import: the order asked for, repeats, ids without a
+// player, and more ids than one statement takes.
+TEST_F(DefaultTeamQueriesTest, PlayersByIdComeInTheOrderAskedWithRepeatsAndGapsLeftOut) {
+    const int team = AddTeam("A");
+    QList<int> ids;
+    for (int i = 0; i < 1203; ++i)
+        ids << AddPlayer(QString("P%1").arg(i), team);
+    TPlayerList all;
+    m_store.GetPlayers(all);
+
+    struct Case {
+        const char* what;
+        QList<int> asked;
+        QList<int> expected;
+    };
+    QList<int> reversed(ids.crbegin(), ids.crend());
+    const QList<Case> cases = {
+        {"repeats and an unknown id", {ids[3], ids[8], ids[3], 999999, ids[0]},
+         {ids[3], ids[8], ids[3], ids[0]}},
+        {"nothing asked", {}, {}},
+        {"more than one slice, backwards", reversed, reversed},
+        {"the same id across slices", QList<int>{ids[1200]} + ids.mid(0, 600) + QList<int>{ids[1200]},
+         QList<int>{ids[1200]} + ids.mid(0, 600) + QList<int>{ids[1200]}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TPlayerList found;
+        found.push_back(std::make_unique<TPlayerInfo>(*all.front())); // appends
+        m_store.GetPlayersById(c.asked, found);
+        EXPECT_EQ(Ids(found), QList<int>{ids[0]} + c.expected);
+        for (size_t i = 1; i < found.size(); ++i)
+            EXPECT_EQ(Fields(*found[i]), Fields(*all[size_t(ids.indexOf(found[i]->playerid))]));
+    }
+}

@@ -18,6 +18,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QSet>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -135,12 +136,17 @@ void TReportChangeDataForm::Prepare() {
     if (m_store) {
         m_store->GetPlayers(m_available);
         m_store->GetClub(m_club);
-        TKIVXMLImport import;
-        if (import.CountFilePlayers(m_dataFile) > 0)
-            import.ReadPlayers(m_dataFile, &m_selected);
+        // Read once; a file that stops the reading part-way selects nobody.
+        TPlayerList selected;
+        TKIVXMLImport().ReadPlayers(m_dataFile, &selected);
+        m_selected = std::move(selected);
     }
+    // One pass over the available players, however many are selected.
+    QSet<int> selectedIds;
     for (const auto& player : m_selected)
-        RemovePlayer(m_available, player->playerid);
+        selectedIds.insert(player->playerid);
+    std::erase_if(m_available,
+                  [&](const auto& player) { return selectedIds.contains(player->playerid); });
     Rebuild();
 }
 

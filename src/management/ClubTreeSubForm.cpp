@@ -317,7 +317,8 @@ QModelIndex TClubTreeSubForm::FindNode(int kind, int id, const QModelIndex& pare
             if (kind == nkPlayer && PlayerOf(node)->playerid == id)
                 return node;
         }
-        if (m_model->canFetchMore(node))
+        // Kinds grow with depth: below a team there are players only.
+        if (data->kind >= kind || m_model->canFetchMore(node))
             continue;
         if (const QModelIndex found = FindNode(kind, id, node); found.isValid())
             return found;

@@ -1,6 +1,6 @@
 // The player grid's logic on 100,000 loaded players: a quick-filter or team change
 // refills the rows (filter), orders them by the sort column (sort) and the view asks for
-// the cells of the first screen (show).
+// the cells of the first screen (show); a changed player moves his row alone.
 
 #include "BenchMain.h"
 #include "BenchSupport.h"
@@ -93,6 +93,28 @@ void BM_GridTeam(benchmark::State& state) {
     Refill(state, {one, section});
 }
 BENCHMARK(BM_GridTeam)->Unit(benchmark::kMillisecond);
+
+// One player changed in the person input form while every player is shown, sorted by last
+// name: his new name moves his row from one end to the other and back. Nothing else is
+// filtered or sorted again.
+void BM_GridPlayerChanged(benchmark::State& state) {
+    TPlayerList players;
+    for (const auto& player : Players())
+        players.push_back(std::make_unique<TPlayerInfo>(*player));
+    auto model = SortedGrid();
+    const TFilter all = AllTeams(QStringLiteral("*"));
+    model->FillRows(players, all);
+    TPlayerInfo* changed = players[players.size() / 2].get();
+    const QString names[] = {QStringLiteral("Aaaberg"), QStringLiteral("Zzzberg")};
+    std::size_t step = 0;
+    for (auto _ : state) {
+        changed->name_last = names[step++ % 2];
+        model->PlayerChanged(changed, all);
+        benchmark::DoNotOptimize(Show(*model));
+    }
+    state.counters["rows"] = model->rowCount();
+}
+BENCHMARK(BM_GridPlayerChanged)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -5,6 +5,8 @@
 #include "shell/ClubTreeModel.h"
 #include "shell/InformationSubForm.h"
 #include "management/PaneToggle.h"
+#include "management/PlayerChange.h"
+#include "management/SortedPlace.h"
 #include "management/TextRank.h"
 #include "model/StringList.h"
 #include "shell/CommonActionsDataModule.h"
@@ -183,6 +185,10 @@ void TClubTreeSubForm::Notify(TEventCode code, TObject* object, const QString&) 
     case evBuildTree:
         SelectFirstTeam();
         break;
+    case evPlayerModified:
+        if (const auto* player = dynamic_cast<TPlayerInfo*>(object))
+            PlayerModified(*player);
+        break;
     default:
         break;
     }
@@ -232,6 +238,55 @@ void TClubTreeSubForm::Reload() {
     RefreshMenuStates();
 }
 
+void TClubTreeSubForm::PlayerModified(const TPlayerInfo& player) {
+    const QModelIndex team = FindTeamNode(player.default_teamid);
+    // A team whose players were read (or that had none) shows him among them; another
+    // one reads him with the rest when it is opened.
+    const bool teamRead = team.isValid() && !m_model->canFetchMore(team);
+    QModelIndex node = FindNode(nkPlayer, player.playerid);
+    if (node.isValid()) {
+        const int index = m_model->NodeData(node)->index;
+        *m_players[size_t(index)] = player;
+        TBuildClass::SetPlayerNode(*m_model, node, player, index);
+    } else if (teamRead) {
+        m_players.push_back(std::make_unique<TPlayerInfo>(player));
+        TBuildClass::AddPlayerNode(*m_model, team, player, int(m_players.size()) - 1);
+        node = m_model->index(m_model->rowCount(team) - 1, 0, team);
+    } else {
+        return;
+    }
+    if (teamRead) {
+        m_model->MoveNode(node, team, PlayerRow(team, player, node));
+    } else if (team.isValid() && node == VST->currentIndex()) {
+        // The focus follows him into his new team, which is read (that team only) for it.
+        // His record read there takes the node; the old one stays unused in the list.
+        m_model->fetchMore(team);
+        VST->expand(team.parent());
+        VST->expand(team);
+        if (const QModelIndex moved = FindNode(nkPlayer, player.playerid, team); moved.isValid())
+            VST->setCurrentIndex(moved);
+        m_model->RemoveNode(node);
+    } else {
+        m_model->RemoveNode(node);
+    }
+    RefreshMenuStates();
+}
+
+int TClubTreeSubForm::PlayerRow(const QModelIndex& teamNode, const TPlayerInfo& player,
+                                const QModelIndex& own) const {
+    // By first name, letter case ignored, then in the store's (player id) order.
+    auto before = [&](int row) {
+        const TPlayerInfo* other = PlayerOf(m_model->index(row, 0, teamNode));
+        if (!other)
+            return false;
+        const int order =
+            QString::compare(other->name_first, player.name_first, Qt::CaseInsensitive);
+        return order != 0 ? order < 0 : other->playerid < player.playerid;
+    };
+    const int skip = own.parent() == teamNode ? own.row() : -1;
+    return TSortedPlace::Find(m_model->rowCount(teamNode), skip, before);
+}
+
 const TTeamInfo* TClubTreeSubForm::TeamOf(const QModelIndex& node) const {
     const TNodeData* data = m_model->NodeData(node);
     if (!data || (data->kind != nkTeam && data->kind != nkTeamGroup) || data->index < 0 ||
@@ -262,7 +317,8 @@ QModelIndex TClubTreeSubForm::FindNode(int kind, int id, const QModelIndex& pare
             if (kind == nkPlayer && PlayerOf(node)->playerid == id)
                 return node;
         }
-        if (m_model->canFetchMore(node))
+        // Kinds grow with depth: below a team there are players only.
+        if (data->kind >= kind || m_model->canFetchMore(node))
             continue;
         if (const QModelIndex found = FindNode(kind, id, node); found.isValid())
             return found;
@@ -379,12 +435,7 @@ void TClubTreeSubForm::ModifyMenuItemClick() {
         const int playerId = PlayerOf(node)->playerid;
         if (dialogs.ShowPersonInput(playerId, -1, this) != QDialog::Accepted)
             return;
-        Reload();
-        if (const QModelIndex found = FindPlayerNode(playerId); found.isValid()) {
-            auto* player = const_cast<TPlayerInfo*>(PlayerOf(found));
-            MainEventHandler().Broadcast(evPlayerSelected, nullptr, player->FullName());
-            ManagmentViewEventHandler().Broadcast(evTreePlayerSelected, player);
-        }
+        TPlayerChange::Announce(playerId);
     }
 }
 

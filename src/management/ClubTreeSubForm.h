@@ -32,6 +32,9 @@ public:
 
     // Reads club, teams and players again and rebuilds, keeping the expanded nodes.
     void Reload();
+    // A changed player (the record broadcast with evPlayerModified): his node takes the
+    // new text and moves to its place under his default team; the rest stays as it is.
+    void PlayerModified(const TPlayerInfo& player);
 
     QTreeView* VST = nullptr;
     QMenu* PopupMenu = nullptr;
@@ -71,6 +74,10 @@ private:
     // Adds the player nodes of a team node, reading that team's players.
     void FetchPlayers(const QModelIndex& teamNode);
     QModelIndex FindNode(int kind, int id, const QModelIndex& parent = {}) const;
+    // The player's row among the team node's children (his own node left out), in the
+    // order FetchPlayers gives them.
+    int PlayerRow(const QModelIndex& teamNode, const TPlayerInfo& player,
+                  const QModelIndex& own) const;
 
     TClubInfo m_club;
     TTeamList m_teams;

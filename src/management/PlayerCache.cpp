@@ -16,6 +16,48 @@ void TPlayerCache::MarkStale() {
     m_stale = true;
 }
 
+namespace {
+
+// Where a record with that player id is or belongs: the list is in player id order.
+TPlayerList::iterator PlaceOf(TPlayerList& players, int playerId) {
+    return std::lower_bound(players.begin(), players.end(), playerId,
+                            [](const auto& record, int id) { return record->playerid < id; });
+}
+
+// Folds each run of one player id into its first record, which rows may point at, with
+// the values of the last one (the one just read).
+void FoldDuplicates(TPlayerList& players) {
+    if (players.empty())
+        return;
+    auto kept = players.begin();
+    for (auto next = kept + 1; next != players.end(); ++next) {
+        if ((*next)->playerid == (*kept)->playerid)
+            **kept = std::move(**next);
+        else if (++kept != next)
+            *kept = std::move(*next);
+    }
+    players.erase(kept + 1, players.end());
+}
+
+} // namespace
+
+TPlayerInfo* TPlayerCache::Update(const TPlayerInfo& player) {
+    // A stale cache reads everything afresh anyway.
+    if (m_stale)
+        return nullptr;
+    auto place = PlaceOf(m_players, player.playerid);
+    if (place != m_players.end() && (*place)->playerid == player.playerid) {
+        // Kept even when his new team is not held: rows may point at the record. Reading
+        // that team later folds the copy read into it.
+        **place = player;
+        return place->get();
+    }
+    if (!Holds(player.default_teamid))
+        return nullptr;
+    place = m_players.insert(place, std::make_unique<TPlayerInfo>(player));
+    return place->get();
+}
+
 const TPlayerList& TPlayerCache::Players(const QStringList& teams) {
     if (m_stale) {
         m_players.clear();
@@ -56,6 +98,8 @@ const TPlayerList& TPlayerCache::Players(const QStringList& teams) {
         // whichever teams were read first. The records themselves do not move.
         std::inplace_merge(m_players.begin(), m_players.begin() + before, m_players.end(),
                            [](const auto& a, const auto& b) { return a->playerid < b->playerid; });
+        // A player changed into one of these teams was kept already (see Update).
+        FoldDuplicates(m_players);
         for (int id : missing)
             m_teams.insert(id);
     }

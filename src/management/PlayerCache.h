@@ -21,8 +21,12 @@ public:
     // order. Reads what is missing; after MarkStale it starts afresh, which frees the
     // records of the earlier reads.
     const TPlayerList& Players(const QStringList& teams);
-    // The next Players() reads again (players were added, changed or deleted).
+    // The next Players() reads again (players were added or deleted).
     void MarkStale();
+    // A changed player: his values go into his record, or a new record when the cache
+    // holds his default team and he was not there. Gives his record, nullptr when the
+    // cache keeps none for him. Nothing is read and no record moves.
+    TPlayerInfo* Update(const TPlayerInfo& player);
 
     bool HoldsAll() const { return m_all && !m_stale; }
     bool Holds(int teamId) const { return !m_stale && (m_all || m_teams.contains(teamId)); }

@@ -1,6 +1,7 @@
 #include "management/PlayerGridModel.h"
 
 #include "management/PlayerGridField.h"
+#include "management/SortedPlace.h"
 #include "management/TextRank.h"
 #include "model/Filter.h"
 
@@ -82,6 +83,69 @@ const std::vector<TPlayerInfo*>& TPlayerGridModel::Rows() const {
 TPlayerInfo* TPlayerGridModel::Player(int row) const {
     EnsureRows();
     return row >= 0 && row < int(m_rows.size()) ? m_rows[row] : nullptr;
+}
+
+void TPlayerGridModel::PlayerChanged(TPlayerInfo* player, const TFilter& filter) {
+    if (!player || RowsPending())
+        return;
+    const auto found = std::find(m_rows.begin(), m_rows.end(), player);
+    const bool matches = filter.Matches(*player);
+    if (found == m_rows.end()) {
+        if (!matches)
+            return;
+        const int row = SortedRow(*player, -1);
+        beginInsertRows({}, row, row);
+        m_rows.insert(m_rows.begin() + row, player);
+        endInsertRows();
+        return;
+    }
+    const int row = int(found - m_rows.begin());
+    if (!matches) {
+        beginRemoveRows({}, row, row);
+        m_rows.erase(found);
+        endRemoveRows();
+        return;
+    }
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+    const int target = SortedRow(*player, row);
+    if (target == row)
+        return;
+    // Moved rather than removed and added: the views keep the selection on him.
+    beginMoveRows({}, row, row, {}, target > row ? target + 1 : target);
+    if (target > row)
+        std::rotate(found, found + 1, m_rows.begin() + target + 1);
+    else
+        std::rotate(m_rows.begin() + target, found, found + 1);
+    endMoveRows();
+}
+
+int TPlayerGridModel::SortedRow(const TPlayerInfo& player, int skip) const {
+    const int field = FieldOf(m_sortColumn);
+    const TPlayerGridCompare compare = TPlayerGridField::Compare(field);
+    if (compare == TPlayerGridCompare::None && skip >= 0)
+        return skip;
+    const bool descending = m_sortOrder == Qt::DescendingOrder;
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseSensitive);
+    const QString text =
+        compare == TPlayerGridCompare::Text ? TPlayerGridField::SortText(player, field) : QString();
+    const int number =
+        compare == TPlayerGridCompare::Number ? TPlayerGridField::SortNumber(player, field) : 0;
+    // True when the row comes before the player, as the stable sort of a fresh fill has it.
+    auto before = [&](const TPlayerInfo& other) {
+        int order = 0;
+        if (compare == TPlayerGridCompare::Text)
+            order = collator.compare(TPlayerGridField::SortText(other, field), text);
+        else if (compare == TPlayerGridCompare::Number) {
+            const int key = TPlayerGridField::SortNumber(other, field);
+            order = key < number ? -1 : (number < key ? 1 : 0);
+        }
+        if (order != 0)
+            return descending ? order > 0 : order < 0;
+        return other.playerid < player.playerid;
+    };
+    return TSortedPlace::Find(int(m_rows.size()), skip,
+                              [&](int at) { return before(*m_rows[size_t(at)]); });
 }
 
 void TPlayerGridModel::SetSortState(int column, Qt::SortOrder order) {

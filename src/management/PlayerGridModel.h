@@ -53,6 +53,11 @@ public:
     void HoldRows(bool held);
     TPlayerInfo* Player(int row) const;
     const std::vector<TPlayerInfo*>& Rows() const;
+    // The record changed in place (or is new to the list the rows come from): its row is
+    // repainted and moved to where the sort order puts it, taken out when the filter no
+    // longer accepts it, or added when it now does. Other rows stay, and so do the
+    // selection and the focus on their players. Pending rows are left to their fill.
+    void PlayerChanged(TPlayerInfo* player, const TFilter& filter);
 
     // Sets the sort column (-1 for none) and direction and orders the rows by it. Rows
     // with equal keys keep their order.
@@ -79,6 +84,9 @@ private:
     std::vector<int> SortedPermutation(int column, Qt::SortOrder order) const;
     // Each row's place in the text order of the field; rows with equal texts share one.
     std::vector<int> TextRanks(int field) const;
+    // The place among the rows (the one at skip left out) that the sort order gives the
+    // player; rows with equal keys stay in list (player id) order.
+    int SortedRow(const TPlayerInfo& player, int skip) const;
     // Row i takes the row that was at order[i].
     void PermuteRows(const std::vector<int>& order);
     // PermuteRows, telling views and keeping their selection on the same players.

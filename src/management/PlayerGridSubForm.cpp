@@ -6,6 +6,7 @@
 #include "management/CustomizePlayerGridForm.h"
 #include "shell/InformationSubForm.h"
 #include "management/PaneToggle.h"
+#include "management/PlayerChange.h"
 #include "management/PlayerGridDelegate.h"
 #include "management/PlayerGridLayout.h"
 #include "management/PlayerGridModel.h"
@@ -311,13 +312,7 @@ void TPlayerGridSubForm::ModifyPlayerMenuItemClick() {
     const int playerId = focused->playerid;
     if (Dialogs().ShowPersonInput(playerId, -1, this) != QDialog::Accepted)
         return;
-    TPlayerInfo fresh;
-    store->GetPlayer(playerId, fresh);
-    Reload();
-    MainEventHandler().Broadcast(evPlayerSelected, nullptr, fresh.FullName());
-    ManagmentViewEventHandler().Broadcast(evUpdate);
-    ManagmentViewEventHandler().Broadcast(evPlayerSelected, &fresh);
-    ManagmentViewEventHandler().Broadcast(evSubHeaderText, &fresh);
+    TPlayerChange::Announce(playerId);
 }
 
 void TPlayerGridSubForm::DeletePlayerActionExecute() {
@@ -326,9 +321,8 @@ void TPlayerGridSubForm::DeletePlayerActionExecute() {
     if (!focused || !store)
         return;
     // A stray Del must not lose a player with his contacts, pictures and teams.
-    const QString question =
-        QStringLiteral("Do you really want to delete the player '%1 %2'?")
-            .arg(focused->name_first, focused->name_last);
+    const QString question = QStringLiteral("Do you really want to delete the player '%1 %2'?")
+                                 .arg(focused->name_first, focused->name_last);
     if (!TMessageDialogs::Ask(question, this, true))
         return;
     store->DeletePlayer(focused->playerid);
@@ -378,6 +372,18 @@ void TPlayerGridSubForm::Notify(TEventCode code, TObject* object, const QString&
     case evReload:
     case evPlayerDeleted:
         Reload();
+        break;
+    case evPlayerModified:
+        // His row alone changes, from the record broadcast: a club's players are not
+        // read again for one of them.
+        if (const auto* player = dynamic_cast<TPlayerInfo*>(object)) {
+            TPlayerInfo* record = m_cache.Update(*player);
+            // Leaving the list he takes the focus along: the view would pick a neighbour
+            // and announce him, while the information pane should show the changed player.
+            if (record && record == FocusedPlayer() && !m_filter.Matches(*record))
+                m_grid->selectionModel()->clear();
+            m_model->PlayerChanged(record, m_filter);
+        }
         break;
     case evShowAll:
         m_filter.Text = QStringLiteral("*");

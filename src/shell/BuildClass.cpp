@@ -16,13 +16,26 @@ namespace {
 
 const QString InactiveSuffix = QStringLiteral(" (inactive)");
 
+bool IsInactive(const TPlayerInfo& player) {
+    return player.currentlyactive != 1;
+}
+
+QString PlayerNodeText(const TPlayerInfo& player) {
+    return player.FullName() + (IsInactive(player) ? InactiveSuffix : QString());
+}
+
 } // namespace
 
 void TBuildClass::AddPlayerNode(TClubTreeModel& model, const QModelIndex& teamNode,
                                 const TPlayerInfo& player, int index) {
-    const bool inactive = player.currentlyactive != 1;
-    model.AddNode(teamNode, {player.FullName(), index, nkPlayer},
-                  player.FullName() + (inactive ? InactiveSuffix : QString()), inactive);
+    model.AddNode(teamNode, {player.FullName(), index, nkPlayer}, PlayerNodeText(player),
+                  IsInactive(player));
+}
+
+void TBuildClass::SetPlayerNode(TClubTreeModel& model, const QModelIndex& node,
+                                const TPlayerInfo& player, int index) {
+    model.SetNode(node, {player.FullName(), index, nkPlayer}, PlayerNodeText(player),
+                  IsInactive(player));
 }
 
 void TBuildClass::BuildClubTree(QTreeView* tree, const TClubInfo& club, int depth,

@@ -31,6 +31,9 @@ public:
     // One player node under a team node; index is the player's place in its list.
     static void AddPlayerNode(TClubTreeModel& model, const QModelIndex& teamNode,
                               const TPlayerInfo& player, int index);
+    // The player node shows the player's (changed) record.
+    static void SetPlayerNode(TClubTreeModel& model, const QModelIndex& node,
+                              const TPlayerInfo& player, int index);
 
     // One item per country (text country_local, the record's copy as the item's data);
     // with visibleOnly set, hidden countries are left out. Sorted, item 0 selected.

@@ -7,6 +7,8 @@
 #include <QPalette>
 #include <QScopedValueRollback>
 
+#include <algorithm>
+
 struct TClubTreeModel::Node {
     TNodeData data;
     QString text;
@@ -55,6 +57,59 @@ QModelIndex TClubTreeModel::AddNode(const QModelIndex& parent, const TNodeData& 
     if (announce)
         endInsertRows();
     return createIndex(row, 0, parentNode->children.back().get());
+}
+
+void TClubTreeModel::SetNode(const QModelIndex& index, const TNodeData& data, const QString& text,
+                             bool inactive) {
+    Node* node = NodeOf(index);
+    if (!node)
+        return;
+    node->data = data;
+    node->text = text;
+    node->inactive = inactive;
+    emit dataChanged(index, index);
+}
+
+void TClubTreeModel::Renumber(Node& parent, int from) {
+    for (int row = from; row < int(parent.children.size()); ++row)
+        parent.children[size_t(row)]->row = row;
+}
+
+void TClubTreeModel::MoveNode(const QModelIndex& index, const QModelIndex& newParent, int row) {
+    Node* node = NodeOf(index);
+    Node* target = NodeOrRoot(newParent);
+    if (!node || !target)
+        return;
+    Node* source = node->parent;
+    const int from = node->row;
+    const int rows = int(target->children.size()) - (source == target ? 1 : 0);
+    row = std::clamp(row, 0, rows);
+    if (source == target && row == from)
+        return;
+    // Qt counts the destination among the rows before the move.
+    const int destination = source == target && row > from ? row + 1 : row;
+    if (!beginMoveRows(index.parent(), from, from, newParent, destination))
+        return;
+    std::unique_ptr<Node> moved = std::move(source->children[size_t(from)]);
+    source->children.erase(source->children.begin() + from);
+    moved->parent = target;
+    target->children.insert(target->children.begin() + row, std::move(moved));
+    Renumber(*source, source == target ? std::min(from, row) : from);
+    if (source != target)
+        Renumber(*target, row);
+    endMoveRows();
+}
+
+void TClubTreeModel::RemoveNode(const QModelIndex& index) {
+    Node* node = NodeOf(index);
+    if (!node)
+        return;
+    Node* parent = node->parent;
+    const int row = node->row;
+    beginRemoveRows(index.parent(), row, row);
+    parent->children.erase(parent->children.begin() + row);
+    Renumber(*parent, row);
+    endRemoveRows();
 }
 
 const TNodeData* TClubTreeModel::NodeData(const QModelIndex& index) const {

@@ -30,6 +30,13 @@ public:
 
     QModelIndex AddNode(const QModelIndex& parent, const TNodeData& data, const QString& text,
                         bool inactive, bool childrenLater = false);
+    // A changed record: the node's data, text and grey state are replaced.
+    void SetNode(const QModelIndex& index, const TNodeData& data, const QString& text,
+                 bool inactive);
+    // Moves the node (with its children) to the row among the new parent's children, counted
+    // without it; views keep the selection and the expanded nodes.
+    void MoveNode(const QModelIndex& index, const QModelIndex& newParent, int row);
+    void RemoveNode(const QModelIndex& index);
     // The node's data, or nullptr for an invalid index.
     const TNodeData* NodeData(const QModelIndex& index) const;
 
@@ -50,6 +57,8 @@ private:
     Node* NodeOrRoot(const QModelIndex& index) const;
     // Children asked for before anyone saw the node's rows are added without telling views.
     void Fetch(const QModelIndex& parent, bool announce);
+    // The children from row on learn their new rows.
+    static void Renumber(Node& parent, int from);
 
     TFetcher m_fetcher;
     bool m_silent = false;

@@ -8,6 +8,8 @@ QString EventCodeName(TEventCode code) {
         return QStringLiteral("evPlayerAdded");
     case evPlayerSelected:
         return QStringLiteral("evPlayerSelected");
+    case evPlayerModified:
+        return QStringLiteral("evPlayerModified");
     case evPlayerDeleted:
         return QStringLiteral("evPlayerDeleted");
     case evShowTeam:

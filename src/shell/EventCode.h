@@ -8,6 +8,7 @@ enum TEventCode : quint8 {
     evDatabaseOpened = 0,
     evPlayerAdded = 1,
     evPlayerSelected = 2,
+    evPlayerModified = 3,
     evPlayerDeleted = 4,
     evShowTeam = 5,
     evTeamAdded = 6,

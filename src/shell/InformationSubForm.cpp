@@ -1,9 +1,9 @@
 #include "shell/InformationSubForm.h"
 
 #include "app/Glo.h"
+#include "shell/DataModule1.h"
 #include "shell/Dialogs.h"
 #include "shell/ElidedLabel.h"
-#include "shell/DataModule1.h"
 #include "shell/EventHandler.h"
 #include "shell/ManagmentViewEventHandler.h"
 #include "shell/StatisticsViewEventHandler.h"
@@ -267,6 +267,16 @@ void TInformationSubForm::Notify(TEventCode code, TObject* object, const QString
     case evTreePlayerSelected:
         if (auto* player = dynamic_cast<TPlayerInfo*>(object))
             ShowPlayer(player);
+        break;
+    case evPlayerModified:
+        if (auto* player = dynamic_cast<TPlayerInfo*>(object)) {
+            ShowPlayer(player);
+            // A new default team changes the shown team's count.
+            if (m_team.teamid != 0) {
+                const TTeamInfo team = m_team;
+                ShowTeam(&team);
+            }
+        }
         break;
     case evShowTeam:
     case evTeamSelected:

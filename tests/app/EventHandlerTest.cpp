@@ -208,7 +208,7 @@ TEST(EventCodes, NumbersAndNames) {
     } cases[] = {
         {0, "evDatabaseOpened"},
         {2, "evPlayerSelected"},
-        {3, ""},
+        {3, "evPlayerModified"},
         {4, "evPlayerDeleted"},
         {21, "evQuickFilterClosed"},
         {22, ""},
@@ -230,7 +230,7 @@ TEST(EventCodes, NumbersAndNames) {
     int named = 0;
     for (int number = 0; number < 256; ++number)
         named += EventCodeName(TEventCode(number)).isEmpty() ? 0 : 1;
-    EXPECT_EQ(named, 44);
+    EXPECT_EQ(named, 45);
 }
 
 } // namespace

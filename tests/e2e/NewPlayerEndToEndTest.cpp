@@ -159,6 +159,29 @@ TEST(NewPlayerEndToEnd, KeyboardNewPlayerThenModifyShowAtOnce) {
     ASSERT_NE(address, nullptr);
     EXPECT_TRUE(address->text().contains("Storgatan 1")) << address->text().toStdString();
 
+    // Modify through the tree: a new last name shows in every pane, the grid reading
+    // nothing for it.
+    const int gridReads = grid.Cache().Reads();
+    tree.VST->setCurrentIndex(tree.FindPlayerNode(stored.playerid));
+    GuiTestHelpers::WhenModal<TPersonInputForm>([](TPersonInputForm* form) {
+        Activate(form);
+        Key(Qt::Key_L, Qt::AltModifier); // &Last name
+        Key(Qt::Key_A, Qt::ControlModifier);
+        Type("Lund");
+        Key(Qt::Key_Return);
+    });
+    ASSERT_TRUE(tree.ModifyMenuItem->isEnabled());
+    tree.ModifyMenuItem->trigger();
+    store.GetPlayer(stored.playerid, changed);
+    EXPECT_EQ(changed.FullName(), "Ada Lund");
+    EXPECT_EQ(tree.VST->currentIndex().data().toString(), "Ada Lund");
+    ASSERT_EQ(grid.DisplayedPlayers().size(), 1u);
+    EXPECT_EQ(grid.DisplayedPlayers().front()->name_last, "Lund");
+    EXPECT_EQ(grid.Cache().Reads(), gridReads);
+    auto* name = view->InformationPane->findChild<QLabel*>("PlayerNameLabel");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), "Ada Lund");
+
     mainForm->close();
     mainForm.reset();
 }

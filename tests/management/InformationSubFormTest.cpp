@@ -157,8 +157,10 @@ TEST_F(InformationTest, IgnoresEventsWithoutTheExpectedRecord) {
     ManagmentViewEventHandler().Broadcast(evPlayerSelected, const_cast<TPlayerInfo*>(&player));
     TTeamInfo team;
     team.teamid = 1;
-    ManagmentViewEventHandler().Broadcast(evPlayerSelected, &team);
-    ManagmentViewEventHandler().Broadcast(evPlayerSelected, nullptr);
+    for (TEventCode code : {evPlayerSelected, evTreePlayerSelected, evPlayerModified}) {
+        ManagmentViewEventHandler().Broadcast(code, &team);
+        ManagmentViewEventHandler().Broadcast(code, nullptr);
+    }
     EXPECT_EQ(Text("PlayerNameLabel"), "Erik Lind");
 }
 

@@ -1,11 +1,11 @@
 #include "ManagementFixture.h"
 
-#include "shell/ClubTreeModel.h"
 #include "management/ClubTreeSubForm.h"
 #include "management/FilterButton.h"
 #include "management/ManagmentViewForm.h"
 #include "management/PlayerGridSubForm.h"
 #include "model/PlayerField.h"
+#include "shell/ClubTreeModel.h"
 #include "shell/CommonActionsDataModule.h"
 #include "shell/ViewManager.h"
 
@@ -166,19 +166,10 @@ class LazyStartTest : public LazyPlayersTest {
 protected:
     void SetUp() override {
         LazyPlayersTest::SetUp();
-        for (QMenu*& menu : m_menus)
-            menu = new QMenu(&m_host);
-        new QVBoxLayout(&m_host);
-        auto* toolBar = new QWidget(&m_host);
-        new QVBoxLayout(toolBar);
-        auto* embed = new QWidget(&m_host);
-        new QVBoxLayout(embed);
-        m_host.layout()->addWidget(toolBar);
-        m_host.layout()->addWidget(embed);
-        ViewManager().SetupHost(m_menus[0], m_menus[1], m_menus[2], m_menus[3], toolBar, embed);
+        m_host = std::make_unique<TViewHost>();
         // Shown, as in the program: laying out the view asks its grid for rows.
-        m_host.show();
-        m_view = std::make_unique<TManagmentViewForm>(nullptr, embed);
+        m_host->window.show();
+        m_view = std::make_unique<TManagmentViewForm>(nullptr, m_host->embed);
     }
     void TearDown() override {
         m_view.reset();
@@ -186,8 +177,7 @@ protected:
         LazyPlayersTest::TearDown();
     }
 
-    QWidget m_host;
-    QMenu* m_menus[4] = {};
+    std::unique_ptr<TViewHost> m_host;
     TCommonActionsDataModule m_actions;
     std::unique_ptr<TManagmentViewForm> m_view;
 };

@@ -2,11 +2,11 @@
 
 #include "app/KIVRegistry.h"
 #include "management/ClubTreeSubForm.h"
-#include "shell/InformationSubForm.h"
 #include "management/ManagmentViewForm.h"
 #include "management/PlayerGridSubForm.h"
 #include "management/QuickFilterSubForm.h"
 #include "shell/CommonActionsDataModule.h"
+#include "shell/InformationSubForm.h"
 #include "shell/ViewManager.h"
 
 #include <QAction>
@@ -17,22 +17,11 @@
 
 namespace {
 
-// The main window's part the view needs: menus, a tool bar panel and an embed panel.
 class ManagmentViewTest : public ManagementTest {
 protected:
     void SetUp() override {
         ManagementTest::SetUp();
-        for (QMenu*& menu : m_menus)
-            menu = new QMenu(&m_host);
-        new QVBoxLayout(&m_host);
-        m_toolBarPanel = new QWidget(&m_host);
-        new QVBoxLayout(m_toolBarPanel);
-        m_embed = new QWidget(&m_host);
-        new QVBoxLayout(m_embed);
-        m_host.layout()->addWidget(m_toolBarPanel);
-        m_host.layout()->addWidget(m_embed);
-        ViewManager().SetupHost(m_menus[0], m_menus[1], m_menus[2], m_menus[3], m_toolBarPanel,
-                                m_embed);
+        m_host = std::make_unique<TViewHost>();
     }
     void TearDown() override {
         m_view.reset();
@@ -42,7 +31,7 @@ protected:
     }
     void Create() {
         m_actions = std::make_unique<TCommonActionsDataModule>(m_dialogs);
-        m_view.reset(new TManagmentViewForm(m_actions.get(), m_embed));
+        m_view.reset(new TManagmentViewForm(m_actions.get(), m_host->embed));
         MainEventHandler().AddListener(m_view.get());
         Record();
     }
@@ -54,10 +43,7 @@ protected:
     }
     static QString Shortcut(const QAction* action) { return action->shortcut().toString(); }
 
-    QWidget m_host;
-    QMenu* m_menus[4] = {};
-    QWidget* m_toolBarPanel = nullptr;
-    QWidget* m_embed = nullptr;
+    std::unique_ptr<TViewHost> m_host;
     TDialogs m_dialogs;
     std::unique_ptr<TCommonActionsDataModule> m_actions;
     std::unique_ptr<TManagmentViewForm> m_view;
@@ -69,15 +55,15 @@ TEST_F(ManagmentViewTest, ShowsItselfFirstWithItsMenusAndAnnouncesItself) {
     Create();
     ASSERT_NE(ViewManager().Current(), nullptr);
     EXPECT_EQ(ViewManager().Current()->Form(), m_view.get());
-    EXPECT_EQ(Captions(m_menus[0]), QStringList({"New", "-", "Database Management", "-", "Print",
-                                                 "Export", "-", "Exit"}));
-    EXPECT_EQ(Captions(m_menus[1]), QStringList({"Go To", "-", "Quickfilter", "Folder",
-                                                 "Information", "-", "Outlookbar"}));
-    EXPECT_EQ(Captions(m_menus[2]), QStringList({"Contact", "Regional"}));
-    EXPECT_EQ(Captions(m_menus[3]),
+    EXPECT_EQ(Captions(m_host->menus[0]), QStringList({"New", "-", "Database Management", "-",
+                                                       "Print", "Export", "-", "Exit"}));
+    EXPECT_EQ(Captions(m_host->menus[1]), QStringList({"Go To", "-", "Quickfilter", "Folder",
+                                                       "Information", "-", "Outlookbar"}));
+    EXPECT_EQ(Captions(m_host->menus[2]), QStringList({"Contact", "Regional"}));
+    EXPECT_EQ(Captions(m_host->menus[3]),
               QStringList({"Download Document Templates...", "-", "Select Columns..."}));
 
-    m_host.show();
+    m_host->window.show();
     std::vector<std::pair<TEventCode, QString>> announced;
     for (const auto& event : m_main.events)
         announced.emplace_back(event.code, event.text);

@@ -8,6 +8,9 @@
 #include <QCollator>
 #include <QPersistentModelIndex>
 
+#include <algorithm>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -317,4 +320,92 @@ TEST(PlayerGridLayoutTest, SavedLayoutMarksTheSortColumnTheOtherWayRound) {
     EXPECT_EQ(saved[2]->sorted, "1");
     // Read back, the mark gives the opposite direction.
     EXPECT_EQ(TPlayerGridLayout::SortMark(saved).order, Qt::AscendingOrder);
+}
+
+// A changed record lands where a fresh fill and sort would put it; the changed row keeps
+// its persistent index (the views' selection) while it is shown.
+TEST(PlayerGridModelTest, ChangedPlayerTakesThePlaceAFreshFillGivesHim) {
+    struct TCase {
+        const char* what;
+        int sortColumn; // -1: no sort
+        Qt::SortOrder order;
+        int changed; // index into the list below
+        std::function<void(TPlayerInfo&)> change;
+    };
+    const auto rename = [](const char* name) {
+        return [name](TPlayerInfo& player) { player.name_first = name; };
+    };
+    const auto number = [](int value) {
+        return [value](TPlayerInfo& player) { player.player_number = value; };
+    };
+    const auto team = [](int value) {
+        return [value](TPlayerInfo& player) { player.default_teamid = value; };
+    };
+    const std::vector<TCase> cases = {
+        {"renamed to the front", 0, Qt::AscendingOrder, 3, rename("Aaron")},
+        {"renamed to the end", 0, Qt::AscendingOrder, 0, rename("Zoe")},
+        {"renamed, descending", 0, Qt::DescendingOrder, 4, rename("Aaron")},
+        {"renamed into equal names, before by id", 0, Qt::AscendingOrder, 0, rename("Bea")},
+        {"renamed into equal names, after by id", 0, Qt::AscendingOrder, 5, rename("Bea")},
+        {"equal names, descending", 0, Qt::DescendingOrder, 5, rename("Bea")},
+        {"same key, nothing moves", 0, Qt::AscendingOrder, 2, number(50)},
+        {"number up", 1, Qt::AscendingOrder, 1, number(99)},
+        {"number down, descending", 1, Qt::DescendingOrder, 2, number(-5)},
+        {"number onto an equal one", 1, Qt::AscendingOrder, 5, number(7)},
+        {"no sort column", -1, Qt::AscendingOrder, 3, rename("Aaron")},
+        {"out of the team filter", 0, Qt::AscendingOrder, 2, team(2)},
+        {"into the team filter", 0, Qt::AscendingOrder, 6, team(1)},
+        {"into the team filter, no sort", -1, Qt::AscendingOrder, 6, team(1)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TPlayerList players;
+        players.push_back(MakePlayer(1, "Cilla", "", 1, 7));
+        players.push_back(MakePlayer(2, "Bea", "", 1, 3));
+        players.push_back(MakePlayer(3, "Axel", "", 1, 12));
+        players.push_back(MakePlayer(4, "Bea", "", 1, 7));
+        players.push_back(MakePlayer(5, "Dora", "", 1, 1));
+        players.push_back(MakePlayer(6, "Erik", "", 1, 20));
+        players.push_back(MakePlayer(7, "Fanny", "", 2, 4)); // another team
+        TFilter filter = AllPlayers();
+        filter.Teams = {"1"};
+        TPlayerGridModel model;
+        model.SetColumns(Columns({pfNameFirst, pfPlayerNumber}));
+        model.SortRows(c.sortColumn, c.order);
+        model.FillRows(players, filter);
+        TPlayerInfo* changed = players[size_t(c.changed)].get();
+        const auto& rows = model.Rows();
+        const auto at = std::find(rows.begin(), rows.end(), changed);
+        QPersistentModelIndex focus;
+        if (at != rows.end())
+            focus = model.index(int(at - rows.begin()), 0);
+
+        c.change(*changed);
+        model.PlayerChanged(changed, filter);
+
+        TPlayerGridModel fresh;
+        fresh.SetColumns(Columns({pfNameFirst, pfPlayerNumber}));
+        fresh.SortRows(c.sortColumn, c.order);
+        fresh.FillRows(players, filter);
+        EXPECT_EQ(model.Rows(), fresh.Rows());
+        if (focus.isValid()) {
+            EXPECT_EQ(model.Player(focus.row()), changed);
+        }
+        EXPECT_EQ(model.rowCount(), int(fresh.Rows().size()));
+    }
+}
+
+TEST(PlayerGridModelTest, ChangeWaitsForPendingRows) {
+    TPlayerList players;
+    players.push_back(MakePlayer(1, "Cilla", "", 1));
+    players.push_back(MakePlayer(2, "Axel", "", 1));
+    TPlayerGridModel model;
+    model.SetColumns(Columns({pfNameFirst}));
+    model.SortRows(0, Qt::AscendingOrder);
+    model.FillRowsLater([&players](const TFilter&) -> const TPlayerList& { return players; },
+                        AllPlayers());
+    players[0]->name_first = "Aaron";
+    model.PlayerChanged(players[0].get(), AllPlayers());
+    ASSERT_TRUE(model.RowsPending());
+    EXPECT_EQ(FirstNames(model), QStringList({"Aaron", "Axel"}));
 }

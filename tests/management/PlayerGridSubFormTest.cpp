@@ -502,6 +502,7 @@ TEST_F(PlayerGridSubFormTest, ModifyRunsTheHookedFormAndAnnouncesTheFreshRecord)
     EXPECT_TRUE(m_grid->ModifyPlayerMenuItem()->isEnabled());
     SelectRow(0);
     const int playerId = m_grid->DisplayedPlayers()[0]->playerid;
+    const int readsBefore = m_grid->Cache().Reads();
     m_main.events.clear();
     m_mv.events.clear();
 
@@ -518,9 +519,9 @@ TEST_F(PlayerGridSubFormTest, ModifyRunsTheHookedFormAndAnnouncesTheFreshRecord)
     ASSERT_EQ(m_main.events.size(), 1u);
     EXPECT_EQ(m_main.events[0].code, evPlayerSelected);
     EXPECT_EQ(m_main.events[0].text, "Adam Bergqvist");
-    ASSERT_EQ(m_mv.events.size(), 3u);
-    EXPECT_EQ(m_mv.events[0].code, evUpdate);
-    EXPECT_EQ(m_mv.events[1].code, evPlayerSelected);
-    EXPECT_EQ(m_mv.events[1].playerId, playerId);
-    EXPECT_EQ(m_mv.events[2].code, evSubHeaderText);
+    // One event carries the fresh record to the view; the grid reads nothing for it.
+    ASSERT_EQ(m_mv.events.size(), 1u);
+    EXPECT_EQ(m_mv.events[0].code, evPlayerModified);
+    EXPECT_EQ(m_mv.events[0].playerId, playerId);
+    EXPECT_EQ(m_grid->Cache().Reads(), readsBefore);
 }

@@ -150,6 +150,10 @@ void TStatisticsViewForm::BuildMenus() {
 }
 
 void TStatisticsViewForm::LoadClubAndFirstTeam() {
+    // The pane counts the club's players: not worth it for a view nobody looks at.
+    m_clubPending = !isVisible();
+    if (m_clubPending)
+        return;
     TDataBaseDataModule* store = Glo().OpenStore();
     if (!store)
         return;
@@ -161,6 +165,11 @@ void TStatisticsViewForm::LoadClubAndFirstTeam() {
     store->GetTeams(teams);
     if (!teams.empty())
         dispatcher.Broadcast(evShowTeam, teams.front().get());
+}
+
+void TStatisticsViewForm::ViewShowing() {
+    if (m_clubPending)
+        LoadClubAndFirstTeam();
 }
 
 void TStatisticsViewForm::Notify(TEventCode code, TObject* object, const QString& text) {

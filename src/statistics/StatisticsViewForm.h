@@ -31,7 +31,8 @@ public:
 
     // Pane, separator and the Information item follow; the setting is stored.
     void ShowInformationPane(bool visible);
-    // Broadcasts evClubLoaded with the club and evShowTeam with the first team, if any.
+    // Broadcasts evClubLoaded with the club and evShowTeam with the first team, if any;
+    // while the view is hidden, when it is next shown.
     void LoadClubAndFirstTeam();
 
     // Handlers.
@@ -56,6 +57,9 @@ public:
     QAction* SV_PrintAction = nullptr;
     QAction* SV_TextfileExportAction = nullptr;
 
+protected:
+    void ViewShowing() override;
+
 private:
     void CreateActions();
     void BuildLayout();
@@ -64,4 +68,5 @@ private:
 
     // Owns the workspace's sub-forms (the birthday overview).
     std::vector<std::unique_ptr<QWidget>> m_subForms;
+    bool m_clubPending = false;
 };

@@ -107,11 +107,18 @@ TEST_F(StatisticsViewTest, RegistersWithItsMenusTreeAndAnnouncesItselfWhenShown)
     EXPECT_EQ(m_actions->NextNewAction(), m_actions->CA_NewTeamAction);
 }
 
-TEST_F(StatisticsViewTest, CreationLoadsTheClubAndTheFirstTeamOnly) {
+TEST_F(StatisticsViewTest, TheFirstShowLoadsTheClubAndTheFirstTeamOnly) {
     const int club = AddClub("Club");
     const int first = AddTeam("Seniors", "A");
     AddTeam("Juniors", "B");
     Create();
+    // Hidden, the view reads nothing; a database opened meanwhile changes nothing.
+    MainEventHandler().Broadcast(evDatabaseOpened);
+    EXPECT_TRUE(m_sv.Of(evClubLoaded).empty());
+    EXPECT_TRUE(m_sv.Of(evShowTeam).empty());
+    m_host.show();
+    m_host.hide();
+    m_host.show();
     const auto clubs = m_sv.Of(evClubLoaded);
     ASSERT_EQ(clubs.size(), 1u);
     EXPECT_EQ(clubs[0].id, club);
@@ -124,6 +131,7 @@ TEST_F(StatisticsViewTest, CreationLoadsTheClubAndTheFirstTeamOnly) {
 TEST_F(StatisticsViewTest, WithoutTeamsNoTeamIsShown) {
     AddClub("Club");
     Create();
+    m_host.show();
     EXPECT_EQ(m_sv.Of(evClubLoaded).size(), 1u);
     EXPECT_TRUE(m_sv.Of(evShowTeam).empty());
 }

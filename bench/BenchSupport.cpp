@@ -37,6 +37,7 @@ void Install() {
     }
     // As the program does at start.
     PinLocalTimeZone();
+    KeepFreedMemory();
     TGlo::Create();
 }
 

@@ -14,3 +14,7 @@ void EndCore();
 // same; a zone changed while the program runs is noticed at the next start. Call it
 // before any thread starts (StartCore does).
 void PinLocalTimeZone();
+
+// Keeps freed memory in the process for the next big read instead of returning it to the
+// system at once (glibc only). Call it before any thread starts (StartCore does).
+void KeepFreedMemory();

@@ -4,6 +4,7 @@
 #include "management/SortedPlace.h"
 #include "management/TextRank.h"
 #include "model/Filter.h"
+#include "model/FilterMatcher.h"
 
 #include <QCollator>
 
@@ -29,8 +30,9 @@ int TPlayerGridModel::FieldOf(int column) const {
 }
 
 void TPlayerGridModel::AddMatchingRows(const TPlayerList& players, const TFilter& filter) {
+    const TFilterMatcher matcher(filter);
     for (const auto& player : players)
-        if (player && filter.Matches(*player))
+        if (player && matcher.Matches(*player))
             m_rows.push_back(player.get());
 }
 

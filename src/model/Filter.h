@@ -15,5 +15,6 @@ public:
     QString Text = QStringLiteral("*"); // "*" matches everything
     int Field = -1;                     // a TPlayerField number; -1 selects no field
 
+    // For many players, make one TFilterMatcher and ask it.
     bool Matches(const TPlayerInfo& player) const;
 };

@@ -90,6 +90,13 @@ QModelIndex TBirthdayModel::parent(const QModelIndex& child) const {
     return createIndex(int(child.internalId()) - 1, 0, MonthNode);
 }
 
+Qt::ItemFlags TBirthdayModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags flags = QAbstractItemModel::flags(index);
+    if (index.isValid() && index.internalId() != MonthNode)
+        flags |= Qt::ItemNeverHasChildren;
+    return flags;
+}
+
 int TBirthdayModel::rowCount(const QModelIndex& parent) const {
     if (!parent.isValid())
         return 12;

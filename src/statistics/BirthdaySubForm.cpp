@@ -65,6 +65,9 @@ void TBirthdaySubForm::BuildLayout() {
     TreeList->setSelectionBehavior(QAbstractItemView::SelectRows);
     TreeList->header()->setStretchLastSection(true);
     TreeList->header()->setSectionsMovable(false);
+    // Fitting a column measures this many rows from the top: the first weeks of the year
+    // give the widths as well as a thousand rows would, at a fraction of the time.
+    TreeList->header()->setResizeContentsPrecision(200);
     layout->addWidget(TreeList, 1);
 
     auto* summary = new QWidget(this);

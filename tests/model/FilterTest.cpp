@@ -55,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"own team among others", {"3", "8", "7"}, pfNameLast, "*", true},
         FilterCase{"all teams after others", {"8", "-1"}, pfNameLast, "*", true},
         FilterCase{"entry that is no number", {"seven", ""}, pfNameLast, "*", false},
+        FilterCase{"every team spelt otherwise", {"-01"}, pfNameLast, "*", true},
+        FilterCase{"many teams, own among them", {"12", "7", "300", "4"}, pfNameLast, "B", true},
         // Letters of text fields, any letter case.
         FilterCase{"last name lower case", kAll, pfNameLast, "b", true},
         FilterCase{"last name upper case", kAll, pfNameLast, "B", true},
@@ -75,6 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
         // lets a blank Text through for an empty field.
         FilterCase{"empty field with blank", kAll, pfNameNick, " ", true},
         FilterCase{"empty field with blank in own team", {"7"}, pfNameNick, " ", false},
+        FilterCase{"empty field with blank, every team spelt otherwise", {"-01"}, pfNameNick,
+                   " ", false},
+        FilterCase{"first letter blank with -1", kAll, pfNameFirst, " ", false},
         FilterCase{"no field with blank", kAll, -1, " ", true},
         FilterCase{"empty field with star", kAll, pfNameNick, "*", true},
         FilterCase{"nameextra is empty", kAll, pfNameExtra, "a", false},

@@ -50,10 +50,12 @@ QString TPlayerInfo::BirthdayText() const {
 }
 
 int TPlayerInfo::Age(const QDate& today) const {
-    // The birthday itself completes the year.
-    const bool birthdayPassed =
-        today.month() > age_month || (today.month() == age_month && today.day() >= age_day);
-    return today.year() - age_year - (birthdayPassed ? 0 : 1);
+    // The birthday itself completes the year. One conversion for all three parts: an
+    // overview asks this of every player.
+    int year = 0, month = 0, day = 0;
+    today.getDate(&year, &month, &day);
+    const bool birthdayPassed = month > age_month || (month == age_month && day >= age_day);
+    return year - age_year - (birthdayPassed ? 0 : 1);
 }
 
 QDate TPlayerInfo::BirthDate() const {

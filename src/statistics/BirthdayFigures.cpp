@@ -5,8 +5,12 @@
 #include <cmath>
 
 int TBirthdayFigures::DaysUntilBirthday(const QDate& birthDate, const QDate& today) {
-    const int a = today.dayOfYear();
-    const int b = birthDate.dayOfYear();
+    return DaysUntil(birthDate.dayOfYear(), today.dayOfYear());
+}
+
+int TBirthdayFigures::DaysUntil(int birthDayOfYear, int todayDayOfYear) {
+    const int a = todayDayOfYear;
+    const int b = birthDayOfYear;
     return a < b ? b - a : 365 - a + b;
 }
 
@@ -57,6 +61,7 @@ void TBirthdayFigures::Compute(const TPlayerRefs& players, const QDate& today) {
     next.reserve(NextCount + 1);
 
     double sum = 0;
+    const int todayDayOfYear = today.dayOfYear();
     for (size_t i = 0; i < players.size(); ++i) {
         const TPlayerInfo& player = *players[i];
         const QDate birth(player.age_year, player.age_month, player.age_day);
@@ -65,7 +70,7 @@ void TBirthdayFigures::Compute(const TPlayerRefs& players, const QDate& today) {
         TEntry& entry = m_entries[i];
         entry.valid = true;
         entry.age = player.Age(today);
-        entry.daysUntil = DaysUntilBirthday(birth, today);
+        entry.daysUntil = DaysUntil(birth.dayOfYear(), todayDayOfYear);
         const int index = static_cast<int>(i);
 
         sum += entry.age;

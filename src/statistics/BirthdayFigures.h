@@ -27,6 +27,8 @@ public:
     // Day-of-year numbers of the birth year and of today's year are compared, so a
     // birthday today is 365 days away and a leap year shifts every date after February.
     static int DaysUntilBirthday(const QDate& birthDate, const QDate& today);
+    // The same from the two day-of-year numbers.
+    static int DaysUntil(int birthDayOfYear, int todayDayOfYear);
     // "28 years 122 days", or "28 years" when the days round to 0.
     static QString AverageText(double average);
 

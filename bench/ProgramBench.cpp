@@ -113,19 +113,17 @@ TProgramWindow& ProgramWindow() {
     return *g_window;
 }
 
-const TPlayerInfo* Displayed(const TPlayerGridSubForm& grid, int playerId) {
-    for (const TPlayerInfo* player : grid.DisplayedPlayers())
-        if (player->playerid == playerId)
-            return player;
-    return nullptr;
-}
-
 int RowOf(const TPlayerGridSubForm& grid, int playerId) {
     const auto rows = grid.DisplayedPlayers();
     for (size_t row = 0; row < rows.size(); ++row)
         if (rows[row]->playerid == playerId)
             return int(row);
     return -1;
+}
+
+const TPlayerInfo* Displayed(const TPlayerGridSubForm& grid, int playerId) {
+    const int row = RowOf(grid, playerId);
+    return row < 0 ? nullptr : grid.DisplayedPlayers()[size_t(row)];
 }
 
 void BM_SavePlayer(benchmark::State& state) {

@@ -13,6 +13,16 @@
 
 const QColor TPlayerGridModel::HighlightColor = QColor(247, 249, 247);
 
+namespace {
+// The grid's text order, for a whole sort and for one moved row alike: the locale's,
+// letter case significant.
+QCollator TextOrder() {
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseSensitive);
+    return collator;
+}
+} // namespace
+
 TPlayerGridModel::TPlayerGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void TPlayerGridModel::SetColumns(std::vector<TPlayerGridColumn> columns) {
@@ -127,8 +137,7 @@ int TPlayerGridModel::SortedRow(const TPlayerInfo& player, int skip) const {
     if (compare == TPlayerGridCompare::None && skip >= 0)
         return skip;
     const bool descending = m_sortOrder == Qt::DescendingOrder;
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseSensitive);
+    const QCollator collator = TextOrder();
     const QString text =
         compare == TPlayerGridCompare::Text ? TPlayerGridField::SortText(player, field) : QString();
     const int number =
@@ -198,8 +207,7 @@ std::vector<int> TPlayerGridModel::TextRanks(int field) const {
     texts.reserve(m_rows.size());
     for (const TPlayerInfo* player : m_rows)
         texts.push_back(TPlayerGridField::SortText(*player, field));
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseSensitive);
+    const QCollator collator = TextOrder();
     return TTextRank::Ranks(
         texts, [&collator](const QString& a, const QString& b) { return collator.compare(a, b); });
 }

@@ -26,9 +26,12 @@
 namespace {
 
 // The dialog made the active window, so its shortcuts and focus work as for the user.
+// On a busy machine the main window's own activation can arrive after the dialog's, so
+// wait until the dialog is the application's active window, not only exposed as active.
 void Activate(QWidget* dialog) {
     dialog->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), dialog->window(), 5000);
 }
 QWidget* Focused() {
     QWidget* focused = QApplication::focusWidget();
@@ -88,6 +91,7 @@ TEST(NewPlayerEndToEnd, KeyboardNewPlayerThenModifyShowAtOnce) {
     GuiTestHelpers::WhenModal<TChooseTeamForm>([&](TChooseTeamForm* chooser) {
         Activate(chooser);
         chooser->VST->setFocus();
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), chooser->VST, 5000);
         Key(Qt::Key_Down);  // the team name
         Key(Qt::Key_Right); // opened
         Key(Qt::Key_Down);  // A-team

@@ -160,9 +160,9 @@ TEST(MnemonicsEndToEnd, NoPageOfAnyWindowRepeatsAnAltLetter) {
     TMnemonicAudit audit;
 
     // The main window with each of its views.
-    for (QAction* view : {CommonActions()->CA_GotoManagementviewAction,
-                          CommonActions()->CA_GotoReportviewAction,
-                          CommonActions()->CA_GotoStatisticsviewAction}) {
+    for (QAction* view :
+         {CommonActions()->CA_GotoManagementviewAction, CommonActions()->CA_GotoReportviewAction,
+          CommonActions()->CA_GotoStatisticsviewAction}) {
         view->trigger();
         audit.Check(parent, mainForm->MainHeaderLabel->text());
     }
@@ -188,7 +188,8 @@ TEST(MnemonicsEndToEnd, NoPageOfAnyWindowRepeatsAnAltLetter) {
     audit.Dialog<TNewTeamWizardForm>("team", [&] { d.ShowTeamEditor(teamId, parent); });
     for (int owner : {0, 1, 2}) {
         const int ownerId = owner == 0 ? playerId : owner == 1 ? teamId : club.clubid;
-        audit.Dialog<TContactForm>("contact", [&] { d.ShowContactEditor(-1, ownerId, owner, parent); });
+        audit.Dialog<TContactForm>("contact",
+                                   [&] { d.ShowContactEditor(-1, ownerId, owner, parent); });
     }
     TContactList contacts;
     store.GetPlayerContacts(playerId, contacts);
@@ -201,7 +202,8 @@ TEST(MnemonicsEndToEnd, NoPageOfAnyWindowRepeatsAnAltLetter) {
     QImage image(64, 48, QImage::Format_RGB32);
     image.fill(Qt::darkGreen);
     ASSERT_TRUE(image.save(picture));
-    audit.Dialog<TImagePreviewForm>("picture preview", [&] { d.ShowImagePreview(picture, parent); });
+    audit.Dialog<TImagePreviewForm>("picture preview",
+                                    [&] { d.ShowImagePreview(picture, parent); });
 
     // Reference data: the lists, and their entry dialogs new and on a stored entry.
     TCountryList countries;
@@ -241,7 +243,8 @@ TEST(MnemonicsEndToEnd, NoPageOfAnyWindowRepeatsAnAltLetter) {
     html.write("<html><body><p>Palvane</p></body></html>");
     html.close();
     audit.Dialog<TPrintPreviewForm>("print preview", [&] { d.ShowPrintPreview(page, parent); });
-    audit.Dialog<TTextFileExportForm>("text export", [&] { d.ShowTextFileExport(&players, parent); });
+    audit.Dialog<TTextFileExportForm>("text export",
+                                      [&] { d.ShowTextFileExport(&players, parent); });
 
     // Database files, the grid's columns and the about box.
     audit.Dialog<TDBOperationsForm>("database operations",

@@ -45,7 +45,7 @@ TContactsPage::TContactsPage(TDataBaseDataModule& store, int ownerKind, QWidget*
     ContactTreeList->setColumnWidth(1, 100);
     ContactTreeList->setMinimumHeight(110);
 
-    NewContactButton = new QPushButton(tr("&New..."), this);
+    NewContactButton = new QPushButton(tr("Ne&w..."), this);
     NewContactButton->setObjectName("NewContactButton");
     ModifyContactButton = new QPushButton(tr("&Modify..."), this);
     ModifyContactButton->setObjectName("ModifyContactButton");

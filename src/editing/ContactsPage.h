@@ -18,7 +18,7 @@ struct TDefaultContacts {
 };
 
 // The contacts of a team or the club: the contact list ("Type", "Location", "Content")
-// with "&New...", "&Modify..." and "Remove", and the four default lists filled with the
+// with "Ne&w...", "&Modify..." and "Remove", and the four default lists filled with the
 // contents of the contacts of their kind. New and modify open the contact editor of the
 // program's dialogs (disabled when there is none); remove unlinks the contact at once.
 // Every action reloads the list.

@@ -106,7 +106,7 @@ QWidget* TNewTeamWizardForm::MakeGeneralPage() {
     MaleRadioButton = new QRadioButton(tr("M&ale"), gender);
     MaleRadioButton->setObjectName("MaleRadioButton");
     MaleRadioButton->setChecked(true);
-    FemaleRadioButton = new QRadioButton(tr("&Female"), gender);
+    FemaleRadioButton = new QRadioButton(tr("F&emale"), gender);
     FemaleRadioButton->setObjectName("FemaleRadioButton");
     auto* genderLayout = new QVBoxLayout(gender);
     genderLayout->addWidget(MaleRadioButton);

@@ -82,7 +82,7 @@ TCustomizePlayerGridForm::TCustomizePlayerGridForm(TSettings& settings, QWidget*
     widthLabel->setObjectName("WidthLabel");
     widthLabel->setBuddy(m_widthSpin);
     form->addRow(widthLabel, widthRow);
-    form->addRow(tr("&Alignment:"), m_alignmentCombo);
+    form->addRow(tr("A&lignment:"), m_alignmentCombo);
     connect(m_textEdit, &QLineEdit::textChanged, this, &TCustomizePlayerGridForm::TextChanged);
     connect(m_widthSpin, &QSpinBox::valueChanged, this, &TCustomizePlayerGridForm::WidthChanged);
     // Show the raised width once the user is done typing, not in the middle of "50".

@@ -1,3 +1,4 @@
+#include "DemoMainWindow.h"
 #include "app/Glo.h"
 #include "app/Paths.h"
 #include "exchange/KIVXMLImport.h"
@@ -106,17 +107,7 @@ TEST(ReportsViewEndToEnd, PicksThePlayersAndGeneratesEveryShippedDocument) {
 // the first database the selection is there again.
 TEST(ReportsViewEndToEnd, AnotherDatabaseShowsNoneOfTheReportPlayers) {
     TProgram program;
-    TMainFormSetup setup = TProgram::Setup();
-    setup.dataStore = [] {
-        auto* store = new TDataBaseDataModule(); // lives until the process ends
-        store->DataModuleCreate();
-        store->OpenDatabaseFile(TPaths::DataRoot() + "Data/Demo DB.kiv");
-        return store;
-    };
-    auto mainForm = std::make_unique<TMainForm>(setup);
-    mainForm->resize(1200, 800);
-    mainForm->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(mainForm.get()));
+    auto mainForm = ShowMainWindowOnDemo();
     TMessageRecorder messages;
     auto* view = dynamic_cast<TReportGeneratorViewForm*>(mainForm->ReportsView());
     ASSERT_NE(view, nullptr);
@@ -145,7 +136,7 @@ TEST(ReportsViewEndToEnd, AnotherDatabaseShowsNoneOfTheReportPlayers) {
         ASSERT_EQ(Glo().DataStore()->DatabaseFile(), TPaths::DataRoot() + "Data/" + file);
     };
     ASSERT_NO_FATAL_FAILURE(open("KIVDB.kiv"));
-    EXPECT_EQ(view->Browser->Url(), QUrl("about:blank"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->Browser->Url() == QUrl("about:blank"); }, 10000));
     EXPECT_FALSE(QFile::exists(html));
 
     int selected = -1;

@@ -65,9 +65,12 @@ struct TPlayerValues {
     QString street, zipcode, state, city, country;
     QString phonenumber, email, cellularphone;
     QString dateofbirth, status, number, picture, id, defaultteamid;
+    QString teamname, teamsubname;
 };
 
-TPlayerValues ValuesOf(const TPlayerInfo& player) {
+TPlayerValues ValuesOf(const TPlayerInfo& player,
+                       const QHash<int, TKIVXMLExport::TTeamNames>& teams) {
+    const TKIVXMLExport::TTeamNames team = teams.value(player.default_teamid);
     return {EscapeXmlText(player.name_first),
             EscapeXmlText(player.name_middle),
             EscapeXmlText(player.name_last),
@@ -85,7 +88,9 @@ TPlayerValues ValuesOf(const TPlayerInfo& player) {
             QString::number(player.player_number),
             EscapeXmlText(player.default_picture),
             QString::number(player.playerid),
-            QString::number(player.default_teamid)};
+            QString::number(player.default_teamid),
+            EscapeXmlText(team.name),
+            EscapeXmlText(team.subName)};
 }
 
 // Stands in for an empty list, so the templates always find a player block.
@@ -162,17 +167,21 @@ void AppendPlayerBlock(QString& out, const TPlayerValues& v) {
                                {"number"_L1, &v.number},
                                {"picture"_L1, &v.picture},
                                {"id"_L1, &v.id},
-                               {"defaultteamid"_L1, &v.defaultteamid}});
+                               {"defaultteamid"_L1, &v.defaultteamid},
+                               // after the id: readers find the id by its position
+                               {"teamname"_L1, &v.teamname},
+                               {"teamsubname"_L1, &v.teamsubname}});
     w.Close("player"_L1);
 }
 
-void AppendPlayerBlocks(QString& out, const TPlayerList* players) {
+void AppendPlayerBlocks(QString& out, const TPlayerList* players,
+                        const QHash<int, TKIVXMLExport::TTeamNames>& teams) {
     if (players == nullptr || players->empty()) {
         AppendPlayerBlock(out, PlaceholderValues());
         return;
     }
     for (const auto& player : *players)
-        AppendPlayerBlock(out, ValuesOf(*player)); // blocks follow each other directly
+        AppendPlayerBlock(out, ValuesOf(*player, teams)); // blocks follow each other directly
 }
 
 // Characters written as-is: ISO-8859-1 ones except the markup characters, the six
@@ -266,6 +275,11 @@ QString StatusText(int currentlyactive) {
 
 QString TKIVXMLExport::BuildDocument(const TPlayerList* players, const THeaderOptions& header,
                                      const TBorderOptions& border, const QString& dateAndTime) {
+    return TKIVXMLExport().Document(players, header, border, dateAndTime);
+}
+
+QString TKIVXMLExport::Document(const TPlayerList* players, const THeaderOptions& header,
+                                const TBorderOptions& border, const QString& dateAndTime) const {
     const QString documentInformation = Element(
         "documentinformation",
         Lines({Element("title", "XMLExport from Palvane"), Element("type", "players"),
@@ -274,7 +288,9 @@ QString TKIVXMLExport::BuildDocument(const TPlayerList* players, const THeaderOp
                                                     Element("colorscheme", "Dark_Blue")})),
                               Element("headeroptions", HeaderOptionsBlock(header, border))})),
                Element("created", Lines({Element("date-and-time", dateAndTime),
-                                         Element("generator", "Palvane - beta version")}))}));
+                                         Element("generator", "Palvane - beta version")})),
+               // Escaped once: the path is read back as it is, not shown.
+               Element("database", DatabaseFile.toHtmlEscaped())}));
     // The player blocks are most of the text: written straight into the one buffer, with
     // room for the line end the file adds, so the text is never copied whole.
     QString document;
@@ -287,7 +303,7 @@ QString TKIVXMLExport::BuildDocument(const TPlayerList* players, const THeaderOp
     document += documentInformation;
     w.Next();
     w.Open("players"_L1);
-    AppendPlayerBlocks(document, players);
+    AppendPlayerBlocks(document, players, Teams);
     w.Close("players"_L1);
     w.Close("document"_L1);
     return document;
@@ -299,7 +315,7 @@ void TKIVXMLExport::Export(const TPlayerList* players, const THeaderOptions& hea
     const QLocale locale;
     const QString dateAndTime = locale.toString(now.date(), QLocale::ShortFormat) +
                                 QLatin1Char(' ') + locale.toString(now.time(), QLocale::LongFormat);
-    QString document = BuildDocument(players, header, border, dateAndTime);
+    QString document = Document(players, header, border, dateAndTime);
     document += QLatin1String("\r\n");
     ExportFile::Write(fileName, ExportFile::ToLatin1Xml(document));
 }

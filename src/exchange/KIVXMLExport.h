@@ -2,17 +2,34 @@
 
 #include "exchange/KIVExport.h"
 
+#include <QHash>
 #include <QString>
 
 // Writes players and the report header options as the report data file: a document of
 // CR-separated lines in ISO-8859-1, which the report templates turn into HTML.
 class TKIVXMLExport : public TKIVExport {
 public:
+    // A team's name and sub-name, written beside each player of the team.
+    struct TTeamNames {
+        QString name;
+        QString subName;
+    };
+
+    // The database the players come from (documentinformation/database): a report data
+    // file is only ever read back while that database is open.
+    QString DatabaseFile;
+    // The players' default teams by team id; a player whose team is missing here gets
+    // empty team names.
+    QHash<int, TTeamNames> Teams;
+
     // Replaces the file. An empty or absent list writes one placeholder player (id -1).
     void Export(const TPlayerList* players, const THeaderOptions& header,
                 const TBorderOptions& border, const QString& fileName) override;
 
     // The document as written, without the final CR LF.
+    QString Document(const TPlayerList* players, const THeaderOptions& header,
+                     const TBorderOptions& border, const QString& dateAndTime) const;
+    // The same without a database and team names.
     static QString BuildDocument(const TPlayerList* players, const THeaderOptions& header,
                                  const TBorderOptions& border, const QString& dateAndTime);
 };

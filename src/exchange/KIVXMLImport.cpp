@@ -6,6 +6,7 @@
 #include "store/DataBaseDataModule.h"
 #include "store/SqlText.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringList>
 
@@ -76,6 +77,34 @@ void TKIVXMLImport::ReadPlayers(const QString& fileName, TPlayerList* players) {
     }
     if (stop)
         throw *stop;
+}
+
+QString TKIVXMLImport::DatabaseOf(const QString& fileName) {
+    if (!QFile::exists(fileName))
+        return {};
+    TXmlReader reader(fileName);
+    QString section; // the child of document the reader is in
+    while (reader.Read()) {
+        if (!reader.IsElement())
+            continue;
+        const QString name = reader.PlainName();
+        if (reader.Depth() == 0 && name != QLatin1String("document"))
+            return {};
+        if (reader.Depth() == 1) {
+            if (name == QLatin1String("players"))
+                return {}; // the document information comes first
+            section = name;
+        } else if (reader.Depth() == 2 && section == QLatin1String("documentinformation") &&
+                   name == QLatin1String("database")) {
+            return reader.Text();
+        }
+    }
+    return {};
+}
+
+bool TKIVXMLImport::IsOfDatabase(const QString& fileName, const QString& databaseFile) {
+    return !databaseFile.isEmpty() &&
+           QDir::cleanPath(DatabaseOf(fileName)) == QDir::cleanPath(databaseFile);
 }
 
 int TKIVXMLImport::CountFilePlayers(const QString& fileName) {

@@ -18,4 +18,12 @@ public:
     void ReadPlayers(const QString& fileName, TPlayerList* players);
     // The number of valid players of the file.
     int CountFilePlayers(const QString& fileName);
+
+    // The database file the report data file was written from; empty when the file is
+    // missing or names none (written before files named it). Reads only the file's
+    // head. Throws EPalvaneError ("EXmlError") when that cannot be read.
+    static QString DatabaseOf(const QString& fileName);
+    // True when the file was written from this database (an open one: a non-empty path).
+    // Another database's file shows none of its players. Throws as DatabaseOf.
+    static bool IsOfDatabase(const QString& fileName, const QString& databaseFile);
 };

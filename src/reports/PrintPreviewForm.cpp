@@ -3,13 +3,13 @@
 #include "app/Paths.h"
 #include "platform/SafeFileWriter.h"
 #include "reports/BrowserView.h"
+#include "reports/DocumentExport.h"
 #include "shell/DataModule1.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -35,7 +35,7 @@ TPrintPreviewForm::TPrintPreviewForm(QWidget* parent)
     m_pdfAction->setObjectName("SaveAsPdfAction");
     m_pdfAction->setToolTip(tr("Save the document as a PDF file"));
     connect(m_pdfAction, &QAction::triggered, this,
-            [this] { m_browser->SaveAsPdfWithDialog(TPaths::DataRoot() + "Export"); });
+            [this] { TDocumentExport::SaveAsPdf(*m_browser, TPaths::DataRoot() + "Export", this); });
 
     auto* toolBar = new QToolBar(this);
     toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -85,15 +85,16 @@ void TPrintPreviewForm::PrintActionExecute() {
 void TPrintPreviewForm::ExportActionExecute() {
     const QString folder = ExportFolder();
     QDir().mkpath(folder);
-    QFileDialog dialog(this, tr("Export"), folder, tr("html-files (*.html)"));
-    dialog.setObjectName("ExportDialog");
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix("html");
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    TFileDialogs::TRequest request;
+    request.caption = tr("Export");
+    request.folder = folder + QStringLiteral("/*.html"); // the name field shows "*.html"
+    request.filter = tr("html-files (*.html)");
+    request.defaultSuffix = QStringLiteral("html");
+    const QString target = TDocumentExport::AskFileName(request, this);
+    if (target.isEmpty())
         return;
     // A copy that cannot be written throws: the user is told and the old file stays.
-    ExportTo(dialog.selectedFiles().constFirst());
+    ExportTo(target);
 }
 
 int ShowPrintPreview(const QString& fileName, QWidget* parent) {

@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QSet>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,6 +37,28 @@ void RemovePlayer(TPlayerList& list, int playerId) {
     for (auto i = list.size(); i-- > 0;)
         if (list[i]->playerid == playerId)
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+// A node's texts from the root down: what finds the node again after a rebuild.
+QString PathOf(const QTreeWidgetItem* item) {
+    QString path;
+    for (; item != nullptr; item = item->parent())
+        path.prepend(item->text(0) + QChar(0));
+    return path;
+}
+
+QSet<QString> CollapsedNodes(QTreeWidget* tree) {
+    QSet<QString> collapsed;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->childCount() > 0 && !(*it)->isExpanded())
+            collapsed.insert(PathOf(*it));
+    return collapsed;
+}
+
+void Collapse(QTreeWidget* tree, const QSet<QString>& collapsed) {
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->childCount() > 0 && collapsed.contains(PathOf(*it)))
+            (*it)->setExpanded(false);
 }
 
 QTreeWidgetItem* Child(QTreeWidgetItem* parent, const QString& text, const QIcon& icon) {
@@ -136,9 +159,18 @@ void TReportChangeDataForm::Prepare() {
     if (m_store) {
         m_store->GetPlayers(m_available);
         m_store->GetClub(m_club);
-        // Read once; a file that stops the reading part-way selects nobody.
+        // Read once; a file that stops the reading part-way selects nobody. Another
+        // database's file selects nobody either: its ids are other people here.
         TPlayerList selected;
-        TKIVXMLImport().ReadPlayers(m_dataFile, &selected);
+        try {
+            // The file is read whole either way: a damaged one is always reported.
+            const bool own = TKIVXMLImport::IsOfDatabase(m_dataFile, m_store->DatabaseFile());
+            TKIVXMLImport().ReadPlayers(m_dataFile, own ? &selected : nullptr);
+        } catch (const std::exception& error) {
+            // Said, and the dialog still opens: OK writes the file anew.
+            selected.clear();
+            TMessageDialogs::ShowException(error, this);
+        }
         m_selected = std::move(selected);
     }
     // One pass over the available players, however many are selected.
@@ -190,6 +222,15 @@ void TReportChangeDataForm::Rebuild() {
     SelectedCountLabel->setText(CountText(static_cast<int>(m_selected.size()), "Selected"));
 }
 
+void TReportChangeDataForm::RebuildKeepingExpansion() {
+    // Nodes the user closed stay closed; new ones open, as everything does at first.
+    const QSet<QString> available = CollapsedNodes(AvailableTree);
+    const QSet<QString> selected = CollapsedNodes(SelectedTree);
+    Rebuild();
+    Collapse(AvailableTree, available);
+    Collapse(SelectedTree, selected);
+}
+
 void TReportChangeDataForm::MoveOne(QTreeWidget* sourceTree, TPlayerList& source,
                                    TPlayerList& target) {
     const QTreeWidgetItem* item = sourceTree->currentItem();
@@ -202,7 +243,7 @@ void TReportChangeDataForm::MoveOne(QTreeWidget* sourceTree, TPlayerList& source
         return;
     target.push_back(CopyPlayer(**found));
     RemovePlayer(source, playerId);
-    Rebuild();
+    RebuildKeepingExpansion();
 }
 
 void TReportChangeDataForm::MoveAll(TPlayerList& source, TPlayerList& target) {
@@ -210,7 +251,7 @@ void TReportChangeDataForm::MoveAll(TPlayerList& source, TPlayerList& target) {
         target.push_back(CopyPlayer(*source[i]));
     for (auto i = target.size(); i-- > 0;)
         RemovePlayer(source, target[i]->playerid);
-    Rebuild();
+    RebuildKeepingExpansion();
 }
 
 void TReportChangeDataForm::MoveRight() {
@@ -230,8 +271,16 @@ void TReportChangeDataForm::MoveLeftAll() {
 }
 
 void TReportChangeDataForm::WriteDataFile() const {
+    TKIVXMLExport exporter;
+    if (m_store) {
+        exporter.DatabaseFile = m_store->DatabaseFile();
+        TTeamList teams;
+        m_store->GetTeams(teams);
+        for (const auto& team : teams)
+            exporter.Teams.insert(team->teamid, {team->teamname, team->teamsubname});
+    }
     QDir().mkpath(QFileInfo(m_dataFile).path());
-    TKIVXMLExport().Export(&m_selected, HeaderOptions, BorderOptions, m_dataFile);
+    exporter.Export(&m_selected, HeaderOptions, BorderOptions, m_dataFile);
 }
 
 int ShowChangeData(int& selected, QWidget* parent) {

@@ -23,7 +23,8 @@ public:
                                    QWidget* parent = nullptr);
 
     // Fills both sides: every player on the left except those of the report data file,
-    // which go to the right in file order.
+    // which go to the right in file order. A file written from another database selects
+    // nobody; one that cannot be read is reported and selects nobody.
     void Prepare();
     // Writes the selected players to the report data file (whole or not at all).
     void WriteDataFile() const;
@@ -56,6 +57,7 @@ private:
     void MoveAll(TPlayerList& source, TPlayerList& target);
     void BuildTree(QTreeWidget* tree, const TPlayerList& players);
     void Rebuild();
+    void RebuildKeepingExpansion();
 
     TDataBaseDataModule* m_store;
     QString m_dataFile;

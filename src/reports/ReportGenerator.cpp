@@ -1,6 +1,7 @@
 #include "reports/ReportGenerator.h"
 
 #include "exchange/ExportFile.h"
+#include "exchange/KIVXMLImport.h"
 #include "platform/PalvaneError.h"
 #include "platform/XmlDocument.h"
 #include "platform/XmlTransform.h"
@@ -58,13 +59,18 @@ QByteArray TReportGenerator::ToLines(const QString& text, const QString& encodin
     return joined.toUtf8();
 }
 
-QString TReportGenerator::Render(const QString& templateFile, const QString& dataFile,
-                                 QString* encoding) {
-    const TXmlDocument data = TXmlDocument::LoadFile(dataFile);
+namespace {
+
+TXmlDocument LoadData(const QString& dataFile) {
+    TXmlDocument data = TXmlDocument::LoadFile(dataFile);
     if (data.IsEmpty())
         throw EPalvaneError(QStringLiteral("The report data file \"%1\" could not be read: %2")
                                 .arg(QDir::toNativeSeparators(dataFile), data.ErrorText()),
                             QStringLiteral("EXmlError"));
+    return data;
+}
+
+QString Apply(const QString& templateFile, const TXmlDocument& data, QString* encoding) {
     const TXmlDocument style = TXmlDocument::LoadFile(templateFile);
     if (style.IsEmpty())
         throw EPalvaneError(QStringLiteral("The document template \"%1\" could not be read: %2")
@@ -74,7 +80,7 @@ QString TReportGenerator::Render(const QString& templateFile, const QString& dat
         const TXmlTransform transform(style);
         if (encoding)
             *encoding = transform.OutputEncoding();
-        return UndoAmpersands(transform.Apply(data));
+        return TReportGenerator::UndoAmpersands(transform.Apply(data));
     } catch (const EPalvaneError& error) {
         throw EPalvaneError(QStringLiteral("The document template \"%1\" could not be applied: %2")
                                 .arg(QFileInfo(templateFile).fileName(), error.Message()),
@@ -82,12 +88,48 @@ QString TReportGenerator::Render(const QString& templateFile, const QString& dat
     }
 }
 
-bool TReportGenerator::Generate(const QString& templateFile) const {
+// Whether the data names a player of databaseFile (not just the placeholder, id -1).
+bool HasPlayersOf(const TXmlDocument& data, const QString& databaseFile) {
+    const QString written =
+        data.SelectSingleNode(QStringLiteral("/document/documentinformation/database")).Text();
+    if (databaseFile.isEmpty() || QDir::cleanPath(written) != QDir::cleanPath(databaseFile))
+        return false;
+    return !data.SelectSingleNode(QStringLiteral(
+                                      "/document/players/player[normalize-space(information/id)"
+                                      " != '-1']"))
+                .IsNull();
+}
+
+} // namespace
+
+QString TReportGenerator::Render(const QString& templateFile, const QString& dataFile,
+                                 QString* encoding) {
+    return Apply(templateFile, LoadData(dataFile), encoding);
+}
+
+bool TReportGenerator::Generate(const QString& templateFile, const QString& databaseFile) const {
     if (!QFile::exists(DataFile()))
         return false;
+    const TXmlDocument data = LoadData(DataFile());
+    if (!HasPlayersOf(data, databaseFile))
+        return false;
     QString encoding;
-    const QString text = Render(templateFile, DataFile(), &encoding);
+    const QString text = Apply(templateFile, data, &encoding);
     QDir().mkpath(QFileInfo(HtmlFile()).path());
     ExportFile::Write(HtmlFile(), ToLines(text, encoding));
     return true;
+}
+
+bool TReportGenerator::KeepDocumentOf(const QString& databaseFile) const {
+    if (!QFile::exists(HtmlFile()))
+        return false;
+    bool own = false;
+    try {
+        own = TKIVXMLImport::IsOfDatabase(DataFile(), databaseFile);
+    } catch (const std::exception&) {
+        // unreadable: nobody can tell whose players the document shows
+    }
+    if (!own)
+        QFile::remove(HtmlFile());
+    return own;
 }

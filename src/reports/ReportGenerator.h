@@ -33,10 +33,17 @@ public:
     std::vector<TGroup> Groups() const;
 
     // Transforms the report data file with the template and replaces the HTML file, whole
-    // or not at all. False (and no file written) when there is no report data file.
-    // Throws EPalvaneError with a readable message when the template is no stylesheet,
-    // the data file is malformed or the file cannot be written.
-    bool Generate(const QString& templateFile) const;
+    // or not at all. False (and no file written) when there is nothing to show: no report
+    // data file, one written from another database than databaseFile (the open one), or
+    // one that names no player. Throws EPalvaneError with a readable message when the
+    // template is no stylesheet, the data file is malformed or the file cannot be written.
+    bool Generate(const QString& templateFile, const QString& databaseFile) const;
+
+    // Removes the generated document unless the report data file was written from
+    // databaseFile: one database's players never show while another is open. True when
+    // a document of this database is left to show. A data file that cannot be read
+    // belongs to no database.
+    bool KeepDocumentOf(const QString& databaseFile) const;
 
     // The document's text: the stylesheet applied to the data, "&amp;" undone once.
     static QString Render(const QString& templateFile, const QString& dataFile,

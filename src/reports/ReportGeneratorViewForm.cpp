@@ -6,15 +6,18 @@
 #include "exchange/KIVXMLImport.h"
 #include "platform/PalvaneError.h"
 #include "reports/BrowserView.h"
+#include "reports/DocumentExport.h"
 #include "shell/CommonActionsDataModule.h"
 #include "shell/DataModule1.h"
 #include "shell/Dialogs.h"
 #include "shell/FileDialogs.h"
 #include "shell/MainEventHandler.h"
 #include "shell/MessageDialogs.h"
+#include "store/DataBaseDataModule.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -22,6 +25,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
@@ -42,6 +46,18 @@ QAction* NewAction(QWidget* owner, const QString& name, const QString& caption,
         action->setToolTip(hint);
     owner->addAction(action); // shortcuts work while the view is shown
     return action;
+}
+
+// The open database's file; empty when none is open.
+QString OpenDatabaseFile() {
+    const TDataBaseDataModule* store = Glo().OpenStore();
+    return store ? store->DatabaseFile() : QString();
+}
+
+// Empties the browser when it shows the file (a document that is gone).
+void BlankIfShowing(TBrowserView* browser, const QString& fileName) {
+    if (browser->Url() == QUrl::fromLocalFile(fileName))
+        browser->Navigate(QUrl(QStringLiteral("about:blank")));
 }
 
 } // namespace
@@ -125,11 +141,21 @@ void TReportGeneratorViewForm::BuildLayout() {
     DocumentTreeList->setHeaderLabels({tr("Available documents")});
     DocumentTreeList->setMinimumWidth(160);
     DocumentTreeList->setContextMenuPolicy(Qt::ActionsContextMenu);
-    connect(DocumentTreeList, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem* item) {
-                if (DocumentOf(item))
-                    GenerateDocument();
-            });
+    // Activated: a double-click, or Enter on the focused node.
+    connect(DocumentTreeList, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+        if (DocumentOf(item))
+            GenerateDocument();
+    });
+    auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), DocumentTreeList);
+    menuKey->setContext(Qt::WidgetShortcut);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        // Opened as the context-menu key opens it: at the focused node.
+        const QRect node = DocumentTreeList->visualItemRect(DocumentTreeList->currentItem());
+        const QPoint at = node.isValid() ? node.center() : QPoint(0, 0);
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, at,
+                                DocumentTreeList->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(DocumentTreeList, &event);
+    });
     connect(DocumentTreeList, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item) { FocusedNodeChanged(item); });
 
@@ -233,6 +259,8 @@ void TReportGeneratorViewForm::Notify(TEventCode code, TObject* object, const QS
     case evUpdateAll:
     case evDatabaseOpened:
         UpdateReportActions();
+        if (!m_generator.KeepDocumentOf(OpenDatabaseFile()))
+            BlankIfShowing(Browser, m_generator.HtmlFile());
         break;
     default:
         break;
@@ -246,8 +274,10 @@ void TReportGeneratorViewForm::ViewShowing() {
 }
 
 void TReportGeneratorViewForm::ShowLastDocument() {
-    if (QFile::exists(m_generator.HtmlFile()))
+    if (m_generator.KeepDocumentOf(OpenDatabaseFile()))
         Browser->NavigateToFile(m_generator.HtmlFile());
+    else
+        BlankIfShowing(Browser, m_generator.HtmlFile());
 }
 
 void TReportGeneratorViewForm::BuildDocumentTree() {
@@ -319,12 +349,16 @@ void TReportGeneratorViewForm::GenerateDocument() {
     DocumentLabel->setText(document->DocumentName());
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const bool generated = m_generator.Generate(document->FileName);
+        const bool generated = m_generator.Generate(document->FileName, OpenDatabaseFile());
         QApplication::restoreOverrideCursor();
-        if (generated)
+        if (generated) {
             Browser->NavigateToFile(m_generator.HtmlFile());
-        else
+        } else {
             Browser->Navigate(QUrl(QStringLiteral("about:blank")));
+            TMessageDialogs::ShowMessage(tr("No players are chosen for reports yet. Use \"Change "
+                                            "The Active Data...\" to choose them."),
+                                         this);
+        }
     } catch (const std::exception& error) {
         QApplication::restoreOverrideCursor();
         TMessageDialogs::ShowException(error, this);
@@ -335,6 +369,8 @@ void TReportGeneratorViewForm::ChangeDataExecute() {
     const TDialogs& dialogs = Dialogs();
     if (!dialogs.ShowChangeData)
         return;
+    // A document left from another database goes before this one's data is written.
+    m_generator.KeepDocumentOf(OpenDatabaseFile());
     int selected = 0;
     dialogs.ShowChangeData(selected, this);
 }
@@ -344,6 +380,9 @@ void TReportGeneratorViewForm::TextfileExportExecute() {
     if (!dialogs.ShowTextFileExport || !QFile::exists(m_generator.DataFile()))
         return;
     try {
+        // Another database's selection is none of this one's players.
+        if (!TKIVXMLImport::IsOfDatabase(m_generator.DataFile(), OpenDatabaseFile()))
+            return;
         TPlayerList players;
         TKIVXMLImport().ReadPlayers(m_generator.DataFile(), &players);
         dialogs.ShowTextFileExport(&players, this);
@@ -353,16 +392,17 @@ void TReportGeneratorViewForm::TextfileExportExecute() {
 }
 
 void TReportGeneratorViewForm::PrintReportExecute() {
+    m_generator.KeepDocumentOf(OpenDatabaseFile());
     if (const TDialogs& dialogs = Dialogs(); dialogs.ShowPrintPreview)
         dialogs.ShowPrintPreview(m_generator.HtmlFile(), this);
 }
 
 void TReportGeneratorViewForm::SaveAsPdfExecute() {
-    if (!QFile::exists(m_generator.HtmlFile())) {
+    if (!m_generator.KeepDocumentOf(OpenDatabaseFile())) {
         TMessageDialogs::ShowMessage(tr("Generate a document first."), this);
         return;
     }
-    Browser->SaveAsPdfWithDialog(TPaths::DataRoot() + QStringLiteral("Export"));
+    TDocumentExport::SaveAsPdf(*Browser, TPaths::DataRoot() + QStringLiteral("Export"), this);
 }
 
 void TReportGeneratorViewForm::DownloadTemplatesExecute() {

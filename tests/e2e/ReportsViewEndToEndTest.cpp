@@ -1,3 +1,4 @@
+#include "DemoMainWindow.h"
 #include "app/Glo.h"
 #include "app/Paths.h"
 #include "exchange/KIVXMLImport.h"
@@ -7,12 +8,15 @@
 #include "reports/ReportChangeDataForm.h"
 #include "reports/ReportGeneratorViewForm.h"
 #include "shell/CommonActionsDataModule.h"
+#include "store/DBOperationsForm.h"
+#include "support/MessageRecorder.h"
 #include "shell/MainForm.h"
 #include "shell/ViewManager.h"
 #include "store/DataBaseDataModule.h"
 #include "support/GuiTestHelpers.h"
 
 #include <QAction>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -96,4 +100,73 @@ TEST(ReportsViewEndToEnd, PicksThePlayersAndGeneratesEveryShippedDocument) {
         preview->reject();
     });
     QTest::keyClick(view, Qt::Key_P, Qt::ControlModifier);
+}
+
+// Report data holds player ids, which mean other people in another club's database: while
+// another database is open, neither the last document nor the selection shows; back in
+// the first database the selection is there again.
+TEST(ReportsViewEndToEnd, AnotherDatabaseShowsNoneOfTheReportPlayers) {
+    TProgram program;
+    auto mainForm = ShowMainWindowOnDemo();
+    TMessageRecorder messages;
+    auto* view = dynamic_cast<TReportGeneratorViewForm*>(mainForm->ReportsView());
+    ASSERT_NE(view, nullptr);
+    QTest::keyClick(mainForm.get(), Qt::Key_2, Qt::ControlModifier);
+    QTRY_COMPARE(ViewManager().Current()->Form(), view);
+
+    WhenModal<TReportChangeDataForm>([](TReportChangeDataForm* form) {
+        form->MoveRightAllButton->click();
+        form->accept();
+    });
+    view->RV_ChangeDataAction->trigger();
+    QTreeWidget* tree = view->DocumentTreeList;
+    tree->setCurrentItem(tree->findItems("Phone list", Qt::MatchRecursive).value(0));
+    QSignalSpy loaded(view->Browser, &TBrowserView::LoadFinished);
+    view->RV_CreateHTMLAction->trigger();
+    ASSERT_TRUE(loaded.wait(15000));
+    const QString html = TPaths::DataRoot() + "Export/KIV_temp.html";
+    ASSERT_TRUE(QFile::exists(html));
+
+    const auto open = [&](const QString& file) {
+        WhenModal<TDBOperationsForm>([file](TDBOperationsForm* form) {
+            ASSERT_TRUE(form->SelectFile(file));
+            form->OpenButton->click();
+        });
+        CommonActions()->CA_DBOperationsAction->trigger();
+        ASSERT_EQ(Glo().DataStore()->DatabaseFile(), TPaths::DataRoot() + "Data/" + file);
+    };
+    ASSERT_NO_FATAL_FAILURE(open("KIVDB.kiv"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->Browser->Url() == QUrl("about:blank"); }, 10000));
+    EXPECT_FALSE(QFile::exists(html));
+
+    int selected = -1;
+    WhenModal<TReportChangeDataForm>([&](TReportChangeDataForm* form) {
+        selected = static_cast<int>(form->SelectedPlayers().size());
+        form->reject();
+    });
+    view->RV_ChangeDataAction->trigger();
+    EXPECT_EQ(selected, 0);
+
+    bool exportOpened = false;
+    WhenModal([&](QWidget* modal) {
+        exportOpened = true;
+        qobject_cast<QDialog*>(modal)->reject();
+    });
+    view->RV_TextfileExportAction->trigger();
+    EXPECT_FALSE(exportOpened);
+    GuiTestHelpers::CancelModalWaits();
+
+    messages.shown.clear();
+    view->RV_CreateHTMLAction->trigger();
+    EXPECT_FALSE(QFile::exists(html));
+    EXPECT_EQ(messages.Texts(), QStringList({"No players are chosen for reports yet. Use \"Change "
+                                             "The Active Data...\" to choose them."}));
+
+    ASSERT_NO_FATAL_FAILURE(open("Demo DB.kiv"));
+    WhenModal<TReportChangeDataForm>([&](TReportChangeDataForm* form) {
+        selected = static_cast<int>(form->SelectedPlayers().size());
+        form->reject();
+    });
+    view->RV_ChangeDataAction->trigger();
+    EXPECT_EQ(selected, 40);
 }

@@ -84,7 +84,7 @@ TEST(KIVXMLExport, DocumentInformationAndOptionsBlock) {
         "</text>\r</headeroptions>\r</visual>\r<created>\r<date-and-time>\r" +
         Now +
         "\r</date-and-time>\r<generator>\rPalvane - beta version\r</generator>\r"
-        "</created>\r</documentinformation>\r<players>\r<player>\r"));
+        "</created>\r<database>\r\r</database>\r</documentinformation>\r<players>\r<player>\r"));
     EXPECT_TRUE(text.endsWith("</player>\r</players>\r</document>"));
     EXPECT_FALSE(text.contains('\n'));
 }
@@ -135,8 +135,36 @@ TEST(KIVXMLExport, PlayerBlock) {
         "</email>\r<cellularphone>\r070-1\r</cellularphone>\r</contact>\r<information>\r"
         "<dateofbirth>\r1985.03.07\r</dateofbirth>\r<status>\rinactive\r</status>\r"
         "<number>\r19\r</number>\r<picture>\r/p/small.jpg\r</picture>\r<id>\r4\r</id>\r"
-        "<defaultteamid>\r2\r</defaultteamid>\r</information>\r</player><player>\r<name>\r"
-        "<firstname>\rBo\r"));
+        "<defaultteamid>\r2\r</defaultteamid>\r<teamname>\r\r</teamname>\r<teamsubname>\r\r"
+        "</teamsubname>\r</information>\r</player><player>\r<name>\r<firstname>\rBo\r"));
+}
+
+// The database the players come from, and each player's team names after the id, where
+// the import's count of positions does not reach them.
+TEST(KIVXMLExport, DatabaseAndTeamNames) {
+    TPlayerInfo first = Player(4, "Anna", "Berg");
+    first.default_teamid = 2;
+    TPlayerInfo second = Player(9, "Bo", "An");
+    second.default_teamid = 7; // a team the export does not know
+    const TPlayerList players = List({first, second});
+    TKIVXMLExport exporter;
+    exporter.DatabaseFile = QString::fromUtf8("/data/Club & Co/Mälar <1>.kiv");
+    exporter.Teams.insert(2, {QString::fromUtf8("Åby & Co"), "P-12"});
+    const QString file = TestEnvironment::NewFolder("export") + "/data.xml";
+    exporter.Export(&players, THeaderOptions(), TBorderOptions(), file);
+
+    const QByteArray bytes = ReadFile(file);
+    EXPECT_TRUE(bytes.contains("<database>\r/data/Club &amp; Co/M\xe4lar &lt;1&gt;.kiv\r"
+                               "</database>\r</documentinformation>"));
+    EXPECT_TRUE(bytes.contains("<defaultteamid>\r2\r</defaultteamid>\r<teamname>\r"
+                               "&amp;#0197;by &amp;amp; Co\r</teamname>\r<teamsubname>\rP-12\r"
+                               "</teamsubname>\r</information>"));
+    EXPECT_TRUE(bytes.contains("<defaultteamid>\r7\r</defaultteamid>\r<teamname>\r\r"
+                               "</teamname>\r<teamsubname>\r\r</teamsubname>"));
+    const TXmlDocument doc = TXmlDocument::LoadFile(file);
+    ASSERT_FALSE(doc.IsEmpty()) << doc.ErrorText().toStdString();
+    EXPECT_EQ(doc.SelectSingleNode("/document/documentinformation/database").Text(),
+              exporter.DatabaseFile);
 }
 
 TEST(KIVXMLExport, EmptyOrAbsentListWritesThePlaceholder) {

@@ -265,3 +265,46 @@ TEST_F(KIVXMLImportTest, WithoutAListTheFileIsStillChecked) {
                                   "</player></players></document>");
     EXPECT_THROW(m_import.ReadPlayers(bad, nullptr), EPalvaneError);
 }
+
+// A report data file names the database it was written from; only that database reads
+// players from it, so another club's people never turn up under the same ids.
+TEST_F(KIVXMLImportTest, TheFileBelongsToTheDatabaseItWasWrittenFrom) {
+    const int a = AddPlayer("A", "A");
+    TPlayerList players = List({Player(a, "X", "Y")});
+    const auto written = [&](const QString& database) {
+        TKIVXMLExport exporter;
+        exporter.DatabaseFile = database;
+        const QString file = TestEnvironment::NewFolder("export") + "/data.xml";
+        exporter.Export(&players, THeaderOptions(), TBorderOptions(), file);
+        return file;
+    };
+    const QString odd = QString::fromUtf8("/data/Club & Co/Łódź <1>.kiv");
+    const struct {
+        const char* name;
+        QString file;
+        QString database;
+        bool belongs;
+    } cases[] = {
+        {"this database", written(m_path), m_path, true},
+        {"the same file spelt longer", written(m_path), QFileInfo(m_path).path() + "/./" +
+                                                            QFileInfo(m_path).fileName(),
+         true},
+        {"another database", written("/elsewhere/Other.kiv"), m_path, false},
+        {"a name that needs escaping", written(odd), odd, true},
+        {"no database open", written(""), "", false},
+        {"written before files named one",
+         WriteData(ReadFile(ExportIds({a})).replace("<database>\r\r</database>\r", "")), m_path,
+         false},
+        {"missing file", TestEnvironment::NewFolder("none") + "/missing.xml", m_path, false},
+        {"players first",
+         WriteData("<document><players/><documentinformation><database>" + m_path.toUtf8() +
+                   "</database></documentinformation></document>"),
+         m_path, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TKIVXMLImport::IsOfDatabase(c.file, c.database), c.belongs) << c.name;
+    }
+    EXPECT_EQ(TKIVXMLImport::DatabaseOf(written(odd)), odd);
+    EXPECT_THROW(TKIVXMLImport::IsOfDatabase(WriteData("<document><documentinformation"), m_path),
+                 EPalvaneError);
+}

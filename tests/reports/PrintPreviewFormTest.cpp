@@ -1,13 +1,18 @@
 #include "reports/PrintPreviewForm.h"
 #include "platform/PalvaneError.h"
 #include "reports/BrowserView.h"
+#include "reports/DocumentExport.h"
 
+#include "support/FileDialogAnswers.h"
 #include "support/GuiTestHelpers.h"
+#include "support/MessageRecorder.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 
 #include <QAction>
+#include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -115,4 +120,90 @@ TEST(PrintPreviewFormTest, EscapeClosesAlsoWhenThePageHasTheFocus) {
     QTest::keyClick(inside, Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), QDialog::Rejected);
+}
+
+// The preview's Export goes through the program's save dialog, starting with "*.html" in
+// the Export/html folder, and replaces a file only when the user says so.
+TEST(PrintPreviewFormTest, ExportAsksBeforeReplacingAFile) {
+    TFileDialogAnswers files;
+    TMessageRecorder messages;
+    const QString page =
+        WriteFile(TestEnvironment::NewFolder("page") + "/page.html", "<html>new</html>");
+    TPrintPreviewForm form;
+    form.ShowFile(page);
+    QDir().mkpath(TPrintPreviewForm::ExportFolder());
+    const QString target =
+        WriteFile(TPrintPreviewForm::ExportFolder() + "/copy.html", "<html>old</html>");
+
+    files.Answer(target);
+    messages.Answer(QMessageBox::No);
+    form.ExportAction()->trigger();
+    ASSERT_EQ(files.requests.size(), 1u);
+    EXPECT_EQ(files.requests[0].caption, "Export");
+    EXPECT_EQ(files.requests[0].folder, TPrintPreviewForm::ExportFolder() + "/*.html");
+    EXPECT_EQ(files.requests[0].filter, "html-files (*.html)");
+    EXPECT_EQ(files.requests[0].defaultSuffix, "html");
+    EXPECT_EQ(messages.Texts(),
+              QStringList({"copy.html already exists.\nDo you want to replace it?"}));
+    EXPECT_EQ(messages.shown[0].defaultButton, QMessageBox::No);
+    EXPECT_EQ(ReadFile(target), "<html>old</html>");
+
+    files.Answer(target);
+    messages.Answer(QMessageBox::Yes);
+    form.ExportAction()->trigger();
+    EXPECT_EQ(ReadFile(target), "<html>new</html>");
+
+    // A new name is not asked about.
+    messages.shown.clear();
+    files.Answer(TPrintPreviewForm::ExportFolder() + "/fresh.html");
+    form.ExportAction()->trigger();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(ReadFile(TPrintPreviewForm::ExportFolder() + "/fresh.html"), "<html>new</html>");
+}
+
+// Save as PDF proposes the document's title and the day, never the program's own file name.
+TEST(PrintPreviewFormTest, SaveAsPdfProposesTheTitleAndTheDate) {
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const struct {
+        const char* file;
+        QByteArray html;
+        QString proposed;
+    } cases[] = {
+        {"KIV_temp.html", "<html><head><title>Team roster</title></head><body>x</body></html>",
+         "Team roster " + today + ".pdf"},
+        {"~print.html", "<html><body><table><tr><td>x</td></tr></table></body></html>",
+         "Document " + today + ".pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        TFileDialogAnswers files; // cancels
+        const QString page = WriteFile(TestEnvironment::NewFolder("page") + "/" + c.file, c.html);
+        TPrintPreviewForm form;
+        QSignalSpy loaded(form.Browser(), &TBrowserView::LoadFinished);
+        form.ShowFile(page);
+        ASSERT_TRUE(loaded.wait(10000));
+        form.SaveAsPdfAction()->trigger();
+        ASSERT_EQ(files.requests.size(), 1u);
+        EXPECT_EQ(QFileInfo(files.requests[0].folder).fileName(), c.proposed);
+        EXPECT_EQ(QFileInfo(files.requests[0].folder).path(), TestEnvironment::Root() + "Export");
+    }
+}
+
+TEST(DocumentExport, ProposedNames) {
+    const QDate day(2024, 5, 1);
+    const struct {
+        QString title;
+        QString name;
+    } cases[] = {
+        {"Phone list", "Phone list 2024-05-01"},
+        {"", "Document 2024-05-01"},
+        {"  \t ", "Document 2024-05-01"},
+        {"../../etc/passwd", "etc passwd 2024-05-01"},
+        {".hidden", "hidden 2024-05-01"},
+        {"A: list? <of> \"all\" | x\\y", "A list of all x y 2024-05-01"},
+        {QString::fromUtf8("Åby  roster\n"), QString::fromUtf8("Åby roster 2024-05-01")},
+        {QString(300, 'x'), QString(100, 'x') + " 2024-05-01"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TDocumentExport::ProposedName(c.title, day), c.name) << c.title.toStdString();
 }

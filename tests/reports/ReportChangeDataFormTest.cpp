@@ -55,14 +55,17 @@ protected:
         QDir().mkpath(TPaths::DataRoot() + "Export");
     }
 
-    void WriteSelection(const QList<int>& ids) {
+    // The selection as the dialog writes it for a database (this one unless named).
+    void WriteSelection(const QList<int>& ids, const QString& database = {}) {
         TPlayerList all, chosen;
         m_store.GetPlayers(all);
         for (int id : ids)
             for (const auto& p : all)
                 if (p->playerid == id)
                     chosen.push_back(std::make_unique<TPlayerInfo>(*p));
-        TKIVXMLExport().Export(&chosen, THeaderOptions(), TBorderOptions(), m_dataFile);
+        TKIVXMLExport exporter;
+        exporter.DatabaseFile = database.isEmpty() ? m_store.DatabaseFile() : database;
+        exporter.Export(&chosen, THeaderOptions(), TBorderOptions(), m_dataFile);
     }
 
     QStringList FileIds() {
@@ -164,4 +167,79 @@ TEST_F(ReportChangeDataFormTest, OkWithNobodyWritesThePlaceholder) {
     EXPECT_EQ(selected, 0);
     EXPECT_TRUE(FileIds().isEmpty());
     EXPECT_TRUE(TestFiles::ReadFile(m_dataFile).contains("-1"));
+}
+
+// Another database's selection holds its own ids: here they are other people, so the
+// dialog starts with nobody selected.
+TEST_F(ReportChangeDataFormTest, ASelectionOfAnotherDatabaseSelectsNobody) {
+    WriteSelection({m_ids[3], m_ids[1]}, TestEnvironment::Root() + "Data/Other club.kiv");
+    TReportChangeDataForm form(&m_store, m_dataFile);
+    form.Prepare();
+    EXPECT_TRUE(form.SelectedPlayers().empty());
+    EXPECT_EQ(form.AvailablePlayers().size(), 4u);
+    EXPECT_EQ(form.SelectedCountLabel->text(), "No Selected Players");
+    EXPECT_TRUE(m_messages->shown.empty());
+}
+
+// A file that cannot be read is reported, and the dialog still opens, empty on the right,
+// so that OK writes a good file in its place.
+TEST_F(ReportChangeDataFormTest, AnUnreadableFileIsReportedAndTheDialogStillOpens) {
+    TestFiles::WriteFile(m_dataFile, "<document><players><player>");
+    bool opened = false;
+    WhenModal<TReportChangeDataForm>([&](TReportChangeDataForm* form) {
+        opened = true;
+        EXPECT_EQ(form->SelectedCountLabel->text(), "No Selected Players");
+        EXPECT_EQ(form->AvailablePlayers().size(), 4u);
+        form->AvailableTree->setCurrentItem(Find(form->AvailableTree, "Jonas Berg"));
+        form->MoveRightButton->click();
+        form->accept();
+    });
+    int selected = -1;
+    EXPECT_EQ(ShowChangeData(selected), QDialog::Accepted);
+    EXPECT_TRUE(opened);
+    ASSERT_EQ(m_messages->shown.size(), 1u);
+    EXPECT_TRUE(m_messages->shown[0].text.contains("exportfromReportview.xml"))
+        << m_messages->shown[0].text.toStdString();
+    EXPECT_EQ(selected, 1);
+    EXPECT_EQ(FileIds(), QStringList({QString::number(m_ids[2])}));
+}
+
+// What the user closed stays closed when players move; what is new opens.
+TEST_F(ReportChangeDataFormTest, MovingPlayersKeepsTheTreesOpenAndClosedNodes) {
+    WriteSelection({m_ids[3]});
+    TReportChangeDataForm form(&m_store, m_dataFile);
+    form.Prepare();
+    const auto expanded = [](QTreeWidget* tree, const QString& text) {
+        QTreeWidgetItem* item = Find(tree, text);
+        return item != nullptr && item->isExpanded();
+    };
+    Find(form.AvailableTree, "B-team")->setExpanded(false);
+    Find(form.SelectedTree, "Senior")->setExpanded(false);
+
+    form.AvailableTree->setCurrentItem(Find(form.AvailableTree, "Erik Lindqvist"));
+    form.MoveRightButton->click();
+    ASSERT_EQ(form.SelectedPlayers().size(), 2u);
+    EXPECT_FALSE(expanded(form.AvailableTree, "B-team"));
+    EXPECT_TRUE(expanded(form.AvailableTree, "A-team"));
+    EXPECT_FALSE(expanded(form.SelectedTree, "Senior"));
+    EXPECT_TRUE(expanded(form.SelectedTree, "A-team")); // new on this side
+
+    form.MoveLeftAllButton->click();
+    EXPECT_FALSE(expanded(form.AvailableTree, "B-team"));
+    EXPECT_TRUE(expanded(form.AvailableTree, QString::fromUtf8("Mälarvik HK")));
+}
+
+// OK writes which database the selection belongs to and each player's team names.
+TEST_F(ReportChangeDataFormTest, OkWritesTheDatabaseAndTheTeamNames) {
+    int selected = -1;
+    WhenModal<TReportChangeDataForm>([](TReportChangeDataForm* form) {
+        form->AvailableTree->setCurrentItem(Find(form->AvailableTree, "Kim Nyberg"));
+        form->MoveRightButton->click();
+        form->accept();
+    });
+    ASSERT_EQ(ShowChangeData(selected), QDialog::Accepted);
+    EXPECT_EQ(TKIVXMLImport::DatabaseOf(m_dataFile), m_store.DatabaseFile());
+    const QByteArray file = TestFiles::ReadFile(m_dataFile);
+    EXPECT_TRUE(file.contains("<teamname>\rSenior\r</teamname>\r<teamsubname>\rB-team\r"))
+        << file.toStdString();
 }

@@ -4,6 +4,7 @@
 
 #include "exchange/KIVXMLExport.h"
 #include "app/Paths.h"
+#include "shell/EventCode.h"
 #include "support/GuiFixture.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
@@ -16,6 +17,9 @@
 #include <QTest>
 #include <QToolButton>
 #include <QAction>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -93,8 +97,33 @@ protected:
         m_store.GetPlayers(players);
         QDir().mkpath(TPaths::DataRoot() + "Export");
         ASSERT_GT(players.size(), 20u);
-        TKIVXMLExport().Export(&players, THeaderOptions(), TBorderOptions(),
-                               TPaths::DataRoot() + "Export/exportfromReportview.xml");
+        WriteReportData(players, m_store.DatabaseFile());
+    }
+
+    // The report data file as the Change data dialog writes it for a database.
+    void WriteReportData(const TPlayerList& players, const QString& database) {
+        TKIVXMLExport exporter;
+        exporter.DatabaseFile = database;
+        TTeamList teams;
+        m_store.GetTeams(teams);
+        for (const auto& team : teams)
+            exporter.Teams.insert(team->teamid, {team->teamname, team->teamsubname});
+        exporter.Export(&players, THeaderOptions(), TBorderOptions(),
+                        TPaths::DataRoot() + "Export/exportfromReportview.xml");
+    }
+
+    // A view whose tree's focus is on the named document.
+    void Focus(TReportGeneratorViewForm& view, const QString& name) {
+        view.BuildDocumentTree();
+        QTreeWidgetItem* item =
+            view.DocumentTreeList->findItems(name, Qt::MatchRecursive | Qt::MatchExactly).value(0);
+        ASSERT_NE(item, nullptr) << name.toStdString();
+        view.DocumentTreeList->setCurrentItem(item);
+    }
+
+    // Whether the browser comes to show the address (a load takes its time).
+    static bool Shows(const TBrowserView& browser, const QUrl& url) {
+        return QTest::qWaitFor([&] { return browser.Url() == url; }, 10000);
     }
 };
 
@@ -106,7 +135,7 @@ TEST_F(ReportGenerationTest, EveryShippedTemplateRendersTheDemonstrationData) {
     TReportGenerator generator(TPaths::DataRoot());
     for (const QString& file : templates) {
         SCOPED_TRACE(file.toStdString());
-        ASSERT_TRUE(generator.Generate(file));
+        ASSERT_TRUE(generator.Generate(file, m_store.DatabaseFile()));
         const QByteArray html = ReadFile(generator.HtmlFile());
         EXPECT_FALSE(html.contains("&amp;#")) << "escaped twice";
         EXPECT_FALSE(html.contains("&amp;apos;"));
@@ -199,7 +228,133 @@ TEST_F(ReportGenerationTest, WithoutReportDataNothingIsWritten) {
         view.DocumentTreeList->findItems("Good", Qt::MatchRecursive).value(0));
     view.GenerateDocument();
     EXPECT_FALSE(QFile::exists(view.Generator().HtmlFile()));
-    EXPECT_TRUE(m_messages->shown.empty());
+    // Not a blank page alone: the user learns where players are chosen.
+    EXPECT_EQ(m_messages->Texts(), QStringList({"No players are chosen for reports yet. Use "
+                                                "\"Change The Active Data...\" to choose them."}));
+}
+
+// No player to show, whatever the reason: a blank page and the way to choose players.
+TEST_F(ReportGenerationTest, ReportDataWithoutPlayersOfThisDatabaseSaysHowToChooseThem) {
+    WriteFile(TPaths::DataRoot() + "Export/Templates/Good.xsl", Stylesheet);
+    TPlayerList players;
+    m_store.GetPlayers(players);
+    const TPlayerList nobody;
+    const struct {
+        const char* name;
+        const TPlayerList* players;
+        QString database;
+    } cases[] = {
+        {"nobody chosen", &nobody, m_store.DatabaseFile()},
+        {"another database's players", &players, TPaths::DataRoot() + "Data/Other.kiv"},
+        {"written before files named their database", &players, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(TPaths::DataRoot() + "Export/KIV_temp.html");
+        m_messages->shown.clear();
+        WriteReportData(*c.players, c.database);
+        TReportGeneratorViewForm view;
+        ASSERT_NO_FATAL_FAILURE(Focus(view, "Good"));
+        view.GenerateDocument();
+        EXPECT_FALSE(QFile::exists(view.Generator().HtmlFile()));
+        EXPECT_TRUE(Shows(*view.Browser, QUrl("about:blank")));
+        ASSERT_EQ(m_messages->shown.size(), 1u);
+        EXPECT_TRUE(m_messages->shown[0].text.contains("Change The Active Data..."));
+    }
+}
+
+// The last document shows players of the database it was made from: with another
+// database open it is neither shown nor kept; with the same one it stays.
+TEST_F(ReportGenerationTest, TheLastDocumentNeverShowsWhileAnotherDatabaseIsOpen) {
+    WriteFile(TPaths::DataRoot() + "Export/Templates/Good.xsl", Stylesheet);
+    TReportGeneratorViewForm view;
+    ASSERT_NO_FATAL_FAILURE(Focus(view, "Good"));
+    QSignalSpy loaded(view.Browser, &TBrowserView::LoadFinished);
+    view.GenerateDocument();
+    ASSERT_TRUE(loaded.wait(15000));
+    const QString html = view.Generator().HtmlFile();
+    ASSERT_TRUE(ReadFile(html).contains("<p>Erik</p>"));
+
+    view.Notify(evDatabaseOpened, nullptr, {}); // the same database again
+    EXPECT_TRUE(QFile::exists(html));
+    EXPECT_TRUE(Shows(*view.Browser, QUrl::fromLocalFile(html)));
+
+    const QString demo = m_store.DatabaseFile();
+    m_store.CloseDatabase();
+    m_store.OpenDatabaseFile(TestFiles::CopyOfShipped("Demo DB.kiv", "Other club.kiv"));
+    view.Notify(evDatabaseOpened, nullptr, {});
+    EXPECT_FALSE(QFile::exists(html));
+    EXPECT_TRUE(Shows(*view.Browser, QUrl("about:blank")));
+
+    // Made again, then found by a view shown while another database is open (as after a
+    // start that could not open the last one).
+    m_store.CloseDatabase();
+    m_store.OpenDatabaseFile(demo);
+    view.GenerateDocument();
+    ASSERT_TRUE(QFile::exists(html));
+    m_store.CloseDatabase();
+    m_store.OpenDatabaseFile(TestFiles::CopyOfShipped("Demo DB.kiv", "Third club.kiv"));
+    TReportGeneratorViewForm later;
+    later.show();
+    EXPECT_FALSE(QFile::exists(html));
+    EXPECT_NE(later.Browser->Url(), QUrl::fromLocalFile(html));
+    later.RV_SaveAsPdfAction->trigger();
+    EXPECT_EQ(m_messages->Texts().value(0), "Generate a document first.");
+    EXPECT_TRUE(m_files->requests.empty());
+}
+
+// Keyboard: Enter on a document generates it, Shift+F10 opens the tree's menu.
+TEST_F(ReportGenerationTest, EnterGeneratesAndShiftF10OpensTheTreeMenu) {
+    WriteFile(TPaths::DataRoot() + "Export/Templates/Lists/Good.xsl", Stylesheet);
+    TReportGeneratorViewForm view;
+    view.show();
+    QApplication::setActiveWindow(&view);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    QTreeWidget* tree = view.DocumentTreeList;
+    tree->setFocus();
+    tree->setCurrentItem(tree->topLevelItem(0)); // a group: Enter makes nothing
+    QTest::keyClick(tree, Qt::Key_Return);
+    EXPECT_FALSE(QFile::exists(view.Generator().HtmlFile()));
+    tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+    QTest::keyClick(tree, Qt::Key_Return);
+    EXPECT_TRUE(ReadFile(view.Generator().HtmlFile()).contains("<p>Erik</p>"));
+    EXPECT_EQ(view.DocumentLabel->text(), "Good");
+
+    QStringList items;
+    QTimer::singleShot(0, [&] {
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() != nullptr, 5000);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator())
+                items << action->text();
+        menu->close();
+    });
+    QTest::keyClick(tree, Qt::Key_F10, Qt::ShiftModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() == nullptr, 5000);
+    EXPECT_EQ(items, QStringList({"Change The Active Data...", "Generate Document",
+                                  "Download Document Templates...", "Print", "Save as PDF...",
+                                  "Export To Textfile...", "Information"}));
+}
+
+// Each shipped document is printed under the name the tree shows; the team roster heads
+// each team with its names.
+TEST_F(ReportGenerationTest, ShippedDocumentsCarryTheirTreeNamesAndTheRosterNamesTheTeams) {
+    TReportGenerator generator(TPaths::DataRoot());
+    for (const QString& file : ShippedTemplates()) {
+        const QString name = TKIVReportDocument(file).DocumentName();
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(generator.Generate(file, m_store.DatabaseFile()));
+        const QByteArray html = ReadFile(generator.HtmlFile());
+        EXPECT_TRUE(html.contains("<title>" + name.toLatin1() + "</title>"));
+        EXPECT_TRUE(html.contains("<h1>" + name.toLatin1() + "</h1>"));
+        if (name != "Team roster")
+            continue;
+        EXPECT_FALSE(html.contains("Squad"));
+        for (const char* team : {"M&#0228;larvik HK A-team", "M&#0228;larvik HK J20",
+                                 "M&#0228;larvik HK Dam Girls U16"})
+            EXPECT_TRUE(html.contains(QByteArray("<h2>") + team + "<span")) << team;
+    }
 }
 
 TEST_F(ReportGenerationTest, InformationPaneToggleIsRemembered) {
@@ -216,7 +371,8 @@ TEST_F(ReportGenerationTest, InformationPaneToggleIsRemembered) {
 }
 
 TEST_F(ReportGenerationTest, SaveAsPdfWritesAPdfFile) {
-    WriteFile(TPaths::DataRoot() + "Export/Templates/Good.xsl", Stylesheet);
+    WriteFile(TPaths::DataRoot() + "Export/Templates/Good.xsl",
+              QByteArray(Stylesheet).replace("<html>", "<html><head><title>Good page</title></head>"));
     TReportGeneratorViewForm view;
     view.BuildDocumentTree();
     view.DocumentTreeList->setCurrentItem(
@@ -233,4 +389,15 @@ TEST_F(ReportGenerationTest, SaveAsPdfWritesAPdfFile) {
     EXPECT_TRUE(ReadFile(pdf).startsWith("%PDF"));
     ASSERT_FALSE(m_files->requests.empty());
     EXPECT_TRUE(m_files->requests.back().folder.startsWith(TPaths::DataRoot() + "Export"));
+    // Named after the document, not the program's own file.
+    EXPECT_EQ(QFileInfo(m_files->requests.back().folder).fileName(),
+              "Good page " + QDate::currentDate().toString(Qt::ISODate) + ".pdf");
+
+    // A file of that name is replaced only when the user says so.
+    m_files->Answer(pdf);
+    m_messages->Answer(QMessageBox::No);
+    view.RV_SaveAsPdfAction->trigger();
+    ASSERT_EQ(m_messages->shown.size(), 1u);
+    EXPECT_EQ(m_messages->shown[0].text, "report.pdf already exists.\nDo you want to replace it?");
+    EXPECT_FALSE(saved.wait(1000));
 }

@@ -8,7 +8,7 @@
   <xsl:template match="/">
     <html>
       <head>
-        <title>Member contact sheet</title>
+        <title>Addresslist advanced</title>
         <style type="text/css">
 @page { size: A4; margin: 14mm 12mm; }
 body { font-family: "DejaVu Sans", Verdana, Arial, sans-serif; font-size: 9.5pt; color: #1d2733;
@@ -32,7 +32,7 @@ td.tel { white-space: nowrap; }
         </style>
       </head>
       <body>
-        <h1>Member contact sheet</h1>
+        <h1>Addresslist advanced</h1>
         <div class="sub"><xsl:value-of select="count($players)"/> players &#183; as of <xsl:value-of select="normalize-space(document/documentinformation/created/date-and-time)"/></div>
         <xsl:choose>
           <xsl:when test="count($players) = 0">

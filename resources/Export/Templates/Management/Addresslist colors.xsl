@@ -8,7 +8,7 @@
   <xsl:template match="/">
     <html>
       <head>
-        <title>Address list</title>
+        <title>Addresslist colors</title>
         <style type="text/css">
 @page { size: A4; margin: 14mm 12mm; }
 body { font-family: "DejaVu Sans", Verdana, Arial, sans-serif; font-size: 9.5pt; color: #1d2733;
@@ -34,7 +34,7 @@ table.zebra th { background: #8c1c13; color: #ffffff; border-bottom: none; }
         </style>
       </head>
       <body>
-        <h1>Address list</h1>
+        <h1>Addresslist colors</h1>
         <div class="sub"><xsl:value-of select="count($players)"/> players &#183; as of <xsl:value-of select="normalize-space(document/documentinformation/created/date-and-time)"/></div>
         <xsl:choose>
           <xsl:when test="count($players) = 0">

@@ -8,7 +8,7 @@
   <xsl:template match="/">
     <html>
       <head>
-        <title>Address list</title>
+        <title>Addresslist simple</title>
         <style type="text/css">
 @page { size: A4; margin: 14mm 12mm; }
 body { font-family: "DejaVu Sans", Verdana, Arial, sans-serif; font-size: 9.5pt; color: #1d2733;
@@ -31,7 +31,7 @@ tr { page-break-inside: avoid; }
         </style>
       </head>
       <body>
-        <h1>Address list</h1>
+        <h1>Addresslist simple</h1>
         <div class="sub"><xsl:value-of select="count($players)"/> players &#183; as of <xsl:value-of select="normalize-space(document/documentinformation/created/date-and-time)"/></div>
         <xsl:choose>
           <xsl:when test="count($players) = 0">

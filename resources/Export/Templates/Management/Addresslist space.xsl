@@ -8,7 +8,7 @@
   <xsl:template match="/">
     <html>
       <head>
-        <title>Address labels</title>
+        <title>Addresslist space</title>
         <style type="text/css">
 @page { size: A4; margin: 14mm 12mm; }
 body { font-family: "DejaVu Sans", Verdana, Arial, sans-serif; font-size: 9.5pt; color: #1d2733;
@@ -33,7 +33,7 @@ td.label .country { text-transform: uppercase; font-size: 8.5pt; letter-spacing:
         </style>
       </head>
       <body>
-        <h1>Address labels</h1>
+        <h1>Addresslist space</h1>
         <div class="sub"><xsl:value-of select="count($players)"/> addresses &#183; as of <xsl:value-of select="normalize-space(document/documentinformation/created/date-and-time)"/></div>
         <xsl:choose>
           <xsl:when test="count($players) = 0">

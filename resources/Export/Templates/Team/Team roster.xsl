@@ -51,7 +51,7 @@ h2 { font-size: 12pt; color: #16365c; margin: 5mm 0 1mm; page-break-after: avoid
     <xsl:for-each select="$players[generate-id() = generate-id(key('team', normalize-space(information/defaultteamid))[1])]">
       <xsl:variable name="team" select="normalize-space(information/defaultteamid)"/>
       <xsl:variable name="squad" select="$players[normalize-space(information/defaultteamid) = $team]"/>
-      <h2>Squad <xsl:value-of select="position()"/> <span class="muted"> &#183; <xsl:value-of select="count($squad)"/> players</span></h2>
+      <h2><xsl:call-template name="teamname"/><span class="muted"> &#183; <xsl:value-of select="count($squad)"/> players</span></h2>
       <table>
         <tr><th class="num">#</th><th>Name</th><th>Nickname</th><th>Born</th><th>Status</th></tr>
         <xsl:for-each select="$squad">
@@ -72,6 +72,17 @@ h2 { font-size: 12pt; color: #16365c; margin: 5mm 0 1mm; page-break-after: avoid
   <xsl:template name="v">
     <xsl:param name="of"/>
     <xsl:value-of select="normalize-space($of)" disable-output-escaping="yes"/>
+  </xsl:template>
+  <!-- The team's name and sub-name; report data written before they were carried has none. -->
+  <xsl:template name="teamname">
+    <xsl:choose>
+      <xsl:when test="normalize-space(information/teamname) or normalize-space(information/teamsubname)">
+        <xsl:call-template name="v"><xsl:with-param name="of" select="information/teamname"/></xsl:call-template>
+        <xsl:if test="normalize-space(information/teamname) and normalize-space(information/teamsubname)"><xsl:text> </xsl:text></xsl:if>
+        <xsl:call-template name="v"><xsl:with-param name="of" select="information/teamsubname"/></xsl:call-template>
+      </xsl:when>
+      <xsl:otherwise>Team <xsl:value-of select="position()"/></xsl:otherwise>
+    </xsl:choose>
   </xsl:template>
   <xsl:template name="fullname">
     <span class="name"><xsl:call-template name="v"><xsl:with-param name="of" select="name/lastname"/></xsl:call-template>, <xsl:call-template name="v"><xsl:with-param name="of" select="name/firstname"/></xsl:call-template><xsl:if test="normalize-space(name/middlename)"><xsl:text> </xsl:text><xsl:call-template name="v"><xsl:with-param name="of" select="name/middlename"/></xsl:call-template></xsl:if></span>

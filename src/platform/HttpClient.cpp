@@ -120,8 +120,11 @@ QByteArray THttpClient::Get(const QUrl& url, qint64 maxSize, QDeadlineTimer dead
                      });
     QObject::connect(m_reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     idle.start(m_timeout);
-    if (!deadline.isForever())
-        late.start(std::chrono::milliseconds(qMax<qint64>(0, deadline.remainingTime())));
+    if (!deadline.isForever()) {
+        // Never before the deadline: callers tell a deadline's end by its having passed.
+        late.setTimerType(Qt::PreciseTimer);
+        late.start(std::chrono::milliseconds((deadline.remainingTimeNSecs() + 999999) / 1000000));
+    }
     // All events: the caller's modal progress window must take a click on its Cancel.
     if (!m_reply->isFinished())
         loop.exec();

@@ -98,12 +98,12 @@ QString TDocumentTemplate::RelativePath() const {
 
 bool TDocumentTemplate::IsSafe() const {
     const QStringList parts = Names().split(QLatin1Char('\\'));
-    if (parts.size() > 2)
+    if (parts.size() > 2 || (parts.size() == 2 && !IsPlainName(parts.first())))
         return false;
-    for (const QString& part : parts)
-        if (!IsPlainName(part))
-            return false;
-    return DisplayName().size() > 0 && FileName().endsWith(QLatin1String(".xsl"), Qt::CaseInsensitive);
+    const QString file = parts.constLast();
+    // The name is checked without its ending: ".xsl" is Latin whatever the name's script.
+    return file.endsWith(QLatin1String(".xsl"), Qt::CaseInsensitive) &&
+           !file.contains(QLatin1String("..")) && IsPlainName(DisplayName());
 }
 
 bool TDocumentTemplate::IsPlainName(const QString& name) {

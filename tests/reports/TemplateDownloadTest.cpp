@@ -352,6 +352,7 @@ TEST_F(TemplateDownloadTest, AnswersAreCutOffAtTheirLimitWhileTheyArrive) {
     unannounced.announceLength = false;
     TLocalHttpServer::TRoute trickle; // never idle long enough for the time-out
     trickle.trickleMs = 50;
+    trickle.announceLength = false;
     m_server.Serve("/announced", announced);
     m_server.Serve("/unannounced", unannounced);
     m_server.Serve("/trickle", trickle);
@@ -391,6 +392,7 @@ TEST_F(TemplateDownloadTest, AnswersAreCutOffAtTheirLimitWhileTheyArrive) {
 TEST_F(TemplateDownloadTest, OneDownloadIsBoundedInCountBytesAndTime) {
     TLocalHttpServer::TRoute trickle;
     trickle.trickleMs = 50;
+    trickle.announceLength = false;
     const struct {
         const char* folder;
         std::function<void(TTemplateDownloader&)> bound;

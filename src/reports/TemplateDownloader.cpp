@@ -47,7 +47,8 @@ bool TTemplateDownloader::IsServerAddress(const QString& address) {
     const QUrl url(address.trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == QLatin1String("https") || scheme == QLatin1String("http")) &&
-           !url.host().isEmpty() && !url.hasQuery() && !url.hasFragment();
+           !url.host().isEmpty() && !url.hasQuery() && !url.hasFragment() &&
+           url.userInfo().isEmpty(); // a password would be kept in the settings in clear
 }
 
 void TTemplateDownloader::SetTimeout(int milliseconds) {

@@ -34,7 +34,8 @@ public:
 
     void SetBaseAddress(QString address);
     const QString& BaseAddress() const { return m_base; }
-    // An address the downloader can use: http or https and a host.
+    // An address the downloader can use: http or https and a host, no user name or
+    // password, query or fragment.
     static bool IsServerAddress(const QString& address);
 
     // The longest wait for the server to go on answering.

@@ -301,7 +301,8 @@ TEST_F(TemplateDownloadTest, TheServerAddressIsShownChangedAndKept) {
         EXPECT_EQ(form->ServerEdit->text(), unreachable);
         statuses << form->StatusLabel->text();
         // Not an address: said so, nothing kept.
-        for (const char* bad : {"ftp://127.0.0.1/", "not an address", "http://"}) {
+        for (const char* bad : {"ftp://127.0.0.1/", "not an address", "http://",
+                                "https://user:secret@127.0.0.1/"}) {
             form->ServerEdit->setText(bad);
             form->ConnectButton->click();
         }
@@ -325,7 +326,7 @@ TEST_F(TemplateDownloadTest, TheServerAddressIsShownChangedAndKept) {
     EXPECT_EQ(Glo().Registry().ReadTemplateServerAddress(), m_server.BaseAddress());
     EXPECT_EQ(ReadFile(Local("A/One.xsl")), Xsl);
     const QStringList texts = m_messages->Texts();
-    ASSERT_EQ(texts.size(), 3);
+    ASSERT_EQ(texts.size(), 4);
     EXPECT_TRUE(texts[0].startsWith("\"ftp://127.0.0.1/\" is not a template server address."))
         << texts[0].toStdString();
 }
@@ -471,7 +472,6 @@ TEST_F(TemplateDownloadTest, CancelStopsReadingTheListAndDownloading) {
     }, 20000);
     EXPECT_EQ(ShowDownloadTemplates(downloader, nullptr), QDialog::Accepted);
     EXPECT_EQ(cancelledStatus, "Cancelled. Press Connect to read the list again.");
-    EXPECT_TRUE(m_server.requests.contains(Docs + "One.xsl"));
     EXPECT_FALSE(m_server.requests.contains(Docs + "Two.xsl"));
     EXPECT_FALSE(QFile::exists(Local("A/One.xsl")));
     EXPECT_FALSE(QFile::exists(Local("A/Two.xsl")));

@@ -1,20 +1,15 @@
 #include "reports/TemplateDownloader.h"
 
-#include "app/Glo.h"
-#include "app/Progress.h"
 #include "exchange/ExportFile.h"
+#include "platform/HttpClient.h"
 #include "platform/PalvaneError.h"
 #include "platform/XmlDocument.h"
 #include "platform/XmlTransform.h"
+#include "reports/TemplateList.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QRegularExpression>
-#include <QTimer>
+#include <QLocale>
 
 const QString TTemplateDownloader::ListPath =
     QStringLiteral("download/templates/documents/template_list.txt");
@@ -22,41 +17,48 @@ const QString TTemplateDownloader::DocumentPath = QStringLiteral("download/templ
 
 namespace {
 
-bool IsConnectionError(QNetworkReply::NetworkError error) {
-    switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError:
-    case QNetworkReply::SslHandshakeFailedError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::UnknownNetworkError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::ProxyTimeoutError:
-        return true;
-    default:
-        return false;
-    }
+QString TimeText(int milliseconds) {
+    if (milliseconds >= 60000 && milliseconds % 60000 == 0)
+        return QStringLiteral("%1 minutes").arg(milliseconds / 60000);
+    return QStringLiteral("%1 seconds").arg(QLocale::c().toString(milliseconds / 1000.0, 'g', 3));
 }
 
 } // namespace
 
 TTemplateDownloader::TTemplateDownloader(QString baseAddress, QString root)
-    : m_base(std::move(baseAddress)), m_root(std::move(root)),
-      m_network(new QNetworkAccessManager) {
+    : m_root(std::move(root)), m_http(new THttpClient) {
     if (!m_root.isEmpty() && !m_root.endsWith(QLatin1Char('/')))
         m_root += QLatin1Char('/');
+    SetBaseAddress(std::move(baseAddress));
+}
+
+TTemplateDownloader::~TTemplateDownloader() = default;
+TTemplateDownloader::TTemplateDownloader(TTemplateDownloader&&) noexcept = default;
+
+void TTemplateDownloader::SetBaseAddress(QString address) {
+    m_base = address.trimmed();
     if (!m_base.contains(QLatin1String("://")))
         m_base.prepend(QStringLiteral("https://")); // a bare host name gets the safe scheme
     if (!m_base.endsWith(QLatin1Char('/')))
         m_base += QLatin1Char('/');
 }
 
-TTemplateDownloader::~TTemplateDownloader() = default;
-TTemplateDownloader::TTemplateDownloader(TTemplateDownloader&&) noexcept = default;
+bool TTemplateDownloader::IsServerAddress(const QString& address) {
+    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("https") || scheme == QLatin1String("http")) &&
+           !url.host().isEmpty() && !url.hasQuery() && !url.hasFragment() &&
+           url.userInfo().isEmpty(); // a password would be kept in the settings in clear
+}
+
+void TTemplateDownloader::SetTimeout(int milliseconds) {
+    m_http->SetTimeout(milliseconds);
+}
+
+void TTemplateDownloader::Cancel() {
+    m_cancelled = true;
+    m_http->Cancel();
+}
 
 QUrl TTemplateDownloader::UrlOf(const QString& path) const {
     return QUrl(m_base + path);
@@ -66,100 +68,34 @@ QString TTemplateDownloader::LocalPath(const TDocumentTemplate& entry) const {
     return TemplatesFolder() + entry.RelativePath();
 }
 
-QByteArray TTemplateDownloader::Get(const QString& path, qint64 maxSize) {
-    const QUrl url = UrlOf(path);
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(5);
-    request.setTransferTimeout(m_timeout);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QStringLiteral("Palvane"));
-    QNetworkReply* reply = m_network->get(request);
-    std::unique_ptr<QNetworkReply> owner(reply);
-
-    QString failure; // set when this side stopped the transfer
-    QByteArray body;
-    QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, reply, [&] {
-        failure = QStringLiteral("The server did not answer in time");
-        reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl& target) {
-        if (target.scheme().compare(url.scheme(), Qt::CaseInsensitive) != 0) {
-            failure = QStringLiteral("The server redirected to another scheme (%1)")
-                          .arg(target.scheme());
-            reply->abort();
-        } else {
-            emit reply->redirectAllowed();
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
-        body += reply->readAll();
-        if (body.size() > maxSize) {
-            failure = QStringLiteral("The answer is larger than %1 bytes").arg(maxSize);
-            reply->abort();
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    deadline.start(m_timeout * 3);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (failure.isEmpty() && reply->error() == QNetworkReply::OperationCanceledError)
-        failure = QStringLiteral("The server did not answer in time"); // the transfer timeout
-    if (failure.isEmpty() && reply->isOpen())
-        body += reply->readAll();
-
-    if (!failure.isEmpty()) {
-        const bool timedOut = failure.startsWith(QLatin1String("The server did not"));
-        throw EPalvaneError(failure, timedOut ? QStringLiteral("ESocketError")
-                                              : QStringLiteral("EHttpError"));
-    }
-    if (reply->error() != QNetworkReply::NoError) {
-        throw EPalvaneError(reply->errorString(), IsConnectionError(reply->error())
-                                                      ? QStringLiteral("ESocketError")
-                                                      : QStringLiteral("EHttpError"));
-    }
-    if (body.size() > maxSize)
-        throw EPalvaneError(QStringLiteral("The answer is larger than %1 bytes").arg(maxSize),
-                            QStringLiteral("EHttpError"));
-    return body;
+QDeadlineTimer TTemplateDownloader::RequestDeadline(QDeadlineTimer total) const {
+    const QDeadlineTimer one(m_requestTimeLimit);
+    return total.deadlineNSecs() < one.deadlineNSecs() ? total : one;
 }
 
-std::vector<TDocumentTemplate> TTemplateDownloader::ParseList(const QByteArray& bytes) {
-    std::vector<TDocumentTemplate> entries;
-    static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
-    for (const QString& line : QString::fromUtf8(bytes).split(breaks)) {
-        if (line.trimmed().isEmpty())
-            continue;
-        TDocumentTemplate entry(line);
-        // An impossible date or a name that would leave the templates folder drops only
-        // this line.
-        if (!entry.ListDate().isValid() || !entry.IsSafe())
-            continue;
-        entries.push_back(entry);
-    }
-    return entries;
+QByteArray TTemplateDownloader::Get(const QString& path, qint64 maxSize, QDeadlineTimer deadline) {
+    if (m_cancelled)
+        throw EPalvaneError(QStringLiteral("The download was cancelled"), QStringLiteral("EAbort"));
+    return m_http->Get(UrlOf(path), maxSize, deadline);
+}
+
+qint64 TTemplateDownloader::BytesReceived() const {
+    return m_http->BytesReceived();
+}
+
+bool TTemplateDownloader::OverLimit() const {
+    return m_http->OverLimit();
 }
 
 void TTemplateDownloader::ReadList() {
-    TProgress& progress = Glo().Progress();
-    progress.SetTitle(QStringLiteral("Downloading"));
-    progress.SetSubTitle(QStringLiteral("Downloading Document Templates from Velmark"));
-    progress.SetStatus(QStringLiteral("Downloading Document Templates..."));
-    progress.SetStatus(QStringLiteral("Searching for Document Templates..."));
-    try {
-        Entries = ParseList(Get(ListPath, m_maxListSize));
-    } catch (...) {
-        progress.HideProgress();
-        throw;
-    }
-    progress.SetMaximum(static_cast<int>(Entries.size()));
-    for (size_t i = 0; i < Entries.size(); ++i)
-        progress.SetPosition(static_cast<int>(i + 1));
-    progress.SetStatus(QStringLiteral("Downloading Complete"));
-    progress.HideProgress();
+    m_cancelled = false;
+    if (OnProgress)
+        OnProgress(QStringLiteral("Searching for Document Templates..."), 0, 0);
+    const QStringList localFolders =
+        QDir(TemplatesFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    Entries = TTemplateList::Parse(Get(ListPath, m_maxListSize, RequestDeadline()), localFolders);
+    if (OnProgress)
+        OnProgress(QStringLiteral("Downloading Complete"), 1, 1);
 }
 
 bool TTemplateDownloader::IsUpdate(const TDocumentTemplate& entry) const {
@@ -177,13 +113,14 @@ void TTemplateDownloader::MarkOffered() {
     }
 }
 
-void TTemplateDownloader::Download(const TDocumentTemplate& entry) {
+void TTemplateDownloader::Download(const TDocumentTemplate& entry, qint64 maxSize,
+                                   QDeadlineTimer deadline) {
     if (!entry.IsSafe())
         throw EPalvaneError(QStringLiteral("The template name is not allowed"),
                             QStringLiteral("EHttpError"));
     const QByteArray bytes =
         Get(DocumentPath + QString::fromLatin1(QUrl::toPercentEncoding(entry.FileName())),
-            m_maxTemplateSize);
+            maxSize, deadline);
     // Only a stylesheet is stored: anything else would break the Reports view.
     TXmlTransform check(TXmlDocument::LoadBytes(bytes));
     const QString target = LocalPath(entry);
@@ -194,27 +131,61 @@ void TTemplateDownloader::Download(const TDocumentTemplate& entry) {
     ExportFile::Write(target, bytes);
 }
 
-QStringList TTemplateDownloader::DownloadSelected() {
-    TProgress& progress = Glo().Progress();
-    progress.SetTitle(QStringLiteral("Downloading files"));
-    progress.SetSubTitle(QStringLiteral("Downloading selected files from Velmark"));
-    progress.SetStatus(QStringLiteral("Downloading..."));
-    progress.SetMaximum(static_cast<int>(Entries.size()));
-    progress.SetPosition(0);
-    QStringList failed;
-    for (size_t i = 0; i < Entries.size(); ++i) {
-        const TDocumentTemplate& entry = Entries[i];
+TTemplateDownloader::TResult TTemplateDownloader::DownloadSelected() {
+    m_cancelled = false;
+    TResult result;
+    const QDeadlineTimer total(m_totalTimeLimit);
+    qint64 received = 0;
+    int asked = 0;
+    int selected = 0;
+    for (const TDocumentTemplate& entry : Entries)
+        selected += entry.Selected ? 1 : 0;
+    const QString sizeLimit =
+        QLocale::c().formattedDataSize(m_maxTotalSize, 0, QLocale::DataSizeTraditionalFormat);
+    const QString timeLimit = TimeText(m_totalTimeLimit);
+    for (const TDocumentTemplate& entry : Entries) {
         if (!entry.Selected)
             continue;
-        progress.SetStatus(QStringLiteral("Downloading ") + entry.FileName());
-        try {
-            Download(entry);
-        } catch (const std::exception&) {
-            failed << entry.FileName();
+        if (result.limit.isEmpty()) {
+            if (asked >= m_maxCount)
+                result.limit = QStringLiteral("%1 templates").arg(m_maxCount);
+            else if (received >= m_maxTotalSize)
+                result.limit = sizeLimit;
+            else if (total.hasExpired())
+                result.limit = timeLimit;
         }
-        progress.SetPosition(static_cast<int>(i + 1));
+        if (!result.limit.isEmpty()) {
+            result.notDownloaded << entry.FileName();
+            continue;
+        }
+        if (OnProgress)
+            OnProgress(QStringLiteral("Downloading ") + entry.FileName(), asked, selected);
+        ++asked;
+        const qint64 cap = qMin(m_maxTemplateSize, m_maxTotalSize - received);
+        try {
+            Download(entry, cap, RequestDeadline(total));
+            received += BytesReceived();
+        } catch (const EPalvaneError& error) {
+            received += BytesReceived();
+            if (error.ClassName() == QLatin1String("EAbort")) {
+                result.cancelled = true;
+                return result;
+            }
+            if (error.ClassName() == QLatin1String("EFCreateError")) {
+                result.unsaved.emplace_back(entry.FileName(), error.Message());
+            } else if (total.hasExpired() || received >= m_maxTotalSize ||
+                       (cap < m_maxTemplateSize && OverLimit())) {
+                // Cut off by the download's own bound, not refused by the server.
+                result.limit = total.hasExpired() ? timeLimit : sizeLimit;
+                result.notDownloaded << entry.FileName();
+            } else {
+                result.failed << entry.FileName();
+            }
+        } catch (const std::exception&) {
+            result.failed << entry.FileName();
+        }
     }
-    progress.SetStatus(QStringLiteral("Downloading Complete"));
-    progress.HideProgress();
-    return failed;
+    if (OnProgress)
+        OnProgress(QStringLiteral("Downloading Complete"), selected, selected);
+    return result;
 }

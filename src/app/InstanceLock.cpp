@@ -38,7 +38,7 @@ QString RuntimeFolder() {
 } // namespace
 
 TInstanceLock::TInstanceLock(const QString& folder, QObject* parent)
-    : QObject(parent), m_folder(folder) {}
+    : QObject(parent), m_folder(folder.endsWith('/') ? folder : folder + '/') {}
 
 TInstanceLock::~TInstanceLock() {
     if (m_server)

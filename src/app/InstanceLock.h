@@ -16,7 +16,7 @@ class QLockFile;
 class TInstanceLock : public QObject {
     Q_OBJECT
 public:
-    // folder: the data folder (ends with '/').
+    // folder: the data folder.
     explicit TInstanceLock(const QString& folder, QObject* parent = nullptr);
     ~TInstanceLock() override;
 

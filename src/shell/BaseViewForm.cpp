@@ -54,7 +54,9 @@ TBaseViewForm::TBaseViewForm(TViewInfo info, TCommonActionsDataModule* actions, 
     BV_NoDatabaseLabel->setWordWrap(true);
     BV_NoDatabaseLabel->setContentsMargins(8, 6, 8, 6);
     // As high as its text, never more: the view below takes the rest.
-    BV_NoDatabaseLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    QSizePolicy linePolicy = BV_NoDatabaseLabel->sizePolicy(); // keeps height-for-width
+    linePolicy.setVerticalPolicy(QSizePolicy::Maximum);
+    BV_NoDatabaseLabel->setSizePolicy(linePolicy);
     BV_NoDatabaseLabel->setStyleSheet(
         "#BV_NoDatabaseLabel { background: #FFF4CE; border-bottom: 1px solid #E0C36A; }");
     UpdateNoDatabaseLabel();

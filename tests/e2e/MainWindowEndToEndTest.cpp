@@ -65,6 +65,7 @@ TEST(MainWindowEndToEnd, EveryMenuItemHasALetterOfItsOwnInEveryView) {
 // that takes a quarter of the window.
 TEST(MainWindowEndToEnd, TheNoDatabaseLineIsOneLineHigh) {
     TProgram program;
+    TDataBaseDataModule* before = Glo().DataStore();
     Glo().SetDataStore(nullptr);
     TMainFormSetup setup = TProgram::Setup();
     setup.dataStore = [] { return new TDataBaseDataModule(); }; // lives until the process ends
@@ -81,6 +82,7 @@ TEST(MainWindowEndToEnd, TheNoDatabaseLineIsOneLineHigh) {
         const int margins = line->contentsMargins().top() + line->contentsMargins().bottom();
         EXPECT_LE(line->height(), line->fontMetrics().lineSpacing() + margins + 2) << view;
     }
+    Glo().SetDataStore(before);
 }
 
 } // namespace

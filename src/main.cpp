@@ -1,5 +1,8 @@
 #include "app/Glo.h"
+#include "app/InstanceLock.h"
 #include "app/Journal.h"
+#include "app/LeftoverFiles.h"
+#include "app/Paths.h"
 #include "app/PendingNotices.h"
 #include "app/Startup.h"
 #include "program/Program.h"
@@ -11,10 +14,13 @@
 #include "shell/SplashForm.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QScreen>
 #include <QStringList>
 #include <QTimer>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -37,18 +43,66 @@ void OpenEveryView() {
             QCoreApplication::processEvents();
         }
 }
+// A run that quits by itself has nobody to answer a message box: each one goes to
+// standard error and is answered as Enter would.
+void WriteMessagesToStandardError() {
+    TMessageDialogs::SetHook([](const TMessageDialogs::TMessage& message) {
+        std::fprintf(stderr, "Message box: %s\n",
+                     qUtf8Printable(QString(message.text).replace('\n', ' ')));
+        if (message.defaultButton != QMessageBox::NoButton)
+            return message.defaultButton;
+        for (QMessageBox::StandardButton button : {QMessageBox::Ok, QMessageBox::No, QMessageBox::Cancel})
+            if (message.buttons.testFlag(button))
+                return button;
+        return QMessageBox::NoButton;
+    });
+}
+
+void SetUpApplication(bool unattended) {
+    QApplication::setApplicationName("Palvane");
+    QApplication::setWindowIcon(TDataModule1::Icon("palvane"));
+    if (unattended)
+        WriteMessagesToStandardError();
+}
+
+// Another program runs on this data folder: its window comes forward and this one ends
+// before it touches a file.
+int SecondStart(int argc, char** argv, const TInstanceLock& instance, bool unattended) {
+    TPalvaneApplication app(argc, argv);
+    SetUpApplication(unattended);
+    instance.AskToRaise();
+    TMessageDialogs::ShowMessage(
+        QStringLiteral("Palvane is already running with the data folder %1.")
+            .arg(QDir::toNativeSeparators(TPaths::DataRoot())));
+    return 0;
+}
+
+// Temporary files of a copy or write that was killed half-way, in the data folder and
+// the settings folder.
+void RemoveLeftovers() {
+    const QDateTime writtenBefore =
+        QDateTime::currentDateTime().addSecs(-TLeftoverFiles::MinimumAgeSeconds);
+    TLeftoverFiles::Remove(TPaths::DataRoot(), writtenBefore);
+    TLeftoverFiles::RemoveHere(QFileInfo(TPaths::ConfigFile()).absolutePath(), writtenBefore);
+}
 } // namespace
 
 int main(int argc, char** argv) {
     const QStringList arguments = Arguments(argc, argv);
+    const bool unattended = arguments.contains("--quit-when-shown");
+    // One program per data folder, decided before anything writes there or to the journal.
+    TInstanceLock instance(TPaths::DataRoot());
+    if (!instance.TryLock())
+        return SecondStart(argc, argv, instance, unattended);
+    RemoveLeftovers();
     // Journal, global context and dispatchers exist before anything else.
     StartCore(arguments.mid(1));
 
     int result = 0;
     {
         TPalvaneApplication app(argc, argv);
-        QApplication::setApplicationName("Palvane");
-        QApplication::setWindowIcon(TDataModule1::Icon("palvane"));
+        SetUpApplication(unattended);
+        instance.Listen();
         auto program = std::make_unique<TProgram>();
         WriteJournal("Palvane version 1.0 initialized", 0);
 
@@ -67,7 +121,9 @@ int main(int argc, char** argv) {
         mainForm->showMaximized();
         // Times start-up as a whole: quit once the main window is up (and, asked to, once
         // every view has been shown).
-        if (arguments.contains("--quit-when-shown"))
+        QObject::connect(&instance, &TInstanceLock::RaiseRequested, mainForm.get(),
+                         &TMainForm::BringForward);
+        if (unattended)
             QTimer::singleShot(0, &app, [everyView = arguments.contains("--open-every-view")] {
                 if (everyView)
                     OpenEveryView();

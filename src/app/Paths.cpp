@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -52,4 +53,13 @@ QString TPaths::ConfigFile() {
 
 QString TPaths::JournalFolder() {
     return xdgFolder("XDG_STATE_HOME", QStringLiteral(".local/state")) + programFolder;
+}
+
+QString TPaths::WriteProblem(const QString& folder) {
+    if (!QDir().mkpath(folder))
+        return QStringLiteral("the folder cannot be created");
+    QTemporaryFile probe(withSlash(folder) + QStringLiteral(".write-probe-XXXXXX"));
+    if (!probe.open())
+        return probe.errorString();
+    return QString();
 }

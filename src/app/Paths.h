@@ -19,4 +19,7 @@ public:
 
     // $XDG_STATE_HOME/Velmark/Palvane/ (default ~/.local/state/...).
     static QString JournalFolder();
+
+    // Why no file can be made in the folder (created when missing); empty when one can.
+    static QString WriteProblem(const QString& folder);
 };

@@ -3,6 +3,7 @@
 #include "app/Glo.h"
 #include "shell/CommonActionsDataModule.h"
 #include "shell/MainEventHandler.h"
+#include "shell/Mnemonics.h"
 #include "shell/ViewManager.h"
 
 #include <QAction>
@@ -52,6 +53,10 @@ TBaseViewForm::TBaseViewForm(TViewInfo info, TCommonActionsDataModule* actions, 
     BV_NoDatabaseLabel->setObjectName("BV_NoDatabaseLabel");
     BV_NoDatabaseLabel->setWordWrap(true);
     BV_NoDatabaseLabel->setContentsMargins(8, 6, 8, 6);
+    // As high as its text, never more: the view below takes the rest.
+    QSizePolicy linePolicy = BV_NoDatabaseLabel->sizePolicy(); // keeps height-for-width
+    linePolicy.setVerticalPolicy(QSizePolicy::Maximum);
+    BV_NoDatabaseLabel->setSizePolicy(linePolicy);
     BV_NoDatabaseLabel->setStyleSheet(
         "#BV_NoDatabaseLabel { background: #FFF4CE; border-bottom: 1px solid #E0C36A; }");
     UpdateNoDatabaseLabel();
@@ -154,7 +159,7 @@ QSplitter* TBaseViewForm::NewViewSplitter(const QString& name) {
     auto* splitter = new QSplitter(Qt::Horizontal, this);
     splitter->setObjectName(name);
     splitter->setChildrenCollapsible(false);
-    layout->addWidget(splitter);
+    layout->addWidget(splitter, 1);
     return splitter;
 }
 
@@ -207,7 +212,7 @@ void TBaseViewForm::Notify(TEventCode code, TObject*, const QString&) {
 void TBaseViewForm::UpdateNewButton() {
     QAction* next = m_actions ? m_actions->NextNewAction() : nullptr;
     BV_ToolButton->setEnabled(next && next->isEnabled());
-    BV_ToolButton->setToolTip(next ? next->text() : tr("New"));
+    BV_ToolButton->setToolTip(next ? TMnemonics::Plain(next->text()) : tr("New"));
 }
 
 void TBaseViewForm::DockToolBar(QWidget* panel) {

@@ -1,13 +1,19 @@
 #include "shell/MainForm.h"
 
 #include "app/Glo.h"
+#include "app/Journal.h"
 #include "app/KIVRegistry.h"
+#include "app/Paths.h"
+#include "app/PendingNotices.h"
 #include "shell/BaseViewForm.h"
 #include "shell/CommonActionsDataModule.h"
 #include "shell/DataModule1.h"
 #include "shell/MainEventHandler.h"
+#include "shell/ManagmentViewEventHandler.h"
 #include "shell/MessageDialogs.h"
+#include "shell/Mnemonics.h"
 #include "shell/OutlookBar.h"
+#include "shell/StatisticsViewEventHandler.h"
 #include "shell/SplashForm.h"
 #include "shell/ViewManager.h"
 #include "store/DataBaseDataModule.h"
@@ -15,12 +21,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <stdexcept>
 
 namespace {
 QWidget* FixedStrip(QWidget* parent, int height, const char* name) {
@@ -41,6 +51,7 @@ TMainForm::TMainForm(const TMainFormSetup& setup, QWidget* parent) : QMainWindow
     setMinimumSize(750, 600);
     BuildLayout();
     FormCreate(setup);
+    UpdateTitle();
 }
 
 TMainForm::~TMainForm() {
@@ -153,12 +164,7 @@ void TMainForm::FormCreate(const TMainFormSetup& setup) {
     MainOutlookBar->AddItem(large.value(2), tr("Statistics"));
     connect(MainOutlookBar, &TOutlookBar::ItemClick, this, &TMainForm::MainOutlookBarItemClick);
 
-    ViewManager().SetupHost(FileMenu, ViewMenu, EditMenu, ToolsMenu, MainToolBarPanel,
-                            MainEmbeddPanel);
-
-    m_managementView = CreateView(setup.management, "initializing view - management");
-    m_reportsView = CreateView(setup.reports, "initializing view - reports");
-    m_statisticsView = CreateView(setup.statistics, "initializing view - statistics");
+    CreateViews(setup);
 
     const auto views = Views();
     const auto gotoActions = GotoActions();
@@ -166,8 +172,17 @@ void TMainForm::FormCreate(const TMainFormSetup& setup) {
         gotoActions[i]->setEnabled(views[i] != nullptr);
         MainOutlookBar->Item(int(i))->setEnabled(views[i] != nullptr);
     }
+    // Keyboard letters for the main menus, chosen once every view's items are there.
+    for (TBaseViewForm* view : views)
+        if (view)
+            for (QMenu* menu : {view->BV_File_PopupMenu, view->BV_Edit_PopupMenu,
+                                view->BV_View_PopupMenu, view->BV_Tools_PopupMenu})
+                TMnemonics::Assign(menu);
+    TMnemonics::Assign(HelpMenu);
     // The Management view shows itself; without it, show the first view there is.
-    if (!ViewManager().Current())
+    if (const TView* current = ViewManager().Current())
+        ViewManager().MergeMenus(current->Form()); // again, with the letters
+    else
         for (const TBaseViewForm* view : views)
             if (view) {
                 ViewManager().SwitchToView(view->GetName());
@@ -196,13 +211,90 @@ void TMainForm::CreateDataStore(const TMainFormSetup& setup) {
     }
     // The store lives until the process ends; its connection closes with it.
     auto* store = new TDataBaseDataModule();
+    const QString wanted = Glo().Registry().ReadActiveDatabase();
+    const bool wantedMissing = !wanted.isEmpty() && !QFileInfo(wanted).isFile();
+    const QString root = TPaths::DataRoot();
+    const QString writeProblem = TPaths::WriteProblem(root);
+    const QStringList earlier = TPendingNotices::Take();
     try {
         store->DataModuleCreate();
     } catch (const std::exception& error) {
-        // No database could be opened: say why and start without one.
-        TMessageDialogs::ShowException(error);
+        // No database could be opened: say why and start without one. In a folder that
+        // cannot be written that follows from the folder, which is said once below.
+        if (writeProblem.isEmpty())
+            TMessageDialogs::ShowException(error);
     }
     Glo().SetDataStore(store);
+    // Every file the start-up could not make there would be one more message.
+    if (!writeProblem.isEmpty())
+        TPendingNotices::Take();
+    for (const QString& notice : earlier)
+        TPendingNotices::Add(notice);
+    if (!writeProblem.isEmpty())
+        TPendingNotices::Add(
+            QStringLiteral("Palvane cannot write to its data folder %1 (%2). Its files cannot "
+                           "be set up there, and nothing can be saved until the folder can be "
+                           "written.")
+                .arg(QDir::toNativeSeparators(root), writeProblem));
+    if (wantedMissing && store->IsOpen())
+        TPendingNotices::Add(QStringLiteral("The database %1 was not found. Palvane opened %2 "
+                                            "instead.")
+                                 .arg(QDir::toNativeSeparators(wanted),
+                                      QDir::toNativeSeparators(store->DatabaseFile())));
+}
+
+void TMainForm::CreateViews(const TMainFormSetup& setup) {
+    // Left out after failing without a database too.
+    std::array<bool, 3> leftOut = {false, false, false};
+    const std::array<const TViewFactory*, 3> factories = {&setup.management, &setup.reports,
+                                                          &setup.statistics};
+    const std::array<const char*, 3> splashTexts = {"initializing view - management",
+                                                    "initializing view - reports",
+                                                    "initializing view - statistics"};
+    std::array<TBaseViewForm**, 3> targets = {&m_managementView, &m_reportsView,
+                                            &m_statisticsView};
+    for (;;) {
+        ViewManager().SetupHost(FileMenu, ViewMenu, EditMenu, ToolsMenu, MainToolBarPanel,
+                                MainEmbeddPanel);
+        size_t building = 0;
+        try {
+            for (; building < targets.size(); ++building)
+                *targets[building] = leftOut[building]
+                                       ? nullptr
+                                       : CreateView(*factories[building], splashTexts[building]);
+            return;
+        } catch (const std::exception& error) {
+            TMessageDialogs::ShowException(error);
+        } catch (...) {
+            TMessageDialogs::ShowException(std::runtime_error("An unknown error occurred."));
+        }
+        DropViews();
+        TDataBaseDataModule* store = Glo().OpenStore();
+        if (store)
+            store->CloseDatabase();
+        else
+            leftOut[building] = true;
+        WriteJournal(QStringLiteral("Building the views failed; built again without %1")
+                         .arg(store ? QStringLiteral("a database") : QStringLiteral("a view")),
+                     6);
+    }
+}
+
+void TMainForm::DropViews() {
+    // A view that threw from its constructor is gone, but its parts may still be
+    // registered: forget them without calling them.
+    ManagmentViewEventHandler().Clear();
+    StatisticsViewEventHandler().Clear();
+    ViewManager().Clear();
+    for (TBaseViewForm** view : {&m_managementView, &m_reportsView, &m_statisticsView}) {
+        delete *view;
+        *view = nullptr;
+    }
+    // Sub-menus copied from a view belong to the root they were copied into.
+    for (QMenu* root : {FileMenu, ViewMenu, EditMenu, ToolsMenu}) {
+        root->clear();
+        qDeleteAll(root->findChildren<QMenu*>(Qt::FindDirectChildrenOnly));
+    }
 }
 
 std::array<TBaseViewForm*, 3> TMainForm::Views() const {
@@ -233,7 +325,7 @@ void TMainForm::FormShow() {
     TSplashForm::Free();
     RestoreCursor();
     if (m_firstShow) {
-        setWindowTitle("Palvane");
+        UpdateTitle();
         m_firstShow = false;
     }
     SetSideBarVisible(Glo().Registry().GetShortcutVisible());
@@ -275,6 +367,25 @@ void TMainForm::MainOutlookBarItemClick(int index) {
         actions[index]->trigger();
 }
 
+void TMainForm::BringForward() {
+    WriteJournal("Window brought forward for a later start", 4);
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}
+
+QString TMainForm::TitleFor(const QString& databaseFile) {
+    if (databaseFile.isEmpty())
+        return QStringLiteral("Palvane");
+    return QFileInfo(databaseFile).completeBaseName() + QStringLiteral(" \u2014 Palvane");
+}
+
+void TMainForm::UpdateTitle() {
+    const TDataBaseDataModule* store = Glo().OpenStore();
+    setWindowTitle(TitleFor(store ? store->DatabaseFile() : QString()));
+}
+
 void TMainForm::SetSideBarVisible(bool visible) {
     OutlookSeperatorPanel->setVisible(visible);
     OutLookPanel->setVisible(visible);
@@ -282,6 +393,11 @@ void TMainForm::SetSideBarVisible(bool visible) {
 
 void TMainForm::Notify(TEventCode code, TObject*, const QString& text) {
     switch (code) {
+    case evDatabaseOpened:
+    case evUpdateAll:
+        // Another database, or the open one renamed.
+        UpdateTitle();
+        break;
     case evPlayerSelected:
     case evSubHeaderText:
         MainSubHeaderLabel->setText(text);

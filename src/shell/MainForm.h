@@ -59,6 +59,8 @@ public:
     bool FirstShow() const { return m_firstShow; }
     // The resource name of the header icon now shown.
     const QString& HeaderIconName() const { return m_headerIconName; }
+    // "Club 2027 — Palvane" for the open database Club 2027.kiv; "Palvane" without one.
+    static QString TitleFor(const QString& databaseFile);
 
     QWidget* MainToolBarPanel = nullptr;
     QFrame* MainHeaderPanel = nullptr;
@@ -81,6 +83,9 @@ public:
 
 public slots:
     void MainOutlookBarItemClick(int index);
+    // Shows the window in front of the others, where the desktop allows it (a later
+    // start on the same data folder asks for it).
+    void BringForward();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -96,7 +101,14 @@ private:
     // Management, Reports, Statistics: the side bar's order.
     std::array<TBaseViewForm*, 3> Views() const;
     std::array<QAction*, 3> GotoActions() const;
+    // Builds the three views. A view whose building throws never ends the program: the
+    // error is shown, the views built so far are dropped, the database is closed and the
+    // views are built again without it; a view that fails even then is left out.
+    void CreateViews(const TMainFormSetup& setup);
     TBaseViewForm* CreateView(const TViewFactory& factory, const QString& splashText);
+    // Drops every view and whatever a view that failed half-way left registered.
+    void DropViews();
+    void UpdateTitle();
     void SetSideBarVisible(bool visible);
 
     TDataModule1* m_images = nullptr;

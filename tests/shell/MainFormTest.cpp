@@ -2,14 +2,21 @@
 
 #include "app/Glo.h"
 #include "app/KIVRegistry.h"
+#include "app/Paths.h"
+#include "app/PendingNotices.h"
+#include "platform/PalvaneError.h"
 #include "shell/CommonActionsDataModule.h"
 #include "shell/MainEventHandler.h"
 #include "shell/MainForm.h"
+#include "shell/ManagmentViewEventHandler.h"
+#include "shell/Mnemonics.h"
 #include "shell/OutlookBar.h"
 #include "shell/SplashForm.h"
 #include "shell/ViewManager.h"
 #include "store/DataBaseDataModule.h"
+#include "support/ScopedVariable.h"
 #include "support/TestEnvironment.h"
+#include "support/TestFiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,10 +31,11 @@
 
 namespace {
 
+// As they read, without the keyboard letters' marks.
 QStringList Captions(const QMenu* menu) {
     QStringList captions;
     for (const QAction* item : menu->actions())
-        captions << item->text();
+        captions << TMnemonics::Plain(item->text());
     return captions;
 }
 
@@ -110,7 +118,7 @@ TEST_F(MainFormTest, HelpMenuIsFixed) {
     QStringList captions;
     for (const QAction* item : form->HelpMenu->actions())
         captions << (item->isSeparator() ? "-" : item->text());
-    EXPECT_EQ(captions, (QStringList{"Help", "Official &Website", "-", "About Palvane"}));
+    EXPECT_EQ(captions, (QStringList{"&Help", "Official &Website", "-", "&About Palvane"}));
     ViewManager().SwitchToView("View - Reportview");
     EXPECT_EQ(form->HelpMenu->actions().size(), 4);
 }
@@ -286,6 +294,182 @@ TEST_F(MainFormTest, StartsWithoutADatabaseWhenNoneCanBeOpened) {
     ASSERT_NE(Glo().DataStore(), nullptr);
     EXPECT_FALSE(Glo().DataStore()->IsOpen());
     EXPECT_EQ(ViewManager().Current()->Name(), "View - Managementview");
+}
+
+} // namespace
+
+namespace {
+
+// A view that fails half-way through its constructor, as the Management view does when
+// its first read of the database fails: it has registered with the view manager and a
+// part of it listens on the Management dispatcher when the error comes.
+class TFailingView : public TTestView {
+public:
+    TFailingView(const QString& name, const QString& title, bool switchToSelf,
+                 const std::function<bool()>& fails, QWidget* parent)
+        : TTestView(name, title, "ICON_TWOPERSONS_16X16", switchToSelf, parent) {
+        ManagmentViewEventHandler().AddListener(&m_pane);
+        if (fails())
+            throw EPalvaneError("database disk image is malformed", "EDatabaseError");
+    }
+
+private:
+    TProbeListener m_pane{"failing pane"};
+};
+
+class MainFormStoreTest : public MainFormTest {
+protected:
+    void SetUp() override {
+        MainFormTest::SetUp();
+        store = std::make_unique<TDataBaseDataModule>();
+        store->OpenDatabaseFile(TestFiles::CopyOfShipped("KIVDB.dat", "Club 2027.kiv"));
+    }
+    void TearDown() override {
+        MainFormTest::TearDown();
+        store.reset();
+    }
+    TMainFormSetup StoreSetup() {
+        TMainFormSetup setup = Setup();
+        setup.dataStore = [this] { return store.get(); };
+        return setup;
+    }
+    std::unique_ptr<TDataBaseDataModule> store;
+};
+
+// An error while the views are built never ends the program: it is shown, the database
+// is closed and the views are built again without it. A view that fails even then is left
+// out, and nothing it left registered is called again.
+TEST_F(MainFormStoreTest, AViewThatFailsWhileBuiltIsShownAndTheProgramGoesOn) {
+    struct Case {
+        const char* name;
+        int failing;        // 0 Management, 1 Reports, 2 Statistics
+        bool alsoWithoutDatabase;
+        int messages;
+        const char* current;
+    };
+    const Case cases[] = {
+        {"Management, on the database", 0, false, 1, "View - Managementview"},
+        {"Reports, on the database", 1, false, 1, "View - Managementview"},
+        {"Management, always", 0, true, 2, "View - Reportview"},
+        {"Statistics, always", 2, true, 2, "View - Managementview"},
+    };
+    const char* names[] = {"View - Managementview", "View - Reportview", "View - Statisticsview"};
+    const char* titles[] = {"Management", "Reports", "Statistics"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store->OpenDatabaseFile(store->DatabaseFile().isEmpty()
+                                    ? TestFiles::CopyOfShipped("KIVDB.dat", "Club 2027.kiv")
+                                    : store->DatabaseFile());
+        TMainFormSetup setup = StoreSetup();
+        TViewFactory* factories[] = {&setup.management, &setup.reports, &setup.statistics};
+        const bool always = c.alsoWithoutDatabase;
+        *factories[c.failing] = [&, always](QWidget* parent) -> TBaseViewForm* {
+            return new TFailingView(names[c.failing], titles[c.failing], c.failing == 0,
+                                    [always] { return always || Glo().OpenStore() != nullptr; },
+                                    parent);
+        };
+        TMessageRecorder messages;
+        form = std::make_unique<TMainForm>(setup);
+
+        ASSERT_EQ(int(messages.shown.size()), c.messages) << messages.Texts().join('|').toStdString();
+        for (const auto& shown : messages.shown) {
+            EXPECT_EQ(shown.icon, QMessageBox::Critical);
+            EXPECT_EQ(shown.text, "database disk image is malformed");
+        }
+        EXPECT_FALSE(store->IsOpen());
+        EXPECT_EQ(form->windowTitle(), "Palvane");
+        const std::array<TBaseViewForm*, 3> views = {form->ManagementView(), form->ReportsView(),
+                                                     form->StatisticsView()};
+        for (int i = 0; i < 3; ++i) {
+            const bool there = !(c.alsoWithoutDatabase && i == c.failing);
+            EXPECT_EQ(views[i] != nullptr, there) << i;
+            EXPECT_EQ(form->MainOutlookBar->Item(i)->isEnabled(), there) << i;
+            const TView* registered = ViewManager().FindView(names[i]);
+            EXPECT_EQ(registered ? registered->Form() : nullptr, views[i]) << i;
+        }
+        EXPECT_EQ(int(ViewManager().Views().size()), c.alsoWithoutDatabase ? 2 : 3);
+        EXPECT_EQ(ViewManager().Current()->Name(), c.current);
+        // What the failed views left on the dispatcher is gone, not called; the pane of
+        // the view built again listens.
+        EXPECT_EQ(ManagmentViewEventHandler().Count(), c.alsoWithoutDatabase ? 0 : 1);
+        ManagmentViewEventHandler().Broadcast(evReload);
+        // The menus hold the current view's items once.
+        const QString shown = ViewManager().Current()->Form()->Info().headerText;
+        const QStringList file = Captions(form->FileMenu);
+        for (const QString& title : titles)
+            EXPECT_EQ(file.count(title + " file"), title == shown ? 1 : 0) << file.join('|').toStdString();
+        form->show();
+        MainEventHandler().Broadcast(evUpdateAll);
+        form.reset();
+    }
+}
+
+TEST(MainFormTitle, TheOpenDatabasesNameBeforeTheProgramsName) {
+    EXPECT_EQ(TMainForm::TitleFor(""), "Palvane");
+    EXPECT_EQ(TMainForm::TitleFor("/home/anna/Club 2027.kiv"), QString::fromUtf8("Club 2027 \u2014 Palvane"));
+    EXPECT_EQ(TMainForm::TitleFor("/data/Hawks.2026.kiv"), QString::fromUtf8("Hawks.2026 \u2014 Palvane"));
+    EXPECT_EQ(TMainForm::TitleFor("/data/KIVDB"), QString::fromUtf8("KIVDB \u2014 Palvane"));
+}
+
+// The title follows the database: another one opened, the open one renamed or closed.
+TEST_F(MainFormStoreTest, TheTitleNamesTheOpenDatabase) {
+    form = std::make_unique<TMainForm>(StoreSetup());
+    form->show();
+    EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Club 2027 \u2014 Palvane"));
+
+    store->OpenDatabaseFile(TestFiles::CopyOfShipped("KIVDB.dat", "Hawks.kiv"));
+    MainEventHandler().Broadcast(evDatabaseOpened);
+    EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Hawks \u2014 Palvane"));
+
+    store->CloseDatabase();
+    MainEventHandler().Broadcast(evUpdateAll);
+    EXPECT_EQ(form->windowTitle(), "Palvane");
+}
+
+// The active database is gone: another one is opened, and the user is told which.
+TEST_F(MainFormTest, AMissingActiveDatabaseIsReplacedAndTheUserIsTold) {
+    ScopedVariable root("PALVANE_ROOT", TestEnvironment::NewFolder("root") + "/");
+    ScopedVariable config("XDG_CONFIG_HOME", TestEnvironment::NewFolder("config"));
+    TPendingNotices::Take();
+    const QString gone = TPaths::DataRoot() + "Data/Gone.kiv";
+    Glo().Registry().WriteActiveDatabase(gone);
+    TMainFormSetup setup = Setup();
+    setup.dataStore = nullptr; // the real store and its start-up
+    TMessageRecorder messages;
+    form = std::make_unique<TMainForm>(setup);
+    ASSERT_TRUE(Glo().DataStore()->IsOpen());
+    const QString opened = Glo().DataStore()->DatabaseFile();
+    EXPECT_NE(opened, gone);
+    EXPECT_EQ(TPendingNotices::Take(),
+              QStringList{QString("The database %1 was not found. Palvane opened %2 instead.")
+                              .arg(gone, opened)});
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// Every item of the main menus has a keyboard letter no other item of its menu has, in
+// every view; the texts read as before.
+TEST_F(MainFormTest, MenuItemsHaveLettersOfTheirOwn) {
+    Create();
+    std::function<void(const QMenu*)> check = [&](const QMenu* menu) {
+        QSet<QChar> letters;
+        for (const QAction* item : menu->actions()) {
+            if (item->isSeparator())
+                continue;
+            const QChar letter = TMnemonics::Letter(item->text());
+            EXPECT_FALSE(letter.isNull()) << item->text().toStdString();
+            EXPECT_FALSE(letters.contains(letter)) << item->text().toStdString();
+            letters.insert(letter);
+            if (item->menu())
+                check(item->menu());
+        }
+    };
+    for (const char* view : {"View - Reportview", "View - Statisticsview", "View - Managementview"}) {
+        ViewManager().SwitchToView(view);
+        for (const QMenu* menu : {form->FileMenu, form->EditMenu, form->ViewMenu, form->ToolsMenu,
+                                  form->HelpMenu})
+            check(menu);
+    }
+    EXPECT_EQ(management->fileAction->text(), "&Management file");
 }
 
 } // namespace

@@ -902,8 +902,11 @@ void TPersonInputForm::ShowPictureInformation(const TPictureInformation* picture
     FilenameLabel->setToolTip(picture->originallocation);
     DescriptionLabel->setText(picture->description);
     CommentLabel->setText(picture->comment);
-    if (!picture->bigpreviewfilename.isEmpty() && QFileInfo(picture->bigpreviewfilename).isFile())
-        PictureImage->setPixmap(QPixmap(picture->bigpreviewfilename));
+    if (!picture->bigpreviewfilename.isEmpty()) {
+        const QImage preview = TPictureHandler::Load(picture->bigpreviewfilename);
+        if (!preview.isNull())
+            PictureImage->setPixmap(QPixmap::fromImage(preview));
+    }
 }
 
 void TPersonInputForm::PictureTreeListClick() {

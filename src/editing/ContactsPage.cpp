@@ -1,6 +1,6 @@
 #include "editing/ContactsPage.h"
 
-#include "shell/DataModule1.h"
+#include "editing/BadgeIcons.h"
 #include "shell/Dialogs.h"
 #include "store/DataBaseDataModule.h"
 
@@ -147,7 +147,6 @@ void TContactsPage::LoadContacts() {
         m_store.GetTeamContacts(m_ownerId, contacts);
     // The team and club reads give the internal type text in contacttype and the
     // user's in contacttypetext (the player read has them the other way round).
-    static const QIcon image = TDataModule1::Icon("contacttype16");
     for (const auto& contact : contacts) {
         const QString& internalType = contact->contacttype;
         auto* item = new QTreeWidgetItem(
@@ -155,7 +154,7 @@ void TContactsPage::LoadContacts() {
         item->setData(0, ContactIdRole, contact->contactid);
         item->setData(0, InternalTypeRole, internalType);
         if (HasImage(internalType))
-            item->setIcon(0, image);
+            item->setIcon(0, TBadgeIcons::Contact(internalType));
         if (QComboBox* list = DefaultListOf(internalType))
             list->addItem(contact->content);
     }

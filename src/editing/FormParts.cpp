@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 QLabel* TFormParts::BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
@@ -22,4 +23,14 @@ void TFormParts::ListRows(QWidget* firstList, QPushButton* firstButton, QWidget*
     secondRow = new QHBoxLayout;
     secondRow->addWidget(secondList, 1);
     secondRow->addWidget(secondButton);
+}
+
+void TFormParts::ShowStoredText(QLineEdit* edit, const QString& text) {
+    if (text.size() > edit->maxLength())
+        edit->setMaxLength(int(text.size()));
+    edit->setText(text);
+}
+
+QString TFormParts::EnteredText(const QLineEdit* edit, const QString& stored) {
+    return edit->text() == stored ? stored : edit->text().trimmed();
 }

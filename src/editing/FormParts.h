@@ -4,6 +4,7 @@
 
 class QBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -16,4 +17,10 @@ public:
     // width so the lists line up.
     static void ListRows(QWidget* firstList, QPushButton* firstButton, QWidget* secondList,
                          QPushButton* secondButton, QBoxLayout*& firstRow, QBoxLayout*& secondRow);
+    // Shows a stored text whole: an edit's length limit is for typing, it never cuts
+    // what was read.
+    static void ShowStoredText(QLineEdit* edit, const QString& text);
+    // What an edit saves: the stored text while it is unchanged, so an untouched save
+    // writes back exactly what was read; else the entry without surrounding blanks.
+    static QString EnteredText(const QLineEdit* edit, const QString& stored);
 };

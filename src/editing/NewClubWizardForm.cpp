@@ -3,6 +3,7 @@
 #include "app/Glo.h"
 #include "editing/ContactsPage.h"
 #include "editing/DayComboBox.h"
+#include "editing/FormParts.h"
 #include "editing/FoundingDateFields.h"
 #include "model/CityInformation.h"
 #include "model/CountryInformation.h"
@@ -181,11 +182,11 @@ void TNewClubWizardForm::OpenClub(int clubId) {
     m_store.GetClubAddressIds(clubId, countryId, cityId);
     ReshapeIntoDialog(tr("Club Information"), WelcomePage, GeneralPage);
 
-    ClubNameEdit->setText(m_club.name_official);
-    AbbreviationNameDynamicEdit->setText(m_club.name_abbreviation);
-    FannameDynamicEdit->setText(m_club.name_fan);
-    AddressStreetEdit->setText(m_club.address_street);
-    AddressZipCodeEdit->setText(m_club.address_zipcode);
+    TFormParts::ShowStoredText(ClubNameEdit, m_club.name_official);
+    TFormParts::ShowStoredText(AbbreviationNameDynamicEdit, m_club.name_abbreviation);
+    TFormParts::ShowStoredText(FannameDynamicEdit, m_club.name_fan);
+    TFormParts::ShowStoredText(AddressStreetEdit, m_club.address_street);
+    TFormParts::ShowStoredText(AddressZipCodeEdit, m_club.address_zipcode);
     FillCountries();
     SelectCountry(countryId);
     FillCities();
@@ -321,14 +322,14 @@ bool TNewClubWizardForm::eventFilter(QObject* watched, QEvent* event) {
 void TNewClubWizardForm::FillRecord() {
     if (!ContactPage->Loaded())
         ContactPage->LoadContacts();
-    m_club.name_official = ClubNameEdit->text().trimmed();
-    m_club.name_abbreviation = AbbreviationNameDynamicEdit->text().trimmed();
-    m_club.name_fan = FannameDynamicEdit->text().trimmed();
+    m_club.name_official = TFormParts::EnteredText(ClubNameEdit, m_club.name_official);
+    m_club.name_abbreviation = TFormParts::EnteredText(AbbreviationNameDynamicEdit, m_club.name_abbreviation);
+    m_club.name_fan = TFormParts::EnteredText(FannameDynamicEdit, m_club.name_fan);
     m_club.founded_year = m_date->Year();
     m_club.founded_month = m_date->Month();
     m_club.founded_day = m_date->Day();
-    m_club.address_street = AddressStreetEdit->text().trimmed();
-    m_club.address_zipcode = AddressZipCodeEdit->text().trimmed();
+    m_club.address_street = TFormParts::EnteredText(AddressStreetEdit, m_club.address_street);
+    m_club.address_zipcode = TFormParts::EnteredText(AddressZipCodeEdit, m_club.address_zipcode);
     const int countryId = SelectedCountryId();
     const int cityId = SelectedCityId();
     m_club.address_country =

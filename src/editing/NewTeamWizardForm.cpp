@@ -3,10 +3,12 @@
 #include "app/Glo.h"
 #include "editing/ContactsPage.h"
 #include "editing/DayComboBox.h"
+#include "editing/FormParts.h"
 #include "editing/FoundingDateFields.h"
 #include "exchange/ColorText.h"
 #include "shell/BuildClass.h"
 #include "shell/ClubTreeModel.h"
+#include "shell/MessageDialogs.h"
 #include "store/DataBaseDataModule.h"
 
 #include <QButtonGroup>
@@ -121,10 +123,14 @@ QWidget* TNewTeamWizardForm::MakeGeneralPage() {
 
 void TNewTeamWizardForm::BuildTeamTree() {
     Builder().BuildClubTree(VST, m_club, 2, nullptr, m_teams);
-    // Built once, when the form is created.
+    // Built once, when the form is created. Only a node the user selects fills the names:
+    // the tree getting the focus makes its first row current without selecting it.
     if (VST->selectionModel())
-        connect(VST->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                [this](const QModelIndex& current) { VSTChange(current); });
+        connect(VST->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this](const QItemSelection& selected) {
+                    if (!selected.isEmpty())
+                        VSTChange(selected.indexes().constFirst());
+                });
 }
 
 void TNewTeamWizardForm::VSTChange(const QModelIndex& node) {
@@ -219,8 +225,8 @@ void TNewTeamWizardForm::LoadColors() {
 }
 
 void TNewTeamWizardForm::FillRecord() {
-    m_team.teamname = TeamNameEdit->text().trimmed();
-    m_team.teamsubname = SubnameEdit->text().trimmed();
+    m_team.teamname = TFormParts::EnteredText(TeamNameEdit, m_team.teamname);
+    m_team.teamsubname = TFormParts::EnteredText(SubnameEdit, m_team.teamsubname);
     m_team.founded_year = m_date->Year();
     m_team.founded_month = m_date->Month();
     m_team.founded_day = m_date->Day();
@@ -240,6 +246,12 @@ void TNewTeamWizardForm::FillRecord() {
 }
 
 void TNewTeamWizardForm::accept() {
+    if (TeamNameEdit->text().trimmed().isEmpty()) {
+        TMessageDialogs::ShowMessage(tr(NoTeamNameMessage), this);
+        ShowPage(TeamNamePage);
+        TeamNameEdit->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     FillRecord();
     m_store.UpdateTeam(m_teamId, m_team);
     TWizardForm::accept();

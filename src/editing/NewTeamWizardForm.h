@@ -26,6 +26,7 @@ class TNewTeamWizardForm : public TWizardForm {
     Q_OBJECT
 public:
     static constexpr int DefaultYear = 2003;
+    static constexpr const char* NoTeamNameMessage = "Please enter a name for the team.";
 
     // Reads the club and all teams for the team tree, and prepares the pages.
     explicit TNewTeamWizardForm(TDataBaseDataModule& store, QWidget* parent = nullptr);
@@ -40,7 +41,8 @@ public:
     bool IsNewTeam() const { return m_newTeam; }
     const TTeamInfo& Team() const { return m_team; }
 
-    // Writes the team (UpdateTeam) and closes with OK.
+    // Writes the team (UpdateTeam) and closes with OK; without a team name it says so
+    // and shows the name page instead.
     void accept() override;
     // Closes with Cancel; a new team's provisional row is deleted with its links.
     void reject() override;

@@ -1,6 +1,7 @@
 #include "editing/PersonInputForm.h"
 
 #include "app/Glo.h"
+#include "editing/BadgeIcons.h"
 #include "editing/ChooseTeamForm.h"
 #include "editing/ContactForm.h"
 #include "editing/DayList.h"
@@ -28,10 +29,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -61,6 +62,11 @@ QString Trimmed(const QString& text) {
     return text.mid(from, to - from);
 }
 
+// As stored while unchanged, so an untouched save writes back what was read.
+QString Entered(const QLineEdit* edit, const QString& stored) {
+    return edit->text() == stored ? stored : Trimmed(edit->text());
+}
+
 QLabel* BuddyLabel(const QString& text, QWidget* buddy, QWidget* parent) {
     return TFormParts::BuddyLabel(text, buddy, parent);
 }
@@ -85,37 +91,10 @@ QPushButton* Button(const QString& text, const char* name, QWidget* parent) {
     return button;
 }
 
-// A small round badge with a letter: the images of contact kinds and pictures.
-QIcon Badge(const QString& letter, const QColor& colour) {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(colour);
-    painter.setPen(colour.darker(140));
-    painter.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 4, 4);
-    QFont font = painter.font();
-    font.setPixelSize(10);
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(Qt::white);
-    painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, letter);
-    return QIcon(pixmap);
-}
-
-// E-mail, phone, cellular phone, ICQ and fax have their own image; other kinds none.
-QIcon ContactIcon(const QString& internalType) {
-    if (internalType == QLatin1String("e-mail"))
-        return Badge(QStringLiteral("@"), QColor(0x2a, 0x6f, 0xc9));
-    if (internalType == QLatin1String("phone"))
-        return Badge(QStringLiteral("T"), QColor(0x3a, 0x8a, 0x3a));
-    if (internalType == QLatin1String("cellularphone"))
-        return Badge(QStringLiteral("M"), QColor(0x8a, 0x5a, 0x2a));
-    if (internalType == QLatin1String("ICQ"))
-        return Badge(QStringLiteral("I"), QColor(0x2a, 0x9a, 0x5a));
-    if (internalType == QLatin1String("fax"))
-        return Badge(QStringLiteral("F"), QColor(0x6a, 0x6a, 0x6a));
-    return QIcon();
+// The contact kinds that show an image in the list.
+bool HasImage(const QString& internalType) {
+    static const QStringList types = {"e-mail", "phone", "cellularphone", "ICQ", "fax"};
+    return types.contains(internalType);
 }
 
 // The path shortened from the left at its separators until it fits the width.
@@ -170,6 +149,14 @@ TPersonInputForm::TPersonInputForm(TDataBaseDataModule& store, const TBuildClass
     layout->addLayout(buttons);
 
     connect(PageControl, &QTabWidget::currentChanged, this, &TPersonInputForm::PageControlChange);
+    // Ctrl+Tab and Ctrl+Shift+Tab walk the tabs from any field; lists and trees would
+    // otherwise keep the keys to themselves.
+    for (const auto& [keys, step] : {std::pair{QKeySequence::NextChild, 1},
+                                     std::pair{QKeySequence::PreviousChild, -1}})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, [this, step = step] {
+            const int count = PageControl->count();
+            PageControl->setCurrentIndex((PageControl->currentIndex() + step + count) % count);
+        });
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -183,6 +170,8 @@ TPersonInputForm::TPersonInputForm(TDataBaseDataModule& store, const TBuildClass
     connect(AgeMonthComboBox, &QComboBox::currentIndexChanged, this,
             &TPersonInputForm::AgeMonthComboBoxChange);
     connect(YearSpinEdit, &QSpinBox::valueChanged, this, &TPersonInputForm::YearChange);
+    connect(AgeDayComboBox, &QComboBox::currentIndexChanged, this,
+            &TPersonInputForm::AgeDayComboBoxChange);
     connect(AddressCountryComboBox, &QComboBox::currentIndexChanged, this,
             &TPersonInputForm::AddressCountryComboBoxChange);
     PageControl->setCurrentIndex(tabGeneral);
@@ -316,6 +305,9 @@ QWidget* TPersonInputForm::BuildContactsTab() {
             &TPersonInputForm::RemoveContactButtonClick);
     connect(ContactTreeList, &QTreeWidget::itemDoubleClicked, this,
             &TPersonInputForm::ContactTreeListDblClick);
+    connect(ContactTreeList, &QTreeWidget::currentItemChanged, this,
+            &TPersonInputForm::SetContactButtons);
+    SetContactButtons();
     return tab;
 }
 
@@ -486,12 +478,12 @@ void TPersonInputForm::LoadModify() {
     m_store.GetPlayer(m_playerId, m_stored);
     const TPlayerInfo& player = m_stored;
     m_mainTeamId = player.default_teamid;
-    FirstNameEdit->setText(player.name_first);
-    MiddlenameEdit->setText(player.name_middle);
-    LastNameEdit->setText(player.name_last);
-    NicknameEdit->setText(player.name_nick);
-    AddressStreetEdit->setText(player.address_street);
-    AddressZipCodeEdit->setText(player.address_zipcode);
+    TFormParts::ShowStoredText(FirstNameEdit, player.name_first);
+    TFormParts::ShowStoredText(MiddlenameEdit, player.name_middle);
+    TFormParts::ShowStoredText(LastNameEdit, player.name_last);
+    TFormParts::ShowStoredText(NicknameEdit, player.name_nick);
+    TFormParts::ShowStoredText(AddressStreetEdit, player.address_street);
+    TFormParts::ShowStoredText(AddressZipCodeEdit, player.address_zipcode);
 
     int cityId = -1;
     int countryId = -1;
@@ -510,6 +502,7 @@ void TPersonInputForm::LoadModify() {
     }
     TDayList::Fill(AgeDayComboBox, AgeMonthComboBox->currentData().toInt(), YearSpinEdit->value(),
                    player.age_day);
+    m_birthDay = TDayList::SelectedDay(AgeDayComboBox);
 
     const struct {
         QComboBox* combo;
@@ -636,13 +629,31 @@ void TPersonInputForm::CityManagmentBitBtnClick() {
 }
 
 void TPersonInputForm::AgeMonthComboBoxChange() {
-    TDayList::Fill(AgeDayComboBox, AgeMonthComboBox->currentData().toInt(), YearSpinEdit->value(),
-                   TDayList::SelectedDay(AgeDayComboBox));
+    FillDays(false);
 }
 
 void TPersonInputForm::YearChange() {
-    // February follows the year as every month follows a month change.
-    AgeMonthComboBoxChange();
+    // February follows the year: 29 February shows as the 28th in a common year and
+    // comes back when the year is a leap year again.
+    FillDays(true);
+}
+
+void TPersonInputForm::AgeDayComboBoxChange() {
+    if (AgeDayComboBox->currentIndex() >= 0)
+        m_birthDay = TDayList::SelectedDay(AgeDayComboBox);
+}
+
+void TPersonInputForm::FillDays(bool clampDay) {
+    const int month = AgeMonthComboBox->currentData().toInt();
+    const int year = YearSpinEdit->value();
+    const int last = TDayList::DaysIn(month, year);
+    const QSignalBlocker block(AgeDayComboBox);
+    if (m_birthDay <= last || !clampDay) {
+        TDayList::Fill(AgeDayComboBox, month, year, m_birthDay);
+        m_birthDay = TDayList::SelectedDay(AgeDayComboBox);
+    } else {
+        TDayList::Fill(AgeDayComboBox, month, year, last);
+    }
 }
 
 // ---------------------------------------------------------------- tabs
@@ -685,7 +696,8 @@ void TPersonInputForm::LoadContacts() {
         // Read reversed: contacttype is the user's text, contacttypetext the internal one.
         auto* item = new QTreeWidgetItem(
             ContactTreeList, {contact->contacttype, contact->location, contact->content});
-        item->setIcon(0, ContactIcon(contact->contacttypetext));
+        if (HasImage(contact->contacttypetext))
+            item->setIcon(0, TBadgeIcons::Contact(contact->contacttypetext));
         item->setData(0, ContactIdRole, contact->contactid);
         item->setData(0, InternalTypeRole, contact->contacttypetext);
         if (contact->contacttypetext == QLatin1String("e-mail"))
@@ -696,10 +708,17 @@ void TPersonInputForm::LoadContacts() {
             CellularphoneDefaultComboBox->addItem(contact->content);
     }
     ContactTreeList->sortItems(0, Qt::AscendingOrder);
+    SetContactButtons();
     for (int i = 0; i < 3; ++i) {
         const int index = lists[i]->findText(remembered[i]);
         lists[i]->setCurrentIndex(index >= 0 ? index : lists[i]->count() > 0 ? 0 : -1);
     }
+}
+
+void TPersonInputForm::SetContactButtons() {
+    const bool selected = ContactTreeList->currentItem() != nullptr;
+    ModifyContactButton->setEnabled(selected);
+    RemoveContactButton->setEnabled(selected);
 }
 
 void TPersonInputForm::NewContactButtonClick() {
@@ -837,17 +856,21 @@ void TPersonInputForm::LoadPictures() {
     }
     DefaultPictureComboBox->clear();
     m_store.GetPlayerPictures(m_playerId, m_pictures);
-    static const QIcon pictureIcon = Badge(QStringLiteral("P"), QColor(0x9a, 0x4a, 0xa8));
+    static const QIcon pictureIcon = TBadgeIcons::Picture();
     for (int i = 0; i < int(m_pictures.size()); ++i) {
         const TPictureInformation& picture = *m_pictures[size_t(i)];
-        auto* item = new QTreeWidgetItem({picture.description});
+        // A picture without a description goes by its file name.
+        const QString name = picture.description.isEmpty()
+                                 ? QFileInfo(picture.originallocation).fileName()
+                                 : picture.description;
+        auto* item = new QTreeWidgetItem({name});
         item->setIcon(0, pictureIcon);
         item->setData(0, PictureIndexRole, i);
         {
             const QSignalBlocker blockList(PictureTreeList);
             PictureTreeList->addTopLevelItem(item);
         }
-        DefaultPictureComboBox->addItem(picture.description, picture.smallpreviewfilename);
+        DefaultPictureComboBox->addItem(name, picture.smallpreviewfilename);
     }
     const int index = DefaultPictureComboBox->findData(remembered);
     DefaultPictureComboBox->setCurrentIndex(index >= 0                            ? index
@@ -879,8 +902,11 @@ void TPersonInputForm::ShowPictureInformation(const TPictureInformation* picture
     FilenameLabel->setToolTip(picture->originallocation);
     DescriptionLabel->setText(picture->description);
     CommentLabel->setText(picture->comment);
-    if (!picture->bigpreviewfilename.isEmpty() && QFileInfo(picture->bigpreviewfilename).isFile())
-        PictureImage->setPixmap(QPixmap(picture->bigpreviewfilename));
+    if (!picture->bigpreviewfilename.isEmpty()) {
+        const QImage preview = TPictureHandler::Load(picture->bigpreviewfilename);
+        if (!preview.isNull())
+            PictureImage->setPixmap(QPixmap::fromImage(preview));
+    }
 }
 
 void TPersonInputForm::PictureTreeListClick() {
@@ -926,16 +952,16 @@ void TPersonInputForm::RemovePictureButtonClick() {
 
 TPlayerInfo TPersonInputForm::CollectPlayer() const {
     TPlayerInfo player;
-    player.name_first = Trimmed(FirstNameEdit->text());
-    player.name_middle = Trimmed(MiddlenameEdit->text());
-    player.name_last = Trimmed(LastNameEdit->text());
-    player.name_nick = Trimmed(NicknameEdit->text());
+    player.name_first = Entered(FirstNameEdit, m_stored.name_first);
+    player.name_middle = Entered(MiddlenameEdit, m_stored.name_middle);
+    player.name_last = Entered(LastNameEdit, m_stored.name_last);
+    player.name_nick = Entered(NicknameEdit, m_stored.name_nick);
     player.age_year = YearSpinEdit->value();
     player.age_month =
         AgeMonthComboBox->currentIndex() < 0 ? 0 : AgeMonthComboBox->currentData().toInt();
     player.age_day = TDayList::SelectedDay(AgeDayComboBox);
-    player.address_street = Trimmed(AddressStreetEdit->text());
-    player.address_zipcode = Trimmed(AddressZipCodeEdit->text());
+    player.address_street = Entered(AddressStreetEdit, m_stored.address_street);
+    player.address_zipcode = Entered(AddressZipCodeEdit, m_stored.address_zipcode);
     const int country = SelectedCountryId();
     const int city = SelectedCityId();
     player.address_country =

@@ -139,8 +139,14 @@ private:
     int SelectedCountryId() const;
     int SelectedCityId() const;
     void YearChange();
+    void AgeDayComboBoxChange();
+    // Refills the day list for the month and year with the chosen day; on a month change
+    // a day the month lacks gives "1", on a year change the month's last day.
+    void FillDays(bool clampDay);
 
     void LoadContacts();
+    // Modify and Remove need a selected contact.
+    void SetContactButtons();
     void LoadTeams();
     void SetTeamButtons();
     const TTeamInfo* TeamOfNode(const QModelIndex& node) const;
@@ -161,6 +167,7 @@ private:
     bool m_picturesLoaded = false;
     bool m_discarded = false;
     bool m_centred = false;
+    int m_birthDay = 1; // the day last chosen, kept while a year change clamps the list
     TPlayerInfo m_stored; // gender, state and default picture as stored
     TClubInfo m_club;
     TTeamList m_teams;

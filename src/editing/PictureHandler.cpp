@@ -12,6 +12,10 @@
 #include <QPainter>
 #include <QRegularExpression>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // a * b / c rounded to the nearest integer, halves to the even one.
@@ -94,7 +98,21 @@ QByteArray TPictureHandler::Preview(const QImage& image, int box) {
 }
 
 QImage TPictureHandler::Load(const QString& fileName) {
-    QImageReader reader(fileName);
+    // Opened without blocking and checked once open, so a FIFO or a device named as a
+    // picture is refused at once instead of hanging the program, even when the name is
+    // swapped between a check and the opening.
+    const int fd = ::open(QFile::encodeName(fileName).constData(),
+                          O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return QImage();
+    struct stat info {};
+    QFile file;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return QImage();
+    }
+    QImageReader reader(&file);
     const QImage source = reader.read();
     if (source.isNull())
         return QImage();

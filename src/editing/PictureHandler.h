@@ -40,7 +40,8 @@ public:
     static QSize FitSize(const QSize& size, int box);
     // The preview's JPEG bytes.
     static QByteArray Preview(const QImage& image, int box);
-    // The picture, drawn on white; a null image when the file cannot be read as one.
+    // The picture, drawn on white; a null image when the file cannot be read as one or
+    // is no regular file (a FIFO, a device, a folder).
     static QImage Load(const QString& fileName);
 
 private:

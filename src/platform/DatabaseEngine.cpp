@@ -55,8 +55,23 @@ QString TDatabaseEngine::ConnectionString(const QString& path) {
 }
 
 QVariant TDatabaseEngine::BindValue(const QVariant& value) {
-    if (value.typeId() == QMetaType::QString && value.toString().isNull())
+    if (value.typeId() != QMetaType::QString)
+        return value;
+    QString text = value.toString();
+    if (text.isNull())
         return QVariant(QString(""));
+    // A lone surrogate cannot be written as UTF-8; it is stored as U+FFFD rather than
+    // as the '?' Qt would turn it into.
+    if (!QStringView(text).isValidUtf16()) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text.at(i).isHighSurrogate() && i + 1 < text.size() &&
+                text.at(i + 1).isLowSurrogate())
+                ++i;
+            else if (text.at(i).isSurrogate())
+                text[i] = QChar::ReplacementCharacter;
+        }
+        return QVariant(text);
+    }
     return value;
 }
 

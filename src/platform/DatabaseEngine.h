@@ -31,7 +31,8 @@ public:
     // The text the connection is opened with: a SQLite URI that refuses a missing file.
     static QString ConnectionString(const QString& path);
     // Texts are never stored as NULL: a null QString binds as the empty text, so that
-    // comparisons with '' find it, as they find an empty text written by hand.
+    // comparisons with '' find it, as they find an empty text written by hand. A lone
+    // UTF-16 surrogate binds as U+FFFD.
     static QVariant BindValue(const QVariant& value);
 
     // Runs one statement that returns no rows.

@@ -50,7 +50,7 @@ int Bind(sqlite3_stmt* statement, int place, const QVariant& value) {
                                  SQLITE_TRANSIENT);
     }
     default: {
-        const QByteArray text = value.toString().toUtf8();
+        const QByteArray text = TDatabaseEngine::BindValue(value).toString().toUtf8();
         return sqlite3_bind_text(statement, place, text.constData(), int(text.size()),
                                  SQLITE_TRANSIENT);
     }

@@ -276,6 +276,30 @@ TEST_F(NewClubWizardTest, TheDialogShowsThreeTabsAndOkKeepsAnUntouchedClub) {
     EXPECT_EQ(after.club.defaultcellularnumber, "");
 }
 
+// Texts longer than the edits take for typing, or with blanks around them, are written
+// back unchanged by an untouched OK.
+TEST_F(NewClubWizardTest, OkNeverCutsOrTrimsStoredTexts) {
+    TClubInfo club;
+    club.name_official = QString(75, QChar('M'));
+    club.name_abbreviation = " MHK ";
+    club.name_fan = QString(64, QChar('V'));
+    club.address_street = QString(80, QChar('s'));
+    club.address_zipcode = QString(50, QChar('7'));
+    club.address_country = QString::number(Sweden);
+    club.address_city = QString::number(Gothenburg);
+    const int clubId = m_store.AddClub(club);
+    const TStoredClub before = Stored(clubId);
+    TNewClubWizardForm form(m_store);
+    form.OpenClub(clubId);
+    form.accept();
+    const TStoredClub after = Stored(clubId);
+    EXPECT_EQ(after.club.name_official, before.club.name_official);
+    EXPECT_EQ(after.club.name_abbreviation, " MHK ");
+    EXPECT_EQ(after.club.name_fan, before.club.name_fan);
+    EXPECT_EQ(after.club.address_street, before.club.address_street);
+    EXPECT_EQ(after.club.address_zipcode, before.club.address_zipcode);
+}
+
 TEST_F(NewClubWizardTest, CancelInTheDialogWritesNothing) {
     const int clubId = AddFullClub(Sweden, Gothenburg);
     TNewClubWizardForm form(m_store);

@@ -84,7 +84,15 @@ TEST_F(NewTeamWizardTest, WalksWelcomeNameContactsFoundingAndStoresTheDefaults) 
         form->BackButton->click();
         EXPECT_EQ(form->CurrentPage(), form->ContactPage);
         form->NextButton->click();
+        // Finish without a team name is refused and leads back to the name.
         form->NextButton->click();
+        EXPECT_EQ(m_messages->Texts(), QStringList({"Please enter a name for the team."}));
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(form->CurrentPage(), form->TeamNamePage);
+        EXPECT_EQ(Stored(teamId).teamname, "");
+        form->TeamNameEdit->setText("Hawks");
+        for (int page = 0; page < 3; ++page)
+            form->NextButton->click();
     });
     EXPECT_EQ(ShowNewTeamWizard(nullptr), QDialog::Accepted);
     EXPECT_EQ(titles, QStringList({"Welcome to the Add Team Wizard", "Teamname", "Teamcontacts",
@@ -99,7 +107,7 @@ TEST_F(NewTeamWizardTest, WalksWelcomeNameContactsFoundingAndStoresTheDefaults) 
     ASSERT_EQ(m_store.CountTeams(), 1);
     const TTeamInfo team = Stored(teamId);
     EXPECT_EQ(team.teamid, teamId);
-    EXPECT_EQ(team.teamname, "");
+    EXPECT_EQ(team.teamname, "Hawks");
     EXPECT_EQ(team.teamsubname, "");
     EXPECT_EQ(team.founded_year, 2003);
     EXPECT_EQ(team.founded_month, 1);
@@ -176,6 +184,65 @@ TEST_F(NewTeamWizardTest, TheTreeFillsTheNameEdits) {
     const TTeamInfo team = Stored(form.TeamId());
     EXPECT_EQ(team.teamname, "Mälarvik HK");
     EXPECT_EQ(team.teamsubname, "C-team");
+}
+
+// The tree getting the focus makes its first row current; that alone must not empty the
+// names, so Tab, Tab, Enter keeps the team as it was.
+TEST_F(NewTeamWizardTest, FocusInTheTreeKeepsTheNames) {
+    const int teamId = AddStoredTeam("Mälarvik HK", "B-team", 1);
+    TNewTeamWizardForm form(m_store);
+    form.OpenTeam(teamId);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_EQ(QApplication::focusWidget(), form.TeamNameEdit);
+    QTest::keyClick(form.TeamNameEdit, Qt::Key_Tab);
+    QTest::keyClick(form.SubnameEdit, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form.VST);
+    EXPECT_TRUE(form.VST->currentIndex().isValid());
+    EXPECT_EQ(form.TeamNameEdit->text(), "Mälarvik HK");
+    EXPECT_EQ(form.SubnameEdit->text(), "B-team");
+    QTest::keyClick(form.VST, Qt::Key_Return);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(m_messages->Texts().isEmpty());
+    EXPECT_EQ(Stored(teamId).teamname, "Mälarvik HK");
+    EXPECT_EQ(Stored(teamId).teamsubname, "B-team");
+}
+
+// A team name the user empties, or the club node chosen in the tree, is refused on OK or
+// Finish with a message; nothing is written and the form stays open on the name page.
+TEST_F(NewTeamWizardTest, AnEmptyTeamNameIsRefused) {
+    const int teamId = AddStoredTeam("Mälarvik HK", "B-team", 1);
+    {
+        TNewTeamWizardForm form(m_store);
+        form.OpenTeam(teamId);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        form.PageControl->setCurrentWidget(form.GeneralPage);
+        form.TeamNameEdit->setText("  ");
+        form.SubnameEdit->setText("C-team");
+        form.NextButton->click();
+        EXPECT_EQ(m_messages->Texts(), QStringList({"Please enter a name for the team."}));
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(form.CurrentPage(), form.TeamNamePage);
+        EXPECT_EQ(QApplication::focusWidget(), form.TeamNameEdit);
+        EXPECT_EQ(Stored(teamId).teamname, "Mälarvik HK");
+        EXPECT_EQ(Stored(teamId).teamsubname, "B-team");
+        form.reject();
+    }
+    m_messages->shown.clear();
+    TNewTeamWizardForm form(m_store);
+    form.StartNewTeam();
+    form.show();
+    const QModelIndex club = Node(form.VST, "Mälarvik HK");
+    const QModelIndex group = Node(form.VST, "Mälarvik HK", club);
+    form.VST->setCurrentIndex(group);
+    EXPECT_EQ(form.TeamNameEdit->text(), "Mälarvik HK");
+    form.VST->setCurrentIndex(club);
+    EXPECT_EQ(form.TeamNameEdit->text(), "");
+    form.accept();
+    EXPECT_EQ(m_messages->Texts(), QStringList({"Please enter a name for the team."}));
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_EQ(Stored(form.TeamId()).teamname, "");
 }
 
 TEST_F(NewTeamWizardTest, TheDialogKeepsAnUntouchedTeam) {
@@ -258,6 +325,7 @@ TEST_F(NewTeamWizardTest, EditsAreWrittenOnOkOnly) {
 
 TEST_F(NewTeamWizardTest, AStoredGenderOtherThanMaleChecksNeitherButtonAndIsKept) {
     TTeamInfo team;
+    team.teamname = "Hawks";
     team.gender = 0;
     team.currentlyactive = 1;
     const int teamId = m_store.AddTeam(team);
@@ -298,6 +366,7 @@ TEST_F(NewTeamWizardTest, TheDayListFollowsMonthAndYearAndIsRebuiltOnOpening) {
     form.YearSpinEdit->setValue(2000);
     form.MonthComboBox->setCurrentText("February");
     form.DayComboBox->setCurrentText("29");
+    form.TeamNameEdit->setText("Hawks");
     form.accept();
     const TTeamInfo team = Stored(form.TeamId());
     EXPECT_EQ(team.founded_year, 2000);
@@ -359,6 +428,30 @@ TEST_F(NewTeamWizardTest, ContactsLoadAtOnceAndTheButtonsNeedTheEditor) {
     form.ContactPage->EmailDefaultComboBox->setCurrentText("b@example.org");
     form.accept();
     EXPECT_EQ(Stored(teamId).contact_default_email, "b@example.org");
+}
+
+// Each kind with an image has its own, as in the person form; a fax has none here.
+TEST_F(NewTeamWizardTest, ContactKindsHaveTheirOwnImages) {
+    const int teamId = AddStoredTeam("Mälarvik HK", "A-team", 1);
+    for (const int type : {Phone, Cellular, Email, Homepage, Fax})
+        AddContactOf(teamId, TDataBaseDataModule::TeamOwner, type, QString::number(type));
+    TNewTeamWizardForm form(m_store);
+    form.OpenTeam(teamId);
+    QTreeWidget* list = form.ContactPage->ContactTreeList;
+    ASSERT_EQ(list->topLevelItemCount(), 5);
+    QSet<QByteArray> images;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = list->topLevelItem(i);
+        const QImage image = item->icon(0).pixmap(16, 16).toImage();
+        if (item->text(2) == QString::number(Fax)) {
+            EXPECT_TRUE(item->icon(0).isNull());
+            continue;
+        }
+        ASSERT_FALSE(image.isNull()) << item->text(0).toStdString();
+        images << QByteArray(reinterpret_cast<const char*>(image.constBits()),
+                             image.sizeInBytes());
+    }
+    EXPECT_EQ(images.size(), 4);
 }
 
 TEST_F(NewTeamWizardTest, KeyboardWalksTheWizard) {

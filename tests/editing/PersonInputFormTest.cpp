@@ -20,6 +20,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeView>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -171,6 +172,42 @@ TEST_F(PersonInputFormTest, UntouchedSaveKeepsEveryStoredField) {
     EXPECT_EQ(after.default_teamid, m_a);
 }
 
+// Texts longer than the edits take for typing, with blanks around them, and a lone
+// surrogate: an untouched save writes back what was read (the surrogate as U+FFFD).
+TEST_F(PersonInputFormTest, UntouchedSaveNeverCutsOrTrimsStoredTexts) {
+    const int id = AddSample();
+    TPlayerInfo player = Stored(id);
+    player.name_first = QString(75, QChar(u'Å'));
+    player.name_last = " Berg\t";
+    player.name_nick = QString("Bo") + QChar(0xD800);
+    player.address_street = QString(70, QChar('s')) + " 1";
+    player.address_zipcode = QString(66, QChar('9'));
+    player.address_city = "1";
+    player.address_country = "1";
+    m_store.UpdatePlayer(id, player);
+    const TPlayerInfo before = Stored(id);
+    EXPECT_EQ(before.name_nick, QString("Bo") + QChar(QChar::ReplacementCharacter));
+
+    auto form = Open(id);
+    EXPECT_EQ(form->FirstNameEdit->text(), before.name_first);
+    form->accept();
+    const TPlayerInfo after = Stored(id);
+    for (const auto& [name, was, is] :
+         {std::tuple{"first", before.name_first, after.name_first},
+          std::tuple{"last", before.name_last, after.name_last},
+          std::tuple{"nick", before.name_nick, after.name_nick},
+          std::tuple{"street", before.address_street, after.address_street},
+          std::tuple{"zip code", before.address_zipcode, after.address_zipcode}})
+        EXPECT_EQ(is, was) << name;
+    EXPECT_EQ(after.name_first.size(), 75);
+
+    // Typed texts are still trimmed.
+    auto edit = Open(id);
+    edit->LastNameEdit->setText(" Berg ");
+    edit->accept();
+    EXPECT_EQ(Stored(id).name_last, "Berg");
+}
+
 TEST_F(PersonInputFormTest, EditedFieldsAreTrimmedAndSaved) {
     const int id = AddSample();
     auto form = Open(id);
@@ -204,7 +241,7 @@ TEST_F(PersonInputFormTest, DayListFollowsMonthAndYear) {
         {"31 March to April", 2001, 3, 31, 2001, 4, 30, 1},
         {"30 March to February", 2001, 3, 30, 2001, 2, 28, 1},
         {"leap February", 2000, 1, 29, 2000, 2, 29, 29},
-        {"29 February to a common year", 2000, 2, 29, 2001, 2, 28, 1},
+        {"29 February to a common year", 2000, 2, 29, 2001, 2, 28, 28},
         {"common to leap year", 2001, 2, 28, 2004, 2, 29, 28},
         {"century without leap day", 2000, 2, 10, 1900, 2, 28, 10},
         {"31 kept in December", 2001, 1, 31, 2001, 12, 31, 31},
@@ -223,6 +260,47 @@ TEST_F(PersonInputFormTest, DayListFollowsMonthAndYear) {
         form->accept();
         EXPECT_EQ(Stored(id).age_day, c.selected) << c.name;
     }
+}
+
+// A year change clamps 29 February to the 28th; going back to a leap year before saving
+// brings the 29th back, as does a month that has it.
+TEST_F(PersonInputFormTest, LeapDayIsClampedAndComesBack) {
+    const int id = AddSample(); // 29 February 2000
+    const struct {
+        const char* name;
+        QList<int> years;
+        int month; // 0: unchanged
+        int saved;
+    } cases[] = {
+        {"common year", {2001}, 0, 28},
+        {"common, then leap year", {2001, 2004}, 0, 29},
+        {"two common years, then back", {2001, 2002, 2000}, 0, 29},
+        {"common year, then March", {2001}, 3, 29},
+    };
+    for (const auto& c : cases) {
+        auto form = Open(id);
+        ASSERT_EQ(form->AgeDayComboBox->currentText(), "29") << c.name;
+        for (int year : c.years)
+            form->YearSpinEdit->setValue(year);
+        if (c.month)
+            form->AgeMonthComboBox->setCurrentIndex(c.month - 1);
+        EXPECT_EQ(form->AgeDayComboBox->currentText(), QString::number(c.saved)) << c.name;
+        form->accept();
+        EXPECT_EQ(Stored(id).age_day, c.saved) << c.name;
+        TPlayerInfo back = Stored(id);
+        back.age_year = 2000;
+        back.age_month = 2;
+        back.age_day = 29;
+        back.address_city = "1";
+        back.address_country = "1";
+        m_store.UpdatePlayer(id, back);
+    }
+    // A day the user picks in the common year is what is kept.
+    auto form = Open(id);
+    form->YearSpinEdit->setValue(2001);
+    form->AgeDayComboBox->setCurrentIndex(26);
+    form->YearSpinEdit->setValue(2004);
+    EXPECT_EQ(form->AgeDayComboBox->currentText(), "27");
 }
 
 // A country or city the visible lists lack is listed and kept; the reserved rows show as
@@ -397,7 +475,94 @@ TEST_F(PersonInputFormTest, ContactsAreAddedModifiedRemovedAndFeedTheDefaultList
     EXPECT_EQ(Count("SELECT count(*) FROM tblPlayer_x_Contact WHERE playerid=?", {id}), 3);
 }
 
+// Modify and Remove need a contact to act on; each kind has its own image.
+TEST_F(PersonInputFormTest, ContactButtonsFollowTheSelectionAndKindsHaveTheirImages) {
+    const int id = AddSample();
+    auto form = Open(id);
+    form->PageControl->setCurrentIndex(1);
+    EXPECT_EQ(form->ContactTreeList->topLevelItemCount(), 0);
+    EXPECT_TRUE(form->NewContactButton->isEnabled());
+    EXPECT_FALSE(form->ModifyContactButton->isEnabled());
+    EXPECT_FALSE(form->RemoveContactButton->isEnabled());
+
+    for (const char* type : {"1", "2", "3"}) {
+        TContact contact;
+        contact.contacttype = type;
+        contact.location = "1";
+        contact.content = QString("c%1").arg(type);
+        m_store.AddOwnedContact(contact, id, 0);
+    }
+    GuiTestHelpers::WhenModal<TContactForm>([](TContactForm* editor) { editor->reject(); });
+    form->NewContactButton->click();
+    ASSERT_EQ(form->ContactTreeList->topLevelItemCount(), 3);
+    EXPECT_FALSE(form->RemoveContactButton->isEnabled()) << "nothing selected yet";
+    form->ContactTreeList->setCurrentItem(form->ContactTreeList->topLevelItem(0));
+    EXPECT_TRUE(form->ModifyContactButton->isEnabled());
+    EXPECT_TRUE(form->RemoveContactButton->isEnabled());
+    QSet<QByteArray> distinct;
+    for (int i = 0; i < 3; ++i) {
+        const QImage image =
+            form->ContactTreeList->topLevelItem(i)->icon(0).pixmap(16, 16).toImage();
+        ASSERT_FALSE(image.isNull()) << i;
+        distinct << QByteArray(reinterpret_cast<const char*>(image.constBits()),
+                               image.sizeInBytes());
+    }
+    EXPECT_EQ(distinct.size(), 3) << "one image for each kind";
+    while (form->ContactTreeList->topLevelItemCount() > 0) {
+        form->ContactTreeList->setCurrentItem(form->ContactTreeList->topLevelItem(0));
+        form->RemoveContactButton->click();
+    }
+    EXPECT_FALSE(form->ModifyContactButton->isEnabled());
+    EXPECT_FALSE(form->RemoveContactButton->isEnabled());
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab walk the tabs whichever field has the keyboard.
+TEST_F(PersonInputFormTest, CtrlTabWalksTheTabsFromAnyField) {
+    const int id = AddSample();
+    auto form = Open(id);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const struct {
+        int tab;
+        QWidget* field;
+    } fields[] = {{0, form->FirstNameEdit},      {0, form->AddressCountryComboBox},
+                  {0, form->YearSpinEdit},       {0, form->AgeDayComboBox},
+                  {1, form->ContactTreeList},    {1, form->EmailDefaultComboBox},
+                  {2, form->VST},                {2, form->NumberSpinEdit},
+                  {2, form->CurrentlyActiveCheckBox}, {3, form->PictureTreeList},
+                  {3, form->DefaultPictureComboBox}};
+    for (const auto& f : fields) {
+        form->PageControl->setCurrentIndex(f.tab);
+        f.field->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), f.field) << f.field->objectName().toStdString();
+        QTest::keyClick(f.field, Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(form->PageControl->currentIndex(), (f.tab + 1) % 4)
+            << f.field->objectName().toStdString();
+        form->PageControl->setCurrentIndex(f.tab);
+        f.field->setFocus();
+        QTest::keyClick(f.field, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(form->PageControl->currentIndex(), (f.tab + 3) % 4)
+            << f.field->objectName().toStdString();
+    }
+}
+
 // ---------------------------------------------------------------- pictures
+
+// A picture without a description is listed by its file name.
+TEST_F(PersonInputFormTest, APictureWithoutDescriptionShowsItsFileName) {
+    const int id = AddSample();
+    TPictureHandler handler(m_store);
+    handler.SetLinkStep([&](int picture) { m_store.AddPictureToPlayer(id, picture); });
+    QDir().mkpath(TPictureHandler::PictureFolder());
+    handler.ImportPicture(PictureFile("match day.jpg", {20, 20}),
+                          TPictureHandler::PictureFolder() + "b.jpg",
+                          TPictureHandler::PictureFolder() + "s.jpg", "", "");
+    auto form = Open(id);
+    form->PageControl->setCurrentIndex(3);
+    ASSERT_EQ(form->PictureTreeList->topLevelItemCount(), 1);
+    EXPECT_EQ(form->PictureTreeList->topLevelItem(0)->text(0), "match day.jpg");
+    EXPECT_EQ(Items(form->DefaultPictureComboBox), QStringList({"match day.jpg"}));
+}
 
 TEST_F(PersonInputFormTest, PicturesAreAddedRemovedAndTheDefaultIsKept) {
     const int id = AddSample();

@@ -13,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <sys/stat.h>
+
 TEST(PictureHandlerTest, FitsTheBoxWithoutEnlargingAndRoundsHalvesToEven) {
     const struct {
         QSize size;
@@ -134,12 +136,19 @@ TEST_F(PictureImportTest, OkWithoutAPictureWritesNothingAndMakesNoFolder) {
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("not a picture");
     text.close();
+    // A FIFO would block the reading until some program writes to it.
+    const QString fifo = TestEnvironment::NewFolder("fifo") + "/photo.jpg";
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0600), 0);
     const struct {
         const char* name;
         QString file;
         const char* message;
     } cases[] = {{"no file", "", TPictureForm::NoFileMessage},
-                 {"not a picture", notAPicture, TPictureForm::NoPictureMessage}};
+                 {"not a picture", notAPicture, TPictureForm::NoPictureMessage},
+                 {"a FIFO", fifo, TPictureForm::NoPictureMessage},
+                 {"a device", "/dev/zero", TPictureForm::NoPictureMessage},
+                 {"a folder", TestEnvironment::NewFolder("folder.jpg"),
+                  TPictureForm::NoPictureMessage}};
     for (const auto& c : cases) {
         m_messages->shown.clear();
         TPictureForm form(m_store, m_player, TPictureHandler::PlayerOwner);

@@ -89,6 +89,32 @@ TEST_F(DatabaseEngineTest, NullTextIsStoredAsEmptyText) {
     EXPECT_EQ(query.Int(0), 1);
 }
 
+// A lone surrogate is stored as U+FFFD, through statements and through AppendRow, and a
+// read with the same text finds it; pairs stay as they are.
+TEST_F(DatabaseEngineTest, LoneSurrogatesAreStoredAsReplacementCharacters) {
+    const QChar high(0xD83D), low(0xDE00);
+    const QChar fffd = QChar::ReplacementCharacter;
+    const struct {
+        QString written, stored;
+    } cases[] = {
+        {QString("a") + high + "b", QString("a") + fffd + "b"},
+        {QString("a") + low, QString("a") + fffd},
+        {QString(high), QString(fffd)},
+        {QString(low) + high, QString(fffd) + fffd},
+        {QString("x") + high + low + "y", QString("x") + high + low + "y"},
+    };
+    for (const auto& c : cases) {
+        m_engine.Execute("DELETE FROM tblThing");
+        m_engine.Execute("INSERT INTO tblThing (name) VALUES (?)", {c.written});
+        m_engine.AppendRow("tblThing", {{"name", c.written}});
+        TDatabaseQuery query(m_engine, "SELECT name FROM tblThing WHERE name = ?", {c.written});
+        QStringList read;
+        while (query.Next())
+            read << query.Text(0);
+        EXPECT_EQ(read, QStringList({c.stored, c.stored})) << c.stored.toStdString();
+    }
+}
+
 TEST_F(DatabaseEngineTest, ReadsByPositionAndByNameWithNullsAsEmpty) {
     m_engine.Execute("INSERT INTO tblThing (id, name, size, stamp) VALUES (5, 'x', 12, '3.0')");
     m_engine.Execute("INSERT INTO tblThing (id) VALUES (6)");

@@ -8,6 +8,7 @@
 #include "management/FilterButton.h"
 #include "shell/InformationSubForm.h"
 #include "management/ManagmentViewForm.h"
+#include "model/TextOrder.h"
 #include "management/PlayerGridModel.h"
 #include "management/PlayerGridSubForm.h"
 #include "management/QuickFilterSubForm.h"
@@ -154,7 +155,7 @@ TEST(ManagementViewEndToEnd, WalksFromTheTreeThroughFilterAndSortToDeletingAPlay
     std::reverse(reversed.begin(), reversed.end());
     EXPECT_EQ(QSet<QString>(reversed.begin(), reversed.end()),
               QSet<QString>(ascending.begin(), ascending.end()));
-    EXPECT_GT(ascending.last().localeAwareCompare(ascending.first()), 0);
+    EXPECT_GT(TTextOrder::Collator().compare(ascending.last(), ascending.first()), 0);
 
     // Deleting the focused player: gone from the database, the grid and the tree.
     grid.Grid()->setFocus();

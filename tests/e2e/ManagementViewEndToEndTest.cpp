@@ -170,7 +170,8 @@ TEST(ManagementViewEndToEnd, WalksFromTheTreeThroughFilterAndSortToDeletingAPlay
     EXPECT_FALSE(store.PlayerExists(deleted));
     EXPECT_EQ(grid.Model()->rowCount(), rows - 1);
     EXPECT_FALSE(tree.FindPlayerNode(deleted).isValid());
-    EXPECT_EQ(Label(pane, "ClubCountLabel"), "40 players in 6  teams.") << "until reloaded";
+    // The pane counts again at once, without waiting for F5.
+    EXPECT_EQ(Label(pane, "ClubCountLabel"), "39 players in 6  teams.");
 
     // F5 reloads every pane from the database.
     // PALVANE_E2E_SHOT=file.png keeps a picture of the window for a look at it.

@@ -239,7 +239,7 @@ void SelectById(QComboBox* list, int id, int reservedId, TIdOf idOf, TTextOf tex
         fetch(record);
         if (idOf(record) == id) {
             list->addItem(textOf(record), QVariant::fromValue(record));
-            list->model()->sort(0);
+            TBuildClass::SortCombo(list);
             index = find();
         }
     }

@@ -2,6 +2,7 @@
 
 #include "app/Paths.h"
 #include "exchange/ExportFile.h"
+#include "model/PlayerField.h"
 #include "platform/XmlDocument.h"
 
 #include <QDir>
@@ -16,7 +17,10 @@ bool ReadLayout(const TXmlDocument& doc, TColumnList& list) {
     const TXmlNode columns = doc.SelectSingleNode(QStringLiteral("/columns"));
     if (columns.IsNull())
         return false;
-    for (const TXmlNode& node : columns.ChildNodes()) {
+    // Columns beyond the grid's fields are left unread: a file of thousands would make
+    // every start build (and every save write) thousands of columns.
+    for (TXmlNode node = columns.FirstChild(); !node.IsNull() && int(list.size()) < GridFieldCount;
+         node = node.NextSibling()) {
         if (!node.IsElement())
             continue;
         auto column = std::make_unique<TColumnData>();

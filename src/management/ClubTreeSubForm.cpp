@@ -4,11 +4,13 @@
 #include "shell/BuildClass.h"
 #include "shell/ClubTreeModel.h"
 #include "shell/InformationSubForm.h"
+#include "management/ContextMenuKey.h"
 #include "management/PaneToggle.h"
 #include "management/PlayerChange.h"
 #include "management/SortedPlace.h"
 #include "management/TextRank.h"
 #include "model/StringList.h"
+#include "model/TextOrder.h"
 #include "shell/CommonActionsDataModule.h"
 #include "shell/DataModule1.h"
 #include "shell/Dialogs.h"
@@ -20,6 +22,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -28,6 +31,8 @@
 
 namespace {
 
+// Without a focused team the item keeps its neutral caption, not the last team's state.
+const QString TeamActiveCaption = QStringLiteral("Set Team Inactive");
 const QString SetActiveCaption = QStringLiteral("Set As &Active");
 const QString SetInactiveCaption = QStringLiteral("Set As &inactive");
 
@@ -36,16 +41,19 @@ QString Quoted(const QString& text) {
     return "'" + QString(text).replace("'", "''") + "'";
 }
 
-// Stable, by the field without regard to letter case; each distinct text is compared
-// once (names repeat), the records are ordered by rank.
+// Names in the tree are ordered without regard to letter case.
+QCollator NameOrder() {
+    return TTextOrder::Collator(Qt::CaseInsensitive);
+}
+
+// Stable, by the field; each distinct text is collated once (names repeat), the records
+// are ordered by rank.
 template <class T> void SortBy(TRecordList<T>& list, QString T::*field) {
     std::vector<QString> texts;
     texts.reserve(list.size());
     for (const auto& record : list)
         texts.push_back((*record).*field);
-    const std::vector<int> ranks = TTextRank::Ranks(texts, [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive);
-    });
+    const std::vector<int> ranks = TTextRank::Ranks(texts, NameOrder());
     std::vector<int> order(list.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
@@ -95,7 +103,7 @@ TClubTreeSubForm::TClubTreeSubForm(QWidget* parent)
         newMenu->addAction(actions->CA_NewPlayerAction);
     }
     ModifyMenuItem = PopupMenu->addAction(TDataModule1::Icon("modify16"), "Modify...");
-    MakeTeamInactiveMenuItem = PopupMenu->addAction("Set Team Inactive");
+    MakeTeamInactiveMenuItem = PopupMenu->addAction(TeamActiveCaption);
     DeleteTeamAction = new QAction(TDataModule1::Icon("deleteteam16"), "Delete Team", this);
     DeleteTeamAction->setShortcut(QKeySequence::Delete);
     // Del deletes a team only while the tree has the focus (the grid deletes players).
@@ -132,6 +140,12 @@ TClubTreeSubForm::TClubTreeSubForm(QWidget* parent)
             [this](const QModelIndex& current) { VSTChange(current); });
     connect(VST, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu->popup(VST->viewport()->mapToGlobal(pos)); });
+    TContextMenuKey::Attach(VST, PopupMenu);
+    // A player opens for editing; the club, groups and teams open and close as before.
+    connect(VST, &QTreeView::doubleClicked, this, [this](const QModelIndex& node) {
+        if (PlayerOf(node))
+            ModifyMenuItemClick();
+    });
 
     Load();
     Build();
@@ -231,11 +245,63 @@ void TClubTreeSubForm::FetchPlayers(const QModelIndex& teamNode) {
 }
 
 void TClubTreeSubForm::Reload() {
+    const TMark mark = FocusedMark();
     m_cache.Save(*VST);
     Load();
     Build();
     m_cache.Restore(*VST);
+    RestoreMark(mark);
     RefreshMenuStates();
+}
+
+TClubTreeSubForm::TMark TClubTreeSubForm::FocusedMark() const {
+    const QModelIndex node = FocusedNode();
+    const TNodeData* data = m_model->NodeData(node);
+    if (!data)
+        return {};
+    switch (data->kind) {
+    case nkTeamGroup:
+        return {nkTeamGroup, 0, data->key};
+    case nkTeam:
+        return {nkTeam, TeamOf(node)->teamid, {}};
+    case nkPlayer:
+        return {nkPlayer, PlayerOf(node)->playerid, {}};
+    default:
+        return {data->kind, 0, {}};
+    }
+}
+
+void TClubTreeSubForm::RestoreMark(const TMark& mark) {
+    const QModelIndex clubNode = m_model->index(0, 0);
+    QModelIndex node;
+    switch (mark.kind) {
+    case nkClub:
+        node = clubNode;
+        break;
+    case nkTeamGroup:
+        for (int row = 0; row < m_model->rowCount(clubNode) && !node.isValid(); ++row)
+            if (m_model->NodeData(m_model->index(row, 0, clubNode))->key == mark.key)
+                node = m_model->index(row, 0, clubNode);
+        break;
+    case nkTeam:
+    case nkPlayer:
+        node = FindNode(mark.kind, mark.id);
+        break;
+    default:
+        break;
+    }
+    if (!node.isValid())
+        return;
+    // The grid and the pane still show what the node stood for: nothing to announce.
+    const QScopedValueRollback restoring(m_restoringMark, true);
+    VST->setCurrentIndex(node);
+}
+
+void TClubTreeSubForm::Mark(const QModelIndex& node) {
+    if (node == VST->currentIndex())
+        VSTChange(node);
+    else
+        VST->setCurrentIndex(node);
 }
 
 void TClubTreeSubForm::PlayerModified(const TPlayerInfo& player) {
@@ -275,12 +341,12 @@ void TClubTreeSubForm::PlayerModified(const TPlayerInfo& player) {
 int TClubTreeSubForm::PlayerRow(const QModelIndex& teamNode, const TPlayerInfo& player,
                                 const QModelIndex& own) const {
     // By first name, letter case ignored, then in the store's (player id) order.
+    const QCollator collator = NameOrder();
     auto before = [&](int row) {
         const TPlayerInfo* other = PlayerOf(m_model->index(row, 0, teamNode));
         if (!other)
             return false;
-        const int order =
-            QString::compare(other->name_first, player.name_first, Qt::CaseInsensitive);
+        const int order = collator.compare(other->name_first, player.name_first);
         return order != 0 ? order < 0 : other->playerid < player.playerid;
     };
     const int skip = own.parent() == teamNode ? own.row() : -1;
@@ -349,9 +415,16 @@ QModelIndex TClubTreeSubForm::FindPlayerNode(int playerId) const {
 }
 
 void TClubTreeSubForm::VSTChange(const QModelIndex& node) {
-    const TNodeData* data = m_model->NodeData(node);
+    const TNodeData* data = m_restoringMark ? nullptr : m_model->NodeData(node);
     if (data) {
         switch (data->kind) {
+        case nkClub: {
+            // The whole club: every team.
+            TStringList everyTeam;
+            everyTeam.Strings << QStringLiteral("-1");
+            ManagmentViewEventHandler().Broadcast(evTeamGroupSelected, &everyTeam);
+            break;
+        }
         case nkTeamGroup: {
             TStringList ids;
             for (int row = 0; row < m_model->rowCount(node); ++row) {
@@ -384,9 +457,9 @@ void TClubTreeSubForm::RefreshMenuStates() {
     const TTeamInfo* team = kind == nkTeam ? TeamOf(FocusedNode()) : nullptr;
     MakeTeamInactiveMenuItem->setEnabled(team != nullptr);
     DeleteTeamAction->setEnabled(team != nullptr);
-    if (team)
-        MakeTeamInactiveMenuItem->setText(team->currentlyactive == 0 ? SetActiveCaption
-                                                                     : SetInactiveCaption);
+    MakeTeamInactiveMenuItem->setText(!team                        ? TeamActiveCaption
+                                      : team->currentlyactive == 0 ? SetActiveCaption
+                                                                   : SetInactiveCaption);
     bool modifiable = false;
     switch (kind) {
     case nkClub:
@@ -405,10 +478,19 @@ void TClubTreeSubForm::RefreshMenuStates() {
 }
 
 void TClubTreeSubForm::SelectFirstTeam() {
+    // The first group's first team, marked, so that the tree shows what the grid lists;
+    // the club node when there is no team.
     const QModelIndex clubNode = m_model->index(0, 0);
+    if (!clubNode.isValid())
+        return;
     const QModelIndex group = m_model->index(0, 0, clubNode);
-    if (const TTeamInfo* team = TeamOf(group))
-        ManagmentViewEventHandler().Broadcast(evTeamSelected, const_cast<TTeamInfo*>(team));
+    const QModelIndex team = m_model->index(0, 0, group);
+    if (TeamOf(team)) {
+        VST->expand(group);
+        Mark(team);
+    } else {
+        Mark(clubNode);
+    }
 }
 
 void TClubTreeSubForm::ModifyMenuItemClick() {
@@ -480,8 +562,5 @@ void TClubTreeSubForm::DeleteTeamActionExecute() {
     ManagmentViewEventHandler().Broadcast(evTeamDeleted);
     // The grid leaves the deleted team's filter for the whole club, on the club node.
     if (const QModelIndex clubNode = m_model->index(0, 0); clubNode.isValid())
-        VST->setCurrentIndex(clubNode);
-    TStringList everyTeam;
-    everyTeam.Strings << QStringLiteral("-1");
-    ManagmentViewEventHandler().Broadcast(evTeamGroupSelected, &everyTeam);
+        Mark(clubNode);
 }

@@ -60,15 +60,28 @@ public:
     QModelIndex FindPlayerNode(int playerId) const;
     QModelIndex FocusedNode() const;
 
-    // Handlers.
+    // Handlers. Focusing the club node sends the grid to the whole club.
     void VSTChange(const QModelIndex& node);
     void RefreshMenuStates();
     void ModifyMenuItemClick();
     void MakeTeamInactiveMenuItemClick();
     void DeleteTeamActionExecute();
+    // Marks the first team (the club node when there is none) and announces it.
     void SelectFirstTeam();
 
 private:
+    // What the focused node stands for, to find it again after a rebuild.
+    struct TMark {
+        int kind = -1;
+        int id = 0;  // team or player id
+        QString key; // group
+    };
+    TMark FocusedMark() const;
+    // Focuses the node of the mark again, announcing nothing.
+    void RestoreMark(const TMark& mark);
+    // Focuses the node and announces it, also when it was focused already.
+    void Mark(const QModelIndex& node);
+
     void Load();
     void Build();
     // Adds the player nodes of a team node, reading that team's players.
@@ -85,4 +98,5 @@ private:
     QSet<int> m_teamsWithPlayers;
     TClubTreeModel* m_model = nullptr;
     TNodeCache m_cache;
+    bool m_restoringMark = false;
 };

@@ -5,8 +5,7 @@
 #include "management/TextRank.h"
 #include "model/Filter.h"
 #include "model/FilterMatcher.h"
-
-#include <QCollator>
+#include "model/TextOrder.h"
 
 #include <algorithm>
 #include <numeric>
@@ -14,12 +13,10 @@
 const QColor TPlayerGridModel::HighlightColor = QColor(247, 249, 247);
 
 namespace {
-// The grid's text order, for a whole sort and for one moved row alike: the locale's,
-// letter case significant.
+// The grid's text order, for a whole sort and for one moved row alike: the lists'
+// collation, letter case significant.
 QCollator TextOrder() {
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseSensitive);
-    return collator;
+    return TTextOrder::Collator(Qt::CaseSensitive);
 }
 } // namespace
 
@@ -207,9 +204,7 @@ std::vector<int> TPlayerGridModel::TextRanks(int field) const {
     texts.reserve(m_rows.size());
     for (const TPlayerInfo* player : m_rows)
         texts.push_back(TPlayerGridField::SortText(*player, field));
-    const QCollator collator = TextOrder();
-    return TTextRank::Ranks(
-        texts, [&collator](const QString& a, const QString& b) { return collator.compare(a, b); });
+    return TTextRank::Ranks(texts, TextOrder());
 }
 
 void TPlayerGridModel::PermuteRows(const std::vector<int>& order) {

@@ -3,6 +3,7 @@
 #include "app/Glo.h"
 #include "app/KIVRegistry.h"
 #include "exchange/Settings.h"
+#include "management/ContextMenuKey.h"
 #include "management/CustomizePlayerGridForm.h"
 #include "shell/InformationSubForm.h"
 #include "management/PaneToggle.h"
@@ -186,6 +187,15 @@ void TPlayerGridSubForm::CreateActions() {
     m_headerPopupMenu->setObjectName("HeaderPopupMenu");
     m_headerPopupMenu->addAction(m_customizeViewAction);
     m_headerPopupMenu->addAction(m_adjustColumnsAction);
+
+    TContextMenuKey::Attach(m_grid, m_popupMenu);
+    // Enter opens the focused player, as a double click does.
+    auto* open = new QAction(m_grid);
+    open->setObjectName("OpenPlayerAction");
+    open->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    open->setShortcutContext(Qt::WidgetShortcut);
+    m_grid->addAction(open);
+    connect(open, &QAction::triggered, this, &TPlayerGridSubForm::ModifyPlayerMenuItemClick);
 }
 
 void TPlayerGridSubForm::BuildGridColumns(const TColumnList& layout) {

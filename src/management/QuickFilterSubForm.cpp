@@ -5,6 +5,7 @@
 #include "exchange/Settings.h"
 #include "management/FilterButton.h"
 #include "model/PlayerField.h"
+#include "shell/BuildClass.h"
 #include "shell/ManagmentViewEventHandler.h"
 
 #include <QButtonGroup>
@@ -125,7 +126,7 @@ void TQuickFilterSubForm::FillFieldList() {
         if (FilterFields.contains(column->id))
             SortFieldComboBox->addItem(column->text, column->id);
     }
-    SortFieldComboBox->model()->sort(0);
+    TBuildClass::SortCombo(SortFieldComboBox);
     SortFieldComboBox->setCurrentIndex(
         SortFieldComboBox->findData(Glo().Registry().GetQuickFilterField()));
 }

@@ -1,16 +1,16 @@
 #pragma once
 
+#include <QCollator>
 #include <QString>
 
-#include <functional>
 #include <vector>
 
-// Orders many texts that repeat (names, towns) by one comparison each distinct text
-// takes part in: gives each text its rank in the order of compare (negative, 0,
-// positive), texts that compare equal sharing a rank. A stable sort by rank then equals a
-// stable sort by compare.
+// Orders many texts that repeat (names, towns): gives each text its rank in the
+// collator's order, texts the collator finds equal sharing a rank. A stable sort by rank
+// then equals a stable sort by the collator's compare. Each distinct text gets one sort
+// key, and the keys are compared instead of the texts: on a grid of many rows that is
+// several times faster than collating every comparison.
 class TTextRank {
 public:
-    using TCompare = std::function<int(const QString&, const QString&)>;
-    static std::vector<int> Ranks(const std::vector<QString>& texts, const TCompare& compare);
+    static std::vector<int> Ranks(const std::vector<QString>& texts, const QCollator& collator);
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <iterator>
+
 // Numbers of the displayable player fields. The grid columns, the column layout file,
 // the quick filter and TFilter all name a player field by these numbers.
 enum TPlayerField : int {
@@ -23,3 +25,12 @@ enum TPlayerField : int {
     pfPlayerPosition = 52,
     pfPlayerNumber = 53,
 };
+
+// The fields a grid column can show. A layout has no use for more columns than these.
+inline constexpr TPlayerField GridFields[] = {
+    pfNameFirst,      pfNameMiddle,     pfNameLast,     pfNameNick,       pfAddressStreet,
+    pfAddressZipcode, pfAddressState,   pfAddressCity,  pfAddressCountry, pfAgeYear,
+    pfAgeMonth,       pfAgeDay,         pfPhoneNumber,  pfCellularPhone,  pfEmailAddress,
+    pfGender,         pfPlayerPosition, pfPlayerNumber,
+};
+inline constexpr int GridFieldCount = int(std::size(GridFields));

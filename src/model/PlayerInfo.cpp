@@ -1,6 +1,5 @@
 #include "model/PlayerInfo.h"
 
-#include "model/MonthTable.h"
 #include "model/PlayerField.h"
 #include "model/RecordFormat.h"
 #include "platform/PalvaneError.h"
@@ -45,8 +44,11 @@ QString TPlayerInfo::DateText() const {
 }
 
 QString TPlayerInfo::BirthdayText() const {
-    return QStringLiteral("%1 of %2")
-        .arg(RecordFormat::Ordinal(age_day), TMonthTable::Name(age_month));
+    return RecordFormat::DayOfMonthText(age_month, age_day);
+}
+
+bool TPlayerInfo::HasBirthDate() const {
+    return QDate(age_year, age_month, age_day).isValid();
 }
 
 int TPlayerInfo::Age(const QDate& today) const {

@@ -48,6 +48,9 @@ public:
     QString FullName() const;
     QString DateText() const;
     QString BirthdayText() const;
+    // True when the three birth date parts make a calendar date; without one a player
+    // has no age and no next birthday.
+    bool HasBirthDate() const;
     // Completed years on the given day.
     int Age(const QDate& today = QDate::currentDate()) const;
     // Throws EPalvaneError ("EConvertError") when the parts make no calendar date.

@@ -1,5 +1,7 @@
 #include "model/RecordFormat.h"
 
+#include "model/MonthTable.h"
+
 namespace RecordFormat {
 
 QString DateText(int year, int month, int day) {
@@ -21,6 +23,10 @@ QString Ordinal(int day) {
     default:
         return QString::number(day) + QStringLiteral(":th");
     }
+}
+
+QString DayOfMonthText(int month, int day) {
+    return QStringLiteral("%1 of %2").arg(Ordinal(day), TMonthTable::Name(month));
 }
 
 } // namespace RecordFormat

@@ -11,4 +11,7 @@ QString DateText(int year, int month, int day);
 // The day as the program writes ordinals: "1:st", "2:nd", "3:rd", any other "<n>:th".
 QString Ordinal(int day);
 
+// The day as an ordinal, " of ", the month's name: "5:th of May".
+QString DayOfMonthText(int month, int day);
+
 } // namespace RecordFormat

@@ -1,6 +1,7 @@
 #include "refdata/CityNewModifyForm.h"
 
 #include "app/Glo.h"
+#include "model/TextOrder.h"
 #include "refdata/CountryForm.h"
 #include "shell/MessageDialogs.h"
 #include "store/DataBaseDataModule.h"
@@ -57,9 +58,7 @@ void TCityNewModifyForm::Prepare() {
 
     TCountryList countries;
     Store().GetCountries(countries);
-    std::stable_sort(countries.begin(), countries.end(), [](const auto& a, const auto& b) {
-        return QString::localeAwareCompare(a->country_local, b->country_local) < 0;
-    });
+    TTextOrder::Sort(countries, [](const auto& country) { return country->country_local; });
     const QSignalBlocker quiet(CountryComboBox);
     CountryComboBox->clear();
     for (const auto& country : countries)

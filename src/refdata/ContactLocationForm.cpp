@@ -1,6 +1,7 @@
 #include "refdata/ContactLocationForm.h"
 
 #include "app/Glo.h"
+#include "model/TextOrder.h"
 #include "refdata/ContactLocationNewModifyForm.h"
 #include "store/DataBaseDataModule.h"
 
@@ -19,9 +20,7 @@ TContactLocationForm::TContactLocationForm(TDataBaseDataModule& store, QWidget* 
 std::vector<TReferenceRow> TContactLocationForm::ReadRows() {
     TContactLocationList locations;
     Store().GetContactLocations(locations);
-    std::stable_sort(locations.begin(), locations.end(), [](const auto& a, const auto& b) {
-        return QString::localeAwareCompare(a->location, b->location) < 0;
-    });
+    TTextOrder::Sort(locations, [](const auto& location) { return location->location; });
     std::vector<TReferenceRow> rows;
     for (const auto& location : locations) {
         const int id = location->contactlocationid;

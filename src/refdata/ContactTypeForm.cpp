@@ -1,6 +1,7 @@
 #include "refdata/ContactTypeForm.h"
 
 #include "app/Glo.h"
+#include "model/TextOrder.h"
 #include "refdata/ContactTypeNewModifyForm.h"
 #include "store/DataBaseDataModule.h"
 
@@ -19,9 +20,7 @@ TContactTypeForm::TContactTypeForm(TDataBaseDataModule& store, QWidget* parent)
 std::vector<TReferenceRow> TContactTypeForm::ReadRows() {
     TContactTypeList types;
     Store().GetContactTypes(types);
-    std::stable_sort(types.begin(), types.end(), [](const auto& a, const auto& b) {
-        return QString::localeAwareCompare(a->usertypetext, b->usertypetext) < 0;
-    });
+    TTextOrder::Sort(types, [](const auto& type) { return type->usertypetext; });
     std::vector<TReferenceRow> rows;
     for (const auto& type : types)
         rows.push_back({type->contacttypeid, type->usertypetext, QString(), type->visible,

@@ -1,6 +1,7 @@
 #include "refdata/CountryForm.h"
 
 #include "app/Glo.h"
+#include "model/TextOrder.h"
 #include "refdata/CountryNewModifyForm.h"
 #include "store/DataBaseDataModule.h"
 
@@ -44,9 +45,7 @@ std::vector<TReferenceRow> TCountryForm::ReadRows() {
         row.inUse = !Store().CountryIsUnused(row.id);
         rows.push_back(row);
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-        return QString::localeAwareCompare(a.name, b.name) < 0;
-    });
+    TTextOrder::Sort(rows, [](const TReferenceRow& row) { return row.name; });
     // Never narrower than its caption needs in the font at hand.
     const int width = std::max(rows.size() < FewCountries ? 91 : 73,
                                TreeList->header()->sectionSizeHint(ColAbbreviation));

@@ -32,7 +32,7 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     LinkLabel = new QLabel(m_address, this);
     LinkLabel->setObjectName("LinkLabel");
     LinkLabel->installEventFilter(this);
-    SetLinkColour("navy");
+    SetLinkColour("blue"); // a link, until the mouse has left it once
 
     LegalLabel =
         new QLabel(tr("Copyright \u00a9 Velmark. All rights reserved. This program is protected by "

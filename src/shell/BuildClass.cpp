@@ -6,11 +6,16 @@
 #include "model/CityInformation.h"
 #include "model/ClubInfo.h"
 #include "model/CountryInformation.h"
+#include "model/TextOrder.h"
 #include "store/DataBaseDataModule.h"
 
 #include <QComboBox>
 #include <QHash>
+#include <QStandardItemModel>
 #include <QTreeView>
+
+#include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -108,7 +113,7 @@ TClubTreeModel* TBuildClass::TreeModel(const QTreeView* tree) {
 namespace {
 
 void FinishCombo(QComboBox* combo) {
-    combo->model()->sort(0);
+    TBuildClass::SortCombo(combo);
     combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
 }
 
@@ -145,6 +150,26 @@ void TBuildClass::FillCityCombo(int countryId, QComboBox* combo, bool filter) co
         combo->addItem(city->name, QVariant::fromValue(*city));
     }
     FinishCombo(combo);
+}
+
+void TBuildClass::SortCombo(QComboBox* combo) {
+    // The model sorts by a role holding each item's place in the collator's order, so the
+    // current item and the attached records move along as with a plain sort.
+    constexpr int OrderRole = Qt::UserRole + 64;
+    auto* model = qobject_cast<QStandardItemModel*>(combo ? combo->model() : nullptr);
+    if (!model)
+        return;
+    const int count = combo->count();
+    std::vector<int> order(size_t(count), 0);
+    std::iota(order.begin(), order.end(), 0);
+    const QCollator collator = TTextOrder::Collator();
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return collator.compare(combo->itemText(a), combo->itemText(b)) < 0;
+    });
+    for (int place = 0; place < count; ++place)
+        combo->setItemData(order[size_t(place)], place, OrderRole);
+    model->setSortRole(OrderRole);
+    model->sort(0);
 }
 
 TCountryInformation TBuildClass::CountryOf(const QComboBox* combo, int index) {

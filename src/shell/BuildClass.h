@@ -48,6 +48,10 @@ public:
     // Replaces the grid's columns by the layout's, in position order.
     void BuildGridColumns(IPlayerGridTarget* grid, const TColumnList& columns) const;
 
+    // Orders a combo box's items by their texts in the lists' collation (model/TextOrder),
+    // keeping the current item.
+    static void SortCombo(QComboBox* combo);
+
     // The model a built tree shows, or nullptr when the view was never built.
     static TClubTreeModel* TreeModel(const QTreeView* tree);
     // The record attached to a combo item by FillCountryCombo / FillCityCombo.

@@ -291,6 +291,10 @@ void TInformationSubForm::Notify(TEventCode code, TObject* object, const QString
     case evClubAdded:
         ReloadClub();
         break;
+    case evPlayerDeleted:
+    case evTeamDeleted:
+        RefreshCounts();
+        break;
     case evReload:
         ShowPlayer(nullptr);
         ShowTeam(nullptr);
@@ -305,6 +309,21 @@ void TInformationSubForm::Notify(TEventCode code, TObject* object, const QString
 bool TInformationSubForm::IsManagementPane(const TObject* object) {
     const auto* pane = dynamic_cast<const QObject*>(object);
     return pane && pane->objectName() == ManagementPaneName;
+}
+
+void TInformationSubForm::RefreshCounts() {
+    if (m_club.clubid != 0) {
+        const TClubInfo club = m_club;
+        ShowClub(&club);
+    }
+    if (m_team.teamid != 0) {
+        // A deleted team is no longer shown.
+        TTeamInfo stored;
+        if (TDataBaseDataModule* store = Glo().OpenStore())
+            store->GetTeam(m_team.teamid, stored);
+        const TTeamInfo team = m_team;
+        ShowTeam(stored.teamid == team.teamid ? &team : nullptr);
+    }
 }
 
 void TInformationSubForm::ReloadClub() {
@@ -409,8 +428,14 @@ void TInformationSubForm::ShowPlayer(const TPlayerInfo* player) {
     }
     PlayerNumberLabel->setText("#" + QString::number(m_player.player_number));
     PlayerNameLabel->setText(m_player.FullName());
-    PlayerAgeLabel->setText(QString::number(m_player.Age()) + " years");
-    PlayerBirthdateLabel->setText("(" + m_player.DateText() + ")");
+    // No birth date, or none a calendar has: no age and no date rather than "2026 years".
+    if (m_player.HasBirthDate()) {
+        PlayerAgeLabel->setText(QString::number(m_player.Age()) + " years");
+        PlayerBirthdateLabel->setText("(" + m_player.DateText() + ")");
+    } else {
+        PlayerAgeLabel->clear();
+        PlayerBirthdateLabel->clear();
+    }
     PlayerPositionLabel->setText(m_player.PositionText());
     PlayerAddressLabel->setText(AddressText(m_player.address_street, m_player.address_zipcode,
                                             m_player.address_city, m_player.address_country, true));

@@ -39,6 +39,8 @@ public:
     void ShowPlayer(const TPlayerInfo* player);
     // Reloads the club from the data store, shows it and broadcasts evClubModified.
     void ReloadClub();
+    // Counts the shown club's and team's players and teams again (after a deletion).
+    void RefreshCounts();
 
     enum TSection { scClub, scTeam, scPlayer };
     void OpenSection(TSection section);

@@ -4,14 +4,18 @@
 #include <cfenv>
 #include <cmath>
 
-int TBirthdayFigures::DaysUntilBirthday(const QDate& birthDate, const QDate& today) {
-    return DaysUntil(birthDate.dayOfYear(), today.dayOfYear());
+QDate TBirthdayFigures::NextBirthday(const QDate& birthDate, const QDate& today) {
+    for (int year = today.year();; ++year) {
+        QDate birthday(year, birthDate.month(), birthDate.day());
+        if (!birthday.isValid())
+            birthday = QDate(year, 3, 1); // 29 February in a common year
+        if (birthday > today)
+            return birthday;
+    }
 }
 
-int TBirthdayFigures::DaysUntil(int birthDayOfYear, int todayDayOfYear) {
-    const int a = todayDayOfYear;
-    const int b = birthDayOfYear;
-    return a < b ? b - a : 365 - a + b;
+int TBirthdayFigures::DaysUntilBirthday(const QDate& birthDate, const QDate& today) {
+    return int(today.daysTo(NextBirthday(birthDate, today)));
 }
 
 QString TBirthdayFigures::AverageText(double average) {
@@ -61,16 +65,16 @@ void TBirthdayFigures::Compute(const TPlayerRefs& players, const QDate& today) {
     next.reserve(NextCount + 1);
 
     double sum = 0;
-    const int todayDayOfYear = today.dayOfYear();
     for (size_t i = 0; i < players.size(); ++i) {
         const TPlayerInfo& player = *players[i];
-        const QDate birth(player.age_year, player.age_month, player.age_day);
-        if (!birth.isValid())
+        if (!player.HasBirthDate())
             continue;
         TEntry& entry = m_entries[i];
         entry.valid = true;
         entry.age = player.Age(today);
-        entry.daysUntil = DaysUntil(birth.dayOfYear(), todayDayOfYear);
+        entry.nextBirthday =
+            NextBirthday(QDate(player.age_year, player.age_month, player.age_day), today);
+        entry.daysUntil = int(today.daysTo(entry.nextBirthday));
         const int index = static_cast<int>(i);
 
         sum += entry.age;

@@ -18,17 +18,18 @@ public:
 
     struct TEntry {
         bool valid = false;
-        int age = 0;       // completed years on the day
-        int daysUntil = 0; // 1 to 366; a birthday on the day itself counts 365
+        int age = 0;        // completed years on the day
+        QDate nextBirthday; // the first birthday after the day
+        int daysUntil = 0;  // days to it: 1 to 366; a birthday on the day itself is a year away
     };
 
     static constexpr int NextCount = 3;
 
-    // Day-of-year numbers of the birth year and of today's year are compared, so a
-    // birthday today is 365 days away and a leap year shifts every date after February.
+    // The first birthday after today: this year's or next year's; one born on
+    // 29 February has it on 1 March in a common year.
+    static QDate NextBirthday(const QDate& birthDate, const QDate& today);
+    // The calendar days from today to that birthday.
     static int DaysUntilBirthday(const QDate& birthDate, const QDate& today);
-    // The same from the two day-of-year numbers.
-    static int DaysUntil(int birthDayOfYear, int todayDayOfYear);
     // "28 years 122 days", or "28 years" when the days round to 0.
     static QString AverageText(double average);
 

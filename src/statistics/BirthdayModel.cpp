@@ -1,6 +1,7 @@
 #include "statistics/BirthdayModel.h"
 
 #include "model/MonthTable.h"
+#include "model/RecordFormat.h"
 
 namespace {
 // A month node's internal id is 0; a player row's is its month (1 to 12).
@@ -52,8 +53,12 @@ QModelIndex TBirthdayModel::IndexOf(int playerIndex) const {
     return {};
 }
 
-QString TBirthdayModel::NextBirthdayText(const TPlayerInfo& player, int age) {
-    return QStringLiteral("%1 years on the %2").arg(age + 1).arg(player.BirthdayText());
+QString TBirthdayModel::NextBirthdayText(const TPlayerInfo& player,
+                                         const TBirthdayFigures::TEntry& entry) {
+    const QDate& next = entry.nextBirthday;
+    return QStringLiteral("%1 years on the %2")
+        .arg(next.year() - player.age_year)
+        .arg(RecordFormat::DayOfMonthText(next.month(), next.day()));
 }
 
 QString TBirthdayModel::Text(int playerIndex, int column) const {
@@ -68,7 +73,7 @@ QString TBirthdayModel::Text(int playerIndex, int column) const {
         // A stored date that is no calendar date has no age.
         return entry.valid ? QStringLiteral("%1  years").arg(entry.age) : QString();
     case colNextBirthday:
-        return entry.valid ? NextBirthdayText(player, entry.age) : QString();
+        return entry.valid ? NextBirthdayText(player, entry) : QString();
     default:
         return {};
     }

@@ -31,7 +31,9 @@ public:
 
     // The row texts of a player at a list position.
     QString Text(int playerIndex, int column) const;
-    static QString NextBirthdayText(const TPlayerInfo& player, int age);
+    // The age reached on the next birthday and its date: "34 years on the 15:th of June".
+    static QString NextBirthdayText(const TPlayerInfo& player,
+                                    const TBirthdayFigures::TEntry& entry);
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;

@@ -195,7 +195,7 @@ void TBirthdaySubForm::ShowSummary() {
             SetLabel(which,
                      QStringLiteral("%1  (%2) - %3")
                          .arg(player.FullName(), player.DateText(),
-                              TBirthdayModel::NextBirthdayText(player, m_figures.Entry(at).age)),
+                              TBirthdayModel::NextBirthdayText(player, m_figures.Entry(at))),
                      player.playerid);
         } else {
             SetLabel(which, NotAvailable, -1);

@@ -8,6 +8,7 @@
 #include "management/FilterButton.h"
 #include "shell/InformationSubForm.h"
 #include "management/ManagmentViewForm.h"
+#include "model/TextOrder.h"
 #include "management/PlayerGridModel.h"
 #include "management/PlayerGridSubForm.h"
 #include "management/QuickFilterSubForm.h"
@@ -154,7 +155,7 @@ TEST(ManagementViewEndToEnd, WalksFromTheTreeThroughFilterAndSortToDeletingAPlay
     std::reverse(reversed.begin(), reversed.end());
     EXPECT_EQ(QSet<QString>(reversed.begin(), reversed.end()),
               QSet<QString>(ascending.begin(), ascending.end()));
-    EXPECT_GT(ascending.last().localeAwareCompare(ascending.first()), 0);
+    EXPECT_GT(TTextOrder::Collator().compare(ascending.last(), ascending.first()), 0);
 
     // Deleting the focused player: gone from the database, the grid and the tree.
     grid.Grid()->setFocus();
@@ -169,7 +170,8 @@ TEST(ManagementViewEndToEnd, WalksFromTheTreeThroughFilterAndSortToDeletingAPlay
     EXPECT_FALSE(store.PlayerExists(deleted));
     EXPECT_EQ(grid.Model()->rowCount(), rows - 1);
     EXPECT_FALSE(tree.FindPlayerNode(deleted).isValid());
-    EXPECT_EQ(Label(pane, "ClubCountLabel"), "40 players in 6  teams.") << "until reloaded";
+    // The pane counts again at once, without waiting for F5.
+    EXPECT_EQ(Label(pane, "ClubCountLabel"), "39 players in 6  teams.");
 
     // F5 reloads every pane from the database.
     // PALVANE_E2E_SHOT=file.png keeps a picture of the window for a look at it.

@@ -1,6 +1,7 @@
 #include "exchange/Settings.h"
 
 #include "ExchangeFixture.h"
+#include "model/PlayerField.h"
 
 #include <QDir>
 #include <QFile>
@@ -171,4 +172,37 @@ TEST_F(SettingsTest, CaptionsWithControlCharactersStayReadable) {
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0]->id, 13);
     EXPECT_EQ(read[0]->text, QString::fromUtf8("Name\tTab\nLine\rΩ"));
+}
+
+// The shipped default is written as the program writes a layout (CR LF line ends): read
+// and written back it gives the same bytes, here and where the program finds it.
+TEST_F(SettingsTest, ShippedDefaultLayoutIsWrittenAsTheProgramWritesIt) {
+    InstallShippedDefault();
+    TColumnList list;
+    m_settings.ReadColumnLayout(list, "Default");
+    ASSERT_FALSE(list.empty());
+    m_settings.WriteColumnLayout(list, "user");
+    const QByteArray shipped = ReadFile(TSettings::DefaultLayoutFile());
+    EXPECT_EQ(ReadFile(TSettings::LayoutFile("user")), shipped);
+    EXPECT_EQ(ReadFile(TestEnvironment::ShareDir() + "Data/xml/MVPGSDefault.xml"), shipped);
+}
+
+// A layout of any number of columns yields at most one per field the grid has, the
+// first ones in file order: a file of 100,000 columns must not make every start build
+// (and every sort save) 100,000 columns.
+TEST_F(SettingsTest, ColumnsBeyondTheGridsFieldsAreNotRead) {
+    QByteArray bytes = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<columns>\r\n";
+    for (int i = 0; i < 100000; ++i)
+        bytes += "  <column id=\"" + QByteArray::number(11 + i % 3) + "\" position=\"" +
+                 QByteArray::number(i) +
+                 "\" visible=\"1\" text=\"C\" width=\"50\" alignment=\"left\" "
+                 "sorted=\"0\"></column>\r\n";
+    bytes += "</columns>\r\n";
+    WriteFile(TSettings::LayoutFile("user"), bytes);
+    TColumnList list;
+    m_settings.ReadColumnLayout(list, "user");
+    ASSERT_EQ(int(list.size()), GridFieldCount);
+    EXPECT_EQ(GridFieldCount, 18);
+    EXPECT_EQ(list.front()->position, 0);
+    EXPECT_EQ(list.back()->position, GridFieldCount - 1);
 }

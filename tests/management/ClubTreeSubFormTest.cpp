@@ -3,9 +3,13 @@
 #include "shell/BuildClass.h"
 #include "shell/ClubTreeModel.h"
 #include "management/ClubTreeSubForm.h"
+#include "shell/CommonActionsDataModule.h"
+#include "shell/Dialogs.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QTest>
 #include <QPalette>
 #include <QTreeView>
 
@@ -129,8 +133,12 @@ TEST_F(ClubTreeTest, ReloadKeepsExpandedNodesAndNewOnesComeUpCollapsed) {
 
 TEST_F(ClubTreeTest, SelectingNodesBroadcastsWhatTheyStandFor) {
     CreateTree();
+    // The club: every team ("-1"), so the grid lists the whole club.
     Focus(Node({0}));
-    EXPECT_TRUE(m_mv.events.empty());
+    ASSERT_EQ(m_mv.events.size(), 1u);
+    EXPECT_EQ(m_mv.events[0].code, evTeamGroupSelected);
+    EXPECT_EQ(m_mv.events[0].strings, QStringList{"-1"});
+    m_mv.events.clear();
 
     Focus(Node({0, 0})); // Lions: teams A and b in node order
     ASSERT_EQ(m_mv.Of(evTeamGroupSelected).size(), 1u);
@@ -157,6 +165,48 @@ TEST_F(ClubTreeTest, BuildTreeSelectsTheFirstGroupsFirstTeam) {
     ManagmentViewEventHandler().Broadcast(evBuildTree);
     ASSERT_EQ(m_mv.Of(evTeamSelected).size(), 1u);
     EXPECT_EQ(m_mv.Of(evTeamSelected)[0].id, m_lionsA);
+    // The tree marks what the grid lists.
+    EXPECT_EQ(m_tree->FocusedNode(), Node({0, 0, 0}));
+    EXPECT_TRUE(m_tree->VST->isExpanded(Node({0, 0})));
+
+    // Again (an update): announced again, though the node is marked already.
+    ManagmentViewEventHandler().Broadcast(evBuildTree);
+    EXPECT_EQ(m_mv.Of(evTeamSelected).size(), 2u);
+}
+
+TEST_F(ClubTreeTest, BuildTreeWithoutTeamsMarksTheClubForTheWholeClub) {
+    for (int team : {m_lionsA, m_lionsB, m_lionsLower, m_bears})
+        m_store.DeleteTeam(team);
+    CreateTree();
+    ManagmentViewEventHandler().Broadcast(evBuildTree);
+    EXPECT_EQ(m_tree->FocusedNode(), Node({0}));
+    ASSERT_EQ(m_mv.Of(evTeamGroupSelected).size(), 1u);
+    EXPECT_EQ(m_mv.Of(evTeamGroupSelected)[0].strings, QStringList{"-1"});
+}
+
+// A reload (a player added, a team changed) keeps the marked node marked, announcing
+// nothing: the grid's filter has not changed.
+TEST_F(ClubTreeTest, ReloadKeepsTheMarkedNodeQuietly) {
+    CreateTree();
+    struct Case {
+        const char* name;
+        std::initializer_list<int> path;
+    };
+    for (const Case& c : {Case{"club", {0}}, Case{"group", {0, 2}}, Case{"team", {0, 2, 0}},
+                          Case{"player", {0, 0, 0, 1}}}) {
+        m_tree->VST->expand(Node({0, 0, 0}));
+        Focus(Node(c.path));
+        const QString text = Node(c.path).data().toString();
+        // Sub-name "0" sorts first: a new first group moves every node down a row.
+        const int added = AddTeam("Aardvarks", "0");
+        m_mv.events.clear();
+        ManagmentViewEventHandler().Broadcast(evReload);
+        EXPECT_EQ(Node({0, 0}).data().toString(), "Aardvarks");
+        EXPECT_EQ(m_tree->FocusedNode().data().toString(), text) << c.name;
+        EXPECT_EQ(m_mv.Codes(), std::vector<TEventCode>({evReload})) << c.name;
+        m_store.DeleteTeam(added);
+        m_tree->Reload();
+    }
 }
 
 TEST_F(ClubTreeTest, MenuFollowsTheFocusedNodeAndTogglesTheTeamsActiveFlag) {
@@ -185,6 +235,18 @@ TEST_F(ClubTreeTest, MenuFollowsTheFocusedNodeAndTogglesTheTeamsActiveFlag) {
     m_store.GetTeam(m_lionsA, stored);
     EXPECT_EQ(stored.currentlyactive, 0);
     EXPECT_EQ(Node({0, 0, 0}).data().toString(), "A (inactive)");
+
+    // A player, a group or the club after an inactive team: the neutral caption, not
+    // the team's "Set As &Active".
+    Focus(Node({0, 0, 0}));
+    EXPECT_EQ(m_tree->MakeTeamInactiveMenuItem->text(), "Set As &Active");
+    m_tree->VST->expand(Node({0, 0, 0}));
+    for (const QModelIndex& other : {Node({0, 0, 0, 0}), Node({0, 0}), Node({0})}) {
+        Focus(other);
+        EXPECT_EQ(m_tree->MakeTeamInactiveMenuItem->text(), "Set Team Inactive")
+            << other.data().toString().toStdString();
+        EXPECT_FALSE(m_tree->MakeTeamInactiveMenuItem->isEnabled());
+    }
 }
 
 TEST_F(ClubTreeTest, DeletesOnlyAnEmptyTeamAndOnlyAfterConfirmation) {
@@ -256,3 +318,43 @@ TEST_F(ClubTreeTest, PaneItemsAskForTheOtherStateAndFollowTheEvents) {
     EXPECT_EQ(m_mv.Codes(), std::vector<TEventCode>({evFolderShow}));
     EXPECT_TRUE(m_tree->View_FolderMenuItem->isChecked());
 }
+
+namespace {
+
+// A double click opens a player for editing (the club, groups and teams only open and
+// close); Shift+F10 and the Menu key open the context menu.
+TEST_F(ClubTreeTest, DoubleClickOpensAPlayerAndKeysOpenTheContextMenu) {
+    QList<int> asked;
+    TDialogs dialogs;
+    dialogs.ShowPersonInput = [&](int playerId, int, QWidget*) {
+        asked << playerId;
+        return int(QDialog::Rejected);
+    };
+    TCommonActionsDataModule actions(dialogs);
+    CreateTree();
+    m_tree->resize(300, 400);
+    m_tree->show();
+    m_tree->VST->expand(Node({0, 0}));
+    m_tree->VST->expand(Node({0, 0, 0}));
+    auto doubleClick = [&](const QModelIndex& node) {
+        const QPoint at = m_tree->VST->visualRect(node).center();
+        QTest::mouseClick(m_tree->VST->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(m_tree->VST->viewport(), Qt::LeftButton, {}, at);
+    };
+    doubleClick(Node({0, 0, 0, 0})); // adam
+    EXPECT_EQ(asked, QList<int>({m_adam}));
+    doubleClick(Node({0, 0, 0})); // team A
+    EXPECT_EQ(asked, QList<int>({m_adam}));
+
+    QApplication::setActiveWindow(m_tree.get());
+    m_tree->VST->setFocus();
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
+        ASSERT_FALSE(m_tree->PopupMenu->isVisible());
+        QTest::keyClick(m_tree->VST, key, modifiers);
+        EXPECT_TRUE(m_tree->PopupMenu->isVisible()) << key;
+        m_tree->PopupMenu->close();
+    }
+}
+
+} // namespace

@@ -225,3 +225,65 @@ TEST_F(InformationTest, SectionsOpenOneAtATimeAndCloseButtonTellsBothViews) {
     ASSERT_EQ(m_mv.Of(evPaneClosed).size(), 1u);
     EXPECT_EQ(m_mv.Of(evPaneClosed)[0].object, static_cast<TObject*>(m_pane.get()));
 }
+
+// A birth date the calendar does not have (none given, 31 April, day 0) shows no age and
+// no date, as the birthday overview does; a valid one shows both.
+TEST_F(InformationTest, NoBirthDateShowsNoAgeAndNoDate) {
+    struct Case {
+        int year, month, day;
+        bool shown;
+    };
+    for (const Case& c : {Case{0, 0, 0, false}, Case{1990, 4, 31, false}, Case{1990, 5, 0, false},
+                          Case{0, 7, 1, false}, Case{1992, 2, 29, true}}) {
+        TPlayerInfo player = Player();
+        player.age_year = c.year;
+        player.age_month = c.month;
+        player.age_day = c.day;
+        ManagmentViewEventHandler().Broadcast(evPlayerSelected, &player);
+        const std::string date = player.DateText().toStdString();
+        EXPECT_EQ(Text("PlayerAgeLabel"), c.shown ? QString::number(player.Age()) + " years" : "")
+            << date;
+        EXPECT_EQ(Text("PlayerBirthdateLabel"), c.shown ? "(" + player.DateText() + ")" : "")
+            << date;
+        EXPECT_EQ(Text("PlayerNameLabel"), "Erik Lind") << date;
+    }
+}
+
+// Deleting a player or a team counts the club's and the shown team's players again at
+// once; a deleted team is no longer shown.
+TEST_F(InformationTest, CountsFollowDeletedPlayersAndTeams) {
+    AddClub("Vikings");
+    const int lions = AddTeam("Lions", "A");
+    const int bears = AddTeam("Bears", "B");
+    const int anna = AddPlayer("Anna", "Berg", lions);
+    AddPlayer("Bo", "Ek", lions);
+    TClubInfo club;
+    m_store.GetClub(club);
+    ManagmentViewEventHandler().Broadcast(evClubLoaded, &club);
+    TTeamInfo team;
+    m_store.GetTeam(lions, team);
+    ManagmentViewEventHandler().Broadcast(evTeamSelected, &team);
+    EXPECT_EQ(Text("ClubCountLabel"), "2 players in 2  teams.");
+    EXPECT_EQ(Text("TeamCountLabel"), "2 players in team.");
+
+    m_store.DeletePlayer(anna);
+    ManagmentViewEventHandler().Broadcast(evPlayerDeleted);
+    EXPECT_EQ(Text("ClubCountLabel"), "1 players in 2  teams.");
+    EXPECT_EQ(Text("TeamCountLabel"), "1 players in team.");
+    EXPECT_EQ(Text("TeamNameLabel"), "Lions, A");
+
+    m_store.DeleteTeam(bears);
+    ManagmentViewEventHandler().Broadcast(evTeamDeleted);
+    EXPECT_EQ(Text("ClubCountLabel"), "1 players in 1  teams.");
+    EXPECT_EQ(Text("TeamNameLabel"), "Lions, A");
+
+    TTeamInfo shownBears;
+    m_store.GetTeam(lions, shownBears);
+    shownBears.teamid = bears; // the team shown is the one deleted
+    shownBears.teamname = "Bears";
+    shownBears.teamsubname = "B";
+    ManagmentViewEventHandler().Broadcast(evTeamSelected, &shownBears);
+    ManagmentViewEventHandler().Broadcast(evTeamDeleted);
+    EXPECT_EQ(Text("TeamNameLabel"), "No Team Selected");
+    EXPECT_EQ(Text("TeamCountLabel"), "");
+}

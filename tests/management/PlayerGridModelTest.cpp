@@ -3,6 +3,8 @@
 #include "management/PlayerGridLayout.h"
 #include "model/Filter.h"
 #include "model/PlayerField.h"
+#include "model/TextOrder.h"
+#include "support/ScopedLocale.h"
 #include "model/PlayerInfo.h"
 
 #include <QCollator>
@@ -179,8 +181,7 @@ TEST(PlayerGridModelTest, SortsTextByTheLocaleAndNumbersNumerically) {
     model.FillRows(players, AllPlayers());
 
     // Expected text order straight from the collator the grid is meant to follow.
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseSensitive);
+    const QCollator collator = TTextOrder::Collator();
     QStringList expected = {"bertil", "Adam", "Cesar", "adam"};
     std::stable_sort(expected.begin(), expected.end(), [&](const QString& a, const QString& b) {
         return collator.compare(a, b) < 0;
@@ -408,4 +409,25 @@ TEST(PlayerGridModelTest, ChangeWaitsForPendingRows) {
     model.PlayerChanged(players[0].get(), AllPlayers());
     ASSERT_TRUE(model.RowsPending());
     EXPECT_EQ(FirstNames(model), QStringList({"Aaron", "Axel"}));
+}
+
+// With only the C locale, Å and Ö sort with A and O, not after Z; a changed row goes
+// where a fresh sort would put it.
+TEST(PlayerGridModelTest, TheCLocaleSortsNordicLettersAmongTheOthers) {
+    const ScopedLocale c(QLocale::c());
+    TPlayerList players;
+    int id = 0;
+    for (const char* name : {"Zoe", "Östen", "Åsa", "Olle", "Anna"})
+        players.push_back(MakePlayer(++id, QString::fromUtf8(name), "", 1));
+    TPlayerGridModel model;
+    model.SetColumns(Columns({pfNameFirst}));
+    model.SortRows(0, Qt::AscendingOrder);
+    model.FillRows(players, AllPlayers());
+    EXPECT_EQ(FirstNames(model), QStringList({"Anna", "Åsa", "Olle", "Östen", "Zoe"}));
+
+    players[0]->name_first = "Örjan"; // Zoe
+    model.PlayerChanged(players[0].get(), AllPlayers());
+    EXPECT_EQ(FirstNames(model), QStringList({"Anna", "Åsa", "Olle", "Örjan", "Östen"}));
+    model.SortRows(0, Qt::DescendingOrder);
+    EXPECT_EQ(FirstNames(model), QStringList({"Östen", "Örjan", "Olle", "Åsa", "Anna"}));
 }

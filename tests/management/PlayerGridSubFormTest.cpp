@@ -5,6 +5,7 @@
 #include "management/PlayerGridModel.h"
 #include "management/PlayerGridPrintPage.h"
 #include "model/PlayerField.h"
+#include "model/TextOrder.h"
 #include "model/StringList.h"
 #include "model/TeamInfo.h"
 #include "reports/PrintPreviewForm.h"
@@ -26,6 +27,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
@@ -142,8 +144,7 @@ protected:
     }
     void SelectRow(int row) { m_grid->Grid()->setCurrentIndex(m_grid->Model()->index(row, 0)); }
     static QStringList CollatorSorted(QStringList texts) {
-        QCollator collator;
-        collator.setCaseSensitivity(Qt::CaseSensitive);
+        const QCollator collator = TTextOrder::Collator();
         std::stable_sort(texts.begin(), texts.end(), [&](const QString& a, const QString& b) {
             return collator.compare(a, b) < 0;
         });
@@ -525,3 +526,33 @@ TEST_F(PlayerGridSubFormTest, ModifyRunsTheHookedFormAndAnnouncesTheFreshRecord)
     EXPECT_EQ(m_mv.events[0].playerId, playerId);
     EXPECT_EQ(m_grid->Cache().Reads(), readsBefore);
 }
+
+namespace {
+
+// Enter opens the focused player as a double click does; Shift+F10 and the Menu key open
+// the context menu.
+TEST_F(PlayerGridSubFormTest, KeyboardOpensThePlayerAndTheContextMenu) {
+    QList<int> asked;
+    m_personInput = [&](int playerId) {
+        asked << playerId;
+        return 0;
+    };
+    QApplication::setActiveWindow(m_grid.get());
+    m_grid->Grid()->setFocus();
+    SelectRow(1);
+    const int second = m_grid->DisplayedPlayers()[1]->playerid;
+    QTest::keyClick(m_grid->Grid(), Qt::Key_Return);
+    QTest::keyClick(m_grid->Grid(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(asked, QList<int>({second, second}));
+
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_F10, Qt::ShiftModifier}, std::pair{Qt::Key_Menu, Qt::NoModifier}}) {
+        ASSERT_FALSE(m_grid->PopupMenu()->isVisible());
+        QTest::keyClick(m_grid->Grid(), key, modifiers);
+        EXPECT_TRUE(m_grid->PopupMenu()->isVisible()) << key;
+        m_grid->PopupMenu()->close();
+    }
+    EXPECT_EQ(asked.size(), 2);
+}
+
+} // namespace

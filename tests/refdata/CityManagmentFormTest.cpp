@@ -1,5 +1,8 @@
 #include "RefdataFixture.h"
 
+#include "model/TextOrder.h"
+#include "support/ScopedLocale.h"
+
 #include "refdata/CityManagmentForm.h"
 #include "refdata/CityNewModifyForm.h"
 #include "refdata/CountryForm.h"
@@ -174,6 +177,7 @@ TEST_F(CityManagmentFormTest, CountryManagementFromTheMenuRebuildsTheTree) {
 class CityNewModifyFormTest : public CityManagmentFormTest {};
 
 TEST_F(CityNewModifyFormTest, NewCityGetsItsCountryAndStampAndNoNameTwice) {
+    const ScopedLocale c(QLocale::c()); // a system with the C locale only
     TCityNewModifyForm form(m_store, -1);
     Show(&form);
     EXPECT_EQ(form.windowTitle(), "New City");
@@ -185,10 +189,13 @@ TEST_F(CityNewModifyFormTest, NewCityGetsItsCountryAndStampAndNoNameTwice) {
     QStringList countries;
     for (int i = 0; i < form.CountryComboBox->count(); ++i)
         countries << form.CountryComboBox->itemText(i);
+    const QCollator order = TTextOrder::Collator();
     QStringList sorted = countries;
     std::sort(sorted.begin(), sorted.end(),
-              [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
+              [&](const QString& a, const QString& b) { return order.compare(a, b) < 0; });
     EXPECT_EQ(countries, sorted);
+    EXPECT_LT(countries.indexOf("Éire"), countries.indexOf("United States"));
+    EXPECT_LT(countries.indexOf("Österreich"), countries.indexOf("United States"));
     EXPECT_EQ(countries.size(), 47);
 
     // A city of another country, in any letter case.

@@ -1,5 +1,7 @@
 #include "RefdataFixture.h"
 
+#include "model/TextOrder.h"
+
 #include "refdata/ContactLocationForm.h"
 #include "refdata/ContactLocationNewModifyForm.h"
 #include "refdata/ContactTypeForm.h"
@@ -85,9 +87,10 @@ TEST_P(ContactListFormsTest, ListsAllRowsSortedWithTheTablesTexts) {
     QStringList names;
     for (int i = 0; i < List()->topLevelItemCount(); ++i)
         names << List()->topLevelItem(i)->text(0);
+    const QCollator order = TTextOrder::Collator();
     QStringList sorted = names;
     std::sort(sorted.begin(), sorted.end(),
-              [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
+              [&](const QString& a, const QString& b) { return order.compare(a, b) < 0; });
     EXPECT_EQ(names, sorted);
     EXPECT_TRUE(names.contains(c.fixedName));
 }

@@ -1,5 +1,8 @@
 #include "RefdataFixture.h"
 
+#include "model/TextOrder.h"
+#include "support/ScopedLocale.h"
+
 #include "refdata/CountryForm.h"
 #include "refdata/CountryNewModifyForm.h"
 
@@ -32,6 +35,7 @@ protected:
 };
 
 TEST_F(CountryFormTest, ListsTheCountriesByNameWithoutTheReservedOne) {
+    const ScopedLocale c(QLocale::c()); // a system with the C locale only
     Open();
     EXPECT_EQ(m_form->windowTitle(), "Country managment");
     EXPECT_EQ(m_form->HeaderLabel->text(), "Add, modify and delete countries in the database.");
@@ -50,10 +54,16 @@ TEST_F(CountryFormTest, ListsTheCountriesByNameWithoutTheReservedOne) {
     QStringList names;
     for (int i = 0; i < List()->topLevelItemCount(); ++i)
         names << List()->topLevelItem(i)->text(1);
+    const QCollator order = TTextOrder::Collator();
     QStringList sorted = names;
     std::sort(sorted.begin(), sorted.end(),
-              [](const QString& a, const QString& b) { return a.localeAwareCompare(b) < 0; });
+              [&](const QString& a, const QString& b) { return order.compare(a, b) < 0; });
     EXPECT_EQ(names, sorted);
+    // Accented names among the others, not after "United States" as by code point (the
+    // test processes have only the C locale).
+    EXPECT_LT(names.indexOf("Éire"), names.indexOf("Ísland"));
+    EXPECT_LT(names.indexOf("Ísland"), names.indexOf("Österreich"));
+    EXPECT_LT(names.indexOf("Österreich"), names.indexOf("United States"));
     EXPECT_FALSE(names.contains("RESERVED_COUNTRY"));
     EXPECT_EQ(Row("Norge")->text(2), "N");
     // Many countries: the narrow abbreviation column, but never narrower than its caption.

@@ -14,6 +14,8 @@
 #include "support/TestFiles.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QWidget>
@@ -276,6 +278,19 @@ TEST_F(CommonActionsTest, AboutLinkOpensTheSiteAndRestoresTheActionsAddress) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], QUrl("https://club.example/"));
     EXPECT_EQ(images->Url(), QUrl("https://before.example/"));
+}
+
+// The link looks like one from the start: blue, turning navy once the mouse has left it.
+TEST_F(CommonActionsTest, AboutLinkStartsBlue) {
+    TAboutForm about(&mainWindow);
+    EXPECT_TRUE(about.LinkLabel->styleSheet().contains("color: blue"))
+        << about.LinkLabel->styleSheet().toStdString();
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(about.LinkLabel, &enter);
+    EXPECT_TRUE(about.LinkLabel->styleSheet().contains("color: blue"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(about.LinkLabel, &leave);
+    EXPECT_TRUE(about.LinkLabel->styleSheet().contains("color: navy"));
 }
 
 TEST_F(CommonActionsTest, ExitClosesTheMainWindow) {

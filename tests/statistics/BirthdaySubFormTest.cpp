@@ -99,17 +99,34 @@ INSTANTIATE_TEST_SUITE_P(
     Days, BirthdayFiguresTest,
     ::testing::Values(
         // New Year's Day is one day away on New Year's Eve; a birthday on the day itself
-        // ranks last.
+        // is a year away (366 days into the leap year 2024) and ranks last.
         FiguresCase{"YearEnd", QDate(2023, 12, 31),
                     {{"Eve", 1985, 12, 31}, {"Jan", 1990, 1, 1}, {"Dec", 2000, 12, 30}},
                     "31 years 122 days",
                     "38 years - Eve X 1985.12.31",
                     "23 years - Dec X 2000.12.30",
                     {"Jan X  (1990.01.01) - 34 years on the 1:st of January",
-                     // Day 365 of the leap year 2000 against day 365 of 2023: 365 days,
-                     // tied with today's birthday, the earlier in the list first.
                      "Dec X  (2000.12.30) - 24 years on the 30:th of December",
                      "Eve X  (1985.12.31) - 39 years on the 31:th of December"}},
+        // On 31 December of a leap year New Year's Day is still one day away.
+        FiguresCase{"LeapYearEnd", QDate(2024, 12, 31),
+                    {{"Nov", 1990, 11, 1}, {"Jan", 1990, 1, 1}},
+                    "34 years",
+                    "34 years - Jan X 1990.01.01",
+                    "34 years - Jan X 1990.01.01",
+                    {"Jan X  (1990.01.01) - 35 years on the 1:st of January",
+                     "Nov X  (1990.11.01) - 35 years on the 1:st of Novermber", "n/a"}},
+        // Birthdays today rank last whatever year the players were born in, and
+        // tomorrow's come first.
+        FiguresCase{"TodayFromLeapAndCommonYears", QDate(2023, 6, 15),
+                    {{"TodayLeap", 1992, 6, 15}, {"TodayCommon", 1991, 6, 15},
+                     {"Tomorrow", 1990, 6, 16}, {"InAWeek", 1995, 6, 22}},
+                    "30 years 182 days",
+                    "32 years - TodayCommon X 1991.06.15",
+                    "27 years - InAWeek X 1995.06.22",
+                    {"Tomorrow X  (1990.06.16) - 33 years on the 16:th of June",
+                     "InAWeek X  (1995.06.22) - 28 years on the 22:th of June",
+                     "TodayLeap X  (1992.06.15) - 32 years on the 15:th of June"}},
         // Birthday today: the years completed today, the next birthday a year away.
         FiguresCase{"TodayAndTomorrow", QDate(2023, 6, 15),
                     {{"Today", 1990, 6, 15}, {"Tomorrow", 1990, 6, 16}},
@@ -127,23 +144,24 @@ INSTANTIATE_TEST_SUITE_P(
                     {"First X  (1994.01.10) - 31 years on the 10:th of January",
                      "Young X  (1999.02.10) - 26 years on the 10:th of February",
                      "Second X  (1994.03.10) - 31 years on the 10:th of March"}},
-        // Born on 29 February: 1 day away on 28 February of a common year.
+        // Born on 29 February: in a common year the birthday falls on 1 March, 1 day away
+        // on 28 February.
         FiguresCase{"LeapDayOn28February", QDate(2023, 2, 28),
                     {{"Leap", 1992, 2, 29}, {"March", 1992, 3, 5}},
                     "30 years",
                     "30 years - Leap X 1992.02.29",
                     "30 years - Leap X 1992.02.29",
-                    {"Leap X  (1992.02.29) - 31 years on the 29:th of February",
+                    {"Leap X  (1992.02.29) - 31 years on the 1:st of March",
                      "March X  (1992.03.05) - 31 years on the 5:th of March", "n/a"}},
-        // On 1 March of a common year: day 61 of 1992 against day 60 of 2023, so the
-        // 1 March birthday is 1 day away and the leap-day one 365.
+        // On 1 March of a common year both have their birthday today: the leap-day one is
+        // next on 29 February 2024 (365 days), the other on 1 March 2024 (366 days).
         FiguresCase{"LeapYearsOn1March", QDate(2023, 3, 1),
                     {{"Leap", 1992, 2, 29}, {"March", 1992, 3, 1}},
                     "31 years",
                     "31 years - Leap X 1992.02.29",
                     "31 years - Leap X 1992.02.29",
-                    {"March X  (1992.03.01) - 32 years on the 1:st of March",
-                     "Leap X  (1992.02.29) - 32 years on the 29:th of February", "n/a"}},
+                    {"Leap X  (1992.02.29) - 32 years on the 29:th of February",
+                     "March X  (1992.03.01) - 32 years on the 1:st of March", "n/a"}},
         // Born this year: age 0 is still an age, and the only player is oldest and
         // youngest alike.
         FiguresCase{"NewbornOnly", QDate(2024, 5, 1),
@@ -226,20 +244,53 @@ TEST_F(BirthdayTest, OnlyInvalidDatesLeaveTheFiguresEmpty) {
     EXPECT_EQ(Label(TBirthdaySubForm::slNext1), "n/a");
 }
 
-TEST_F(BirthdayTest, DaysUntilBirthdayCountsDayOfYearNumbers) {
+// The calendar days to the first birthday after today, the same for players born in
+// leap and in common years; 29 February falls on 1 March in a common year.
+TEST_F(BirthdayTest, DaysUntilBirthdayCountsCalendarDaysToTheNextBirthday) {
     struct Case {
-        QDate birth, today;
+        QDate birth, today, next;
         int days;
     };
-    for (const Case& c : {Case{{1992, 2, 29}, {2023, 2, 28}, 1},
-                          Case{{1992, 2, 29}, {2023, 3, 1}, 365},
-                          Case{{1992, 3, 1}, {2023, 3, 1}, 1},
-                          Case{{1990, 6, 15}, {2023, 6, 15}, 365},
-                          Case{{1990, 1, 1}, {2023, 12, 31}, 1},
-                          Case{{1990, 12, 31}, {2023, 1, 1}, 364}})
-        EXPECT_EQ(TBirthdayFigures::DaysUntilBirthday(c.birth, c.today), c.days)
-            << c.birth.toString(Qt::ISODate).toStdString() << " on "
-            << c.today.toString(Qt::ISODate).toStdString();
+    for (const Case& c : {
+             Case{{1992, 2, 29}, {2023, 2, 28}, {2023, 3, 1}, 1},
+             Case{{1992, 2, 29}, {2023, 3, 1}, {2024, 2, 29}, 365},
+             Case{{1992, 2, 29}, {2024, 2, 28}, {2024, 2, 29}, 1},
+             Case{{1992, 2, 29}, {2024, 2, 29}, {2025, 3, 1}, 366},
+             Case{{1992, 3, 1}, {2023, 2, 28}, {2023, 3, 1}, 1},
+             Case{{1992, 3, 1}, {2023, 3, 1}, {2024, 3, 1}, 366},
+             Case{{1992, 3, 1}, {2024, 2, 29}, {2024, 3, 1}, 1},
+             Case{{1990, 3, 1}, {2023, 3, 1}, {2024, 3, 1}, 366},
+             // Today: a year away, for the leap-year born as for the others.
+             Case{{1990, 6, 15}, {2023, 6, 15}, {2024, 6, 15}, 366},
+             Case{{1992, 6, 15}, {2023, 6, 15}, {2024, 6, 15}, 366},
+             Case{{1990, 6, 15}, {2022, 6, 15}, {2023, 6, 15}, 365},
+             // Tomorrow: one day, also for one born in a leap year.
+             Case{{1990, 6, 16}, {2023, 6, 15}, {2023, 6, 16}, 1},
+             Case{{1992, 6, 16}, {2023, 6, 15}, {2023, 6, 16}, 1},
+             Case{{1990, 1, 1}, {2023, 12, 31}, {2024, 1, 1}, 1},
+             Case{{1990, 1, 1}, {2024, 12, 31}, {2025, 1, 1}, 1},
+             Case{{1990, 12, 31}, {2023, 1, 1}, {2023, 12, 31}, 364},
+             Case{{1990, 12, 31}, {2024, 1, 1}, {2024, 12, 31}, 365},
+         }) {
+        const std::string name = c.birth.toString(Qt::ISODate).toStdString() + " on " +
+                                 c.today.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(TBirthdayFigures::NextBirthday(c.birth, c.today), c.next) << name;
+        EXPECT_EQ(TBirthdayFigures::DaysUntilBirthday(c.birth, c.today), c.days) << name;
+    }
+}
+
+// The list's column names the same next birthday as the summary's labels.
+TEST_F(BirthdayTest, NextBirthdayColumnShowsTheDateTheLabelsUse) {
+    AddAll({{"Leap", 1992, 2, 29}, {"Today", 1990, 2, 28}});
+    ShowOn(QDate(2023, 2, 28));
+    EXPECT_EQ(Row("Leap"),
+              QStringList({"Leap X", "1992.02.29", "30  years", "31 years on the 1:st of March"}));
+    EXPECT_EQ(Row("Today"), QStringList({"Today X", "1990.02.28", "33  years",
+                                         "34 years on the 28:th of February"}));
+    EXPECT_EQ(Label(TBirthdaySubForm::slNext1),
+              "Leap X  (1992.02.29) - 31 years on the 1:st of March");
+    EXPECT_EQ(Label(TBirthdaySubForm::slNext2),
+              "Today X  (1990.02.28) - 34 years on the 28:th of February");
 }
 
 TEST_F(BirthdayTest, AverageTextRoundsDaysHalfToEvenAndCarriesAWholeYear) {

@@ -95,7 +95,7 @@ void DamageTable(const QString& path, const char* table) {
 // up, shows its main window, quits and leaves the start-up lines in the journal.
 TEST(Startup, ProgramStartsShowsItsWindowAndJournalsTheStartUp) {
     if (!QFileInfo(Program).isExecutable())
-        GTEST_SKIP() << "the program is not built";
+        FAIL() << "the program is not built";
 
     const QString base = TestEnvironment::NewFolder("startup");
     EXPECT_EQ(RunUntilShown(base, {"/kivlogg"}), QStringList());
@@ -123,7 +123,7 @@ TEST(Startup, ProgramStartsShowsItsWindowAndJournalsTheStartUp) {
 // fresh settings that name the database it opened.
 TEST(Startup, ADamagedSettingsFileIsKeptAsideAndTheStartGoesOn) {
     if (!QFileInfo(Program).isExecutable())
-        GTEST_SKIP() << "the program is not built";
+        FAIL() << "the program is not built";
 
     const QString base = TestEnvironment::NewFolder("startup");
     const QString settings = base + "/config/Velmark/Palvane/registry.json";
@@ -150,7 +150,7 @@ TEST(Startup, ADamagedSettingsFileIsKeptAsideAndTheStartGoesOn) {
 // program says why once and comes up without a database, instead of aborting.
 TEST(Startup, ADatabaseThatFailsWhileTheViewsAreBuiltDoesNotEndTheProgram) {
     if (!QFileInfo(Program).isExecutable())
-        GTEST_SKIP() << "the program is not built";
+        FAIL() << "the program is not built";
     struct Case {
         const char* name;
         std::function<void(const QString&)> change;
@@ -179,7 +179,7 @@ TEST(Startup, ADatabaseThatFailsWhileTheViewsAreBuiltDoesNotEndTheProgram) {
 // A data folder nothing can be written to: one message that says so, not one per file.
 TEST(Startup, ADataFolderThatCannotBeWrittenIsReportedOnce) {
     if (!QFileInfo(Program).isExecutable())
-        GTEST_SKIP() << "the program is not built";
+        FAIL() << "the program is not built";
     const QString base = TestEnvironment::NewFolder("startup");
     QDir().mkpath(base + "/root");
     TRefusingFolder refusing(base + "/root");
@@ -195,7 +195,7 @@ TEST(Startup, ADataFolderThatCannotBeWrittenIsReportedOnce) {
 // leaves a lock that does not stop the next start.
 TEST(Startup, ASecondStartOnTheSameDataFolderHandsOverToTheFirst) {
     if (!QFileInfo(Program).isExecutable())
-        GTEST_SKIP() << "the program is not built";
+        FAIL() << "the program is not built";
     const QString base = TestEnvironment::NewFolder("startup");
     QProcess first;
     Prepare(first, base);
@@ -225,7 +225,7 @@ TEST(Startup, ASecondStartOnTheSameDataFolderHandsOverToTheFirst) {
 // and the user's files stay.
 TEST(Startup, LeftoversOfKilledCopiesAreRemovedAtTheNextStart) {
     if (!QFileInfo(Program).isExecutable())
-        GTEST_SKIP() << "the program is not built";
+        FAIL() << "the program is not built";
     const QString base = TestEnvironment::NewFolder("startup");
     const QString root = base + "/root/";
     const QString config = base + "/config/Velmark/Palvane/";

@@ -191,7 +191,8 @@ QString TDatabaseFiles::CreateDatabase(const QString& name) {
         CopyDatabase(TemplateFile(), target, false);
     } catch (const EPalvaneError& error) {
         throw EPalvaneError(QStringLiteral("Palvane cannot create the database %1: %2")
-                                .arg(Quoted(name.trimmed()), TDatabaseCheck::Reason(error.Message())),
+                                .arg(Quoted(name.trimmed()),
+                                     TDatabaseCheck::Reason(error.Message())),
                             error.ClassName());
     }
     SetFileDate(target, QDateTime::currentDateTime());

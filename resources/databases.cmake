@@ -3,13 +3,12 @@
 #   Data/KIVDB.dat    the empty template every new database is copied from (the same rows)
 #   Data/Demo DB.kiv  reference rows plus the demonstration club
 # Each is written to a temporary file first, so a failed build leaves no half database.
+# None carries the version table: the program writes its rows when it first opens a file,
+# so they tell when that file came into use, not when the program was built.
 find_program(PALVANE_SQLITE3 sqlite3 REQUIRED)
 
 set(palvane_sql_dir ${CMAKE_CURRENT_SOURCE_DIR}/sql)
-configure_file(${palvane_sql_dir}/version.sql.in ${CMAKE_CURRENT_BINARY_DIR}/sql/version.sql
-               @ONLY)
-set(palvane_base_sql ${palvane_sql_dir}/schema.sql ${palvane_sql_dir}/reference.sql
-                     ${CMAKE_CURRENT_BINARY_DIR}/sql/version.sql)
+set(palvane_base_sql ${palvane_sql_dir}/schema.sql ${palvane_sql_dir}/reference.sql)
 
 function(palvane_database file)
   set(out "${PALVANE_SHARE_DIR}/Data/${file}")

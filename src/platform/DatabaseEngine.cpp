@@ -23,12 +23,12 @@ TDatabaseEngine::~TDatabaseEngine() {
     QSqlDatabase::removeDatabase(m_connectionName);
 }
 
-void TDatabaseEngine::Open(const QString& path) {
+void TDatabaseEngine::Open(const QString& path, TMode mode) {
     Close();
     QSqlDatabase db = QSqlDatabase::contains(m_connectionName)
                           ? QSqlDatabase::database(m_connectionName, false)
                           : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    db.setDatabaseName(ConnectionString(path));
+    db.setDatabaseName(ConnectionString(path, mode));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) {
         const QSqlError error = db.lastError();
@@ -36,6 +36,8 @@ void TDatabaseEngine::Open(const QString& path) {
         ThrowError(error);
     }
     m_path = path;
+    if (mode == TMode::ReadOnly)
+        return;
     try {
         // Touches the file, so a file that is not a database fails here; the rollback
         // journal keeps a database one file for copy, backup and restore.
@@ -46,12 +48,12 @@ void TDatabaseEngine::Open(const QString& path) {
     }
 }
 
-QString TDatabaseEngine::ConnectionString(const QString& path) {
+QString TDatabaseEngine::ConnectionString(const QString& path, TMode mode) {
     // mode=rw: SQLite refuses a missing file rather than creating an empty one. The path
     // is percent-encoded, so no character of it can add URI parameters.
     const QString absolute = QFileInfo(path).absoluteFilePath();
     return QStringLiteral("file:") + QString::fromUtf8(QUrl::toPercentEncoding(absolute, "/")) +
-           QStringLiteral("?mode=rw");
+           (mode == TMode::ReadOnly ? QStringLiteral("?mode=ro") : QStringLiteral("?mode=rw"));
 }
 
 QVariant TDatabaseEngine::BindValue(const QVariant& value) {

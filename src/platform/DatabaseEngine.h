@@ -21,15 +21,18 @@ public:
     TDatabaseEngine(const TDatabaseEngine&) = delete;
     TDatabaseEngine& operator=(const TDatabaseEngine&) = delete;
 
+    enum class TMode { ReadWrite, ReadOnly };
+
     // Opens an existing database file; a missing file or a file that is not a database
-    // fails instead of being created or accepted.
-    void Open(const QString& path);
+    // fails instead of being created or accepted. Read-only leaves the file as it is: a
+    // journal left by a crash is not rolled back then, and the first read fails.
+    void Open(const QString& path, TMode mode = TMode::ReadWrite);
     void Close();
     bool IsOpen() const;
     QString FilePath() const { return m_path; }
 
     // The text the connection is opened with: a SQLite URI that refuses a missing file.
-    static QString ConnectionString(const QString& path);
+    static QString ConnectionString(const QString& path, TMode mode = TMode::ReadWrite);
     // Texts are never stored as NULL: a null QString binds as the empty text, so that
     // comparisons with '' find it, as they find an empty text written by hand. A lone
     // UTF-16 surrogate binds as U+FFFD.

@@ -2,6 +2,7 @@
 
 #include "platform/DatabaseEngine.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
@@ -32,63 +33,73 @@ private:
     sqlite3* m_db = nullptr;
 };
 
+QString JournalOf(const QString& path) {
+    return path + QStringLiteral("-journal");
+}
+
+// The bytes of one file into another, every step checked.
+void CopyBytes(const QString& from, const QString& to) {
+    QFile source(from);
+    QFile target(to);
+    if (!source.open(QIODevice::ReadOnly))
+        TDatabaseEngine::ThrowError(source.errorString());
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        TDatabaseEngine::ThrowError(target.errorString());
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = source.read(buffer.data(), buffer.size());
+        if (read < 0)
+            TDatabaseEngine::ThrowError(source.errorString());
+        if (read == 0)
+            break;
+        if (target.write(buffer.constData(), read) != read)
+            TDatabaseEngine::ThrowError(target.errorString());
+    }
+    if (!target.flush())
+        TDatabaseEngine::ThrowError(target.errorString());
+}
+
+// The file and its journal side by side, then a read-write open: SQLite plays the
+// journal back into the copy, as it would into the file itself.
+void CopyAndRecover(const QString& source, const QString& target) {
+    CopyBytes(source, target);
+    CopyBytes(JournalOf(source), JournalOf(target));
+    TConnection copy(target, SQLITE_OPEN_READWRITE);
+    if (sqlite3_exec(copy.Db(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr,
+                     nullptr) != SQLITE_OK)
+        copy.Fail();
+}
+
 } // namespace
 
-QStringList TDatabaseFileCopy::TableNames(const QString& path) {
-    if (!QFileInfo(path).isFile())
-        TDatabaseEngine::ThrowError(QStringLiteral("unable to open database file"));
-    TConnection connection(path, SQLITE_OPEN_READONLY);
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(connection.Db(), "SELECT name FROM sqlite_master WHERE type='table'",
-                           -1, &statement, nullptr) != SQLITE_OK)
-        connection.Fail();
-    QStringList names;
-    int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
-        names << QString::fromUtf8(
-            reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-    sqlite3_finalize(statement);
-    if (rc != SQLITE_DONE)
-        connection.Fail();
-    // A damaged file can still list its tables: its pages must hold together, too.
-    if (sqlite3_prepare_v2(connection.Db(), "PRAGMA quick_check(1)", -1, &statement, nullptr) !=
-        SQLITE_OK)
-        connection.Fail();
-    rc = sqlite3_step(statement);
-    const QString check =
-        rc == SQLITE_ROW
-            ? QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)))
-            : QString();
-    sqlite3_finalize(statement);
-    if (rc != SQLITE_ROW)
-        connection.Fail();
-    if (check != QLatin1String("ok"))
-        TDatabaseEngine::ThrowError(QStringLiteral("database disk image is malformed (%1)")
-                                        .arg(check));
-    return names;
+bool TDatabaseFileCopy::HasJournal(const QString& path) {
+    return QFileInfo(JournalOf(path)).size() > 0;
 }
 
 void TDatabaseFileCopy::Copy(const QString& source, const QString& target) {
     if (!QFileInfo(source).isFile())
         TDatabaseEngine::ThrowError(QStringLiteral("unable to open database file"));
-    TConnection from(source, SQLITE_OPEN_READONLY);
-    TConnection to(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    sqlite3_backup* backup = sqlite3_backup_init(to.Db(), "main", from.Db(), "main");
-    if (!backup)
-        to.Fail();
-    // All pages in one step: the source stays read-locked for the whole copy, so no
-    // writer can slip a change in between two pages.
-    int waited = 0;
-    int rc;
-    while ((rc = sqlite3_backup_step(backup, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-        if (waited >= BusyTimeoutMs)
-            break;
-        sqlite3_sleep(20);
-        waited += 20;
+    int rc = SQLITE_OK;
+    {
+        TConnection from(source, SQLITE_OPEN_READONLY);
+        TConnection to(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        sqlite3_backup* backup = sqlite3_backup_init(to.Db(), "main", from.Db(), "main");
+        if (!backup)
+            to.Fail();
+        // All pages in one step: the source stays read-locked for the whole copy, so no
+        // writer can slip a change in between two pages. The source connection's busy
+        // time-out is the one wait for a writer.
+        rc = sqlite3_backup_step(backup, -1);
+        const int finished = sqlite3_backup_finish(backup);
+        if (rc == SQLITE_DONE && finished != SQLITE_OK)
+            to.Fail();
     }
-    const int finished = sqlite3_backup_finish(backup);
-    if (rc != SQLITE_DONE)
-        TDatabaseEngine::ThrowError(QString::fromUtf8(sqlite3_errstr(rc)));
-    if (finished != SQLITE_OK)
-        to.Fail();
+    if (rc == SQLITE_DONE)
+        return;
+    // A read-only connection cannot roll a crash's journal back.
+    if ((rc & 0xff) == SQLITE_READONLY && HasJournal(source)) {
+        CopyAndRecover(source, target);
+        return;
+    }
+    TDatabaseEngine::ThrowError(QString::fromUtf8(sqlite3_errstr(rc)));
 }

@@ -1,23 +1,23 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
-// Database files read and copied by SQLite itself, each on a connection of its own.
-// Copies go through SQLite's online backup: the copy is one consistent state of the
-// source even while another connection writes to it (the writer waits for the copy, or
-// the copy for the writer, up to the busy time-out). Failures are EPalvaneErrors of class
-// "EDatabaseError" carrying SQLite's message.
+// Database files copied by SQLite itself, each on a connection of its own. Copies go
+// through SQLite's online backup: the copy is one consistent state of the source even
+// while another connection writes to it (the writer waits for the copy, or the copy for
+// the writer, up to the busy time-out). Failures are EPalvaneErrors of class
+// "EDatabaseError" carrying SQLite's message, or the system's for a plain file copy.
 class TDatabaseFileCopy {
 public:
     // How long a copy waits for a writer of the source before it gives up.
     static constexpr int BusyTimeoutMs = 5000;
 
-    // The names of the tables of a database file, read without changing the file, after
-    // a quick check of its pages: a missing file, a file that is not a database or a
-    // damaged one fails.
-    static QStringList TableNames(const QString& path);
-
-    // Copies the database file source into target, an absent or empty file.
+    // Copies the database file source into target, an absent or empty file. A source that
+    // a crash left with its journal ("hot": no program holds it) cannot be read without
+    // writing to it: then the file and its journal are copied as they are and SQLite
+    // rolls the copy back to its last committed state. The source stays untouched.
     static void Copy(const QString& source, const QString& target);
+
+    // True when a rollback journal lies beside the file, as a crash leaves it.
+    static bool HasJournal(const QString& path);
 };

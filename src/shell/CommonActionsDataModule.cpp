@@ -279,8 +279,9 @@ void TCommonActionsDataModule::CA_DBBackupActionExecute() {
 }
 
 void TCommonActionsDataModule::CA_DBRestoreActionExecute() {
-    if (m_dialogs.RestoreDatabase && m_dialogs.RestoreDatabase(m_mainWindow))
-        MainEventHandler().Broadcast(evUpdateAll);
+    // The restore tells the views itself, before it says it succeeded.
+    if (m_dialogs.RestoreDatabase)
+        m_dialogs.RestoreDatabase(m_mainWindow);
     UpdateActionStates();
 }
 

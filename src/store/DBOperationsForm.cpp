@@ -181,7 +181,8 @@ bool TDBOperationsForm::SelectFile(const QString& fileName) {
 
 void TDBOperationsForm::DBTreeListChangeNode() {
     const TKIVDatabase* entry = SelectedEntry();
-    const bool openable = entry && !entry->Active();
+    // The active database that failed to open can be tried again, or deleted.
+    const bool openable = entry && !TDatabaseFiles::IsInUse(m_store, *entry);
     OpenButton->setEnabled(openable);
     DeleteAction->setEnabled(openable);
     RenameAction->setEnabled(entry != nullptr);
@@ -335,24 +336,26 @@ bool RestoreDatabase(QWidget* parent) {
             parent);
         return false;
     }
-    if (!TDatabaseFiles::IsPalvaneDatabase(chosen)) {
-        TMessageDialogs::ShowMessage(
-            QStringLiteral("\"%1\" is not a Palvane database. Nothing was restored.")
-                .arg(QFileInfo(chosen).fileName()),
-            parent);
-        return false;
-    }
     QString target;
     try {
         target = TDatabaseFiles::Restore(chosen);
+    } catch (const EPalvaneError& error) {
+        // The file is not taken in; its message says why and that nothing was restored.
+        TMessageDialogs::Show({QMessageBox::Critical, QStringLiteral("Palvane"), error.Message(),
+                               QMessageBox::Ok},
+                              parent);
+        return false;
+    }
+    try {
         store->SwitchDatabaseFile(target);
     } catch (const EPalvaneError& error) {
         // A copy that cannot be opened is not left behind.
-        if (!target.isEmpty())
-            QFile::remove(target);
+        QFile::remove(target);
         TMessageDialogs::ShowException(error, parent);
         return false;
     }
+    // The views show the restored database before the user is told it is there.
+    MainEventHandler().Broadcast(evUpdateAll);
     TMessageDialogs::ShowMessage(QStringLiteral("Database restored successfully."), parent);
     return true;
 }

@@ -72,6 +72,6 @@ bool ShowDatabaseOperations(QWidget* parent = nullptr);
 // Copies the open database to a file chosen in the save dialog; true when a copy was
 // written.
 bool BackupDatabase(QWidget* parent = nullptr);
-// Copies a chosen Palvane database into the data folder and opens it; true when it did.
-// The caller tells the views (evUpdateAll).
+// Copies a chosen Palvane database into the data folder, opens it, tells the views
+// (evUpdateAll) and then the user; true when it did.
 bool RestoreDatabase(QWidget* parent = nullptr);

@@ -6,6 +6,7 @@
 #include "platform/DatabaseStamp.h"
 #include "platform/DatabaseTransaction.h"
 #include "platform/PalvaneError.h"
+#include "store/DatabaseCheck.h"
 #include "store/DatabaseHousekeeping.h"
 #include "store/StoreTransaction.h"
 
@@ -81,13 +82,13 @@ void TDataBaseDataModule::OpenDatabaseFile(const QString& path) {
     if (!file.isReadable())
         ThrowOpenError(path, QStringLiteral("the file cannot be read (no permission)."));
     try {
+        // Read-write: SQLite rolls back what a crash left in the file's journal. The check
+        // reads only, so a file that is not ours is left exactly as it was.
         m_engine.Open(path);
-        CheckProgramTables(path);
+        TDatabaseCheck::Check(m_engine);
     } catch (const EPalvaneError& error) {
         m_engine.Close();
-        if (error.Message().startsWith(OpenErrorStart))
-            throw;
-        ThrowOpenError(path, OpenErrorReason(error.Message()));
+        ThrowOpenError(path, TDatabaseCheck::Reason(error.Message()));
     }
     Registry().WriteActiveDatabase(path);
     EnsureVersionTable();
@@ -99,30 +100,6 @@ const QString TDataBaseDataModule::OpenErrorStart = QStringLiteral("Palvane cann
 void TDataBaseDataModule::ThrowOpenError(const QString& path, const QString& reason) {
     TDatabaseEngine::ThrowError(QStringLiteral("%1 \"%2\": %3")
                                     .arg(OpenErrorStart, QDir::toNativeSeparators(path), reason));
-}
-
-QString TDataBaseDataModule::OpenErrorReason(const QString& engineMessage) {
-    const QString lower = engineMessage.toLower();
-    if (lower.contains(QStringLiteral("locked")) || lower.contains(QStringLiteral("busy")))
-        return QStringLiteral("another program is using it. Close that program and try again.");
-    if (lower.contains(QStringLiteral("not a database")) ||
-        lower.contains(QStringLiteral("malformed")) || lower.contains(QStringLiteral("corrupt")))
-        return QStringLiteral("the file is not a database or it is damaged (%1).")
-            .arg(engineMessage);
-    return engineMessage;
-}
-
-void TDataBaseDataModule::CheckProgramTables(const QString& path) {
-    // Only reads: a file that is not ours is left exactly as it was.
-    static const QStringList tables = {QStringLiteral("tblPlayer"), QStringLiteral("tblTeam"),
-                                       QStringLiteral("tblClub"),
-                                       QStringLiteral("tblPlayer_x_Team")};
-    const int found = ReadCount(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE "
-                                               "type='table' AND name IN (?, ?, ?, ?)"),
-                                {tables[0], tables[1], tables[2], tables[3]});
-    if (found != tables.size())
-        ThrowOpenError(path, QStringLiteral("it is not a Palvane database (the program's "
-                                            "tables are missing)."));
 }
 
 void TDataBaseDataModule::CloseDatabase() {

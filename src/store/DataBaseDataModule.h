@@ -51,9 +51,10 @@ public:
     // opens the active database, else Data/KIVDB.kiv, else Data/Demo DB.kiv.
     void DataModuleCreate();
     // Closes, opens the file, records it as active, checks the version table. Only a
-    // Palvane database: a file that is missing, unreadable, locked, not SQLite or
-    // without the program's tables is refused with a message that names it and says why,
-    // is not written to, and leaves no database open.
+    // Palvane database: a file that is missing, unreadable, locked, not SQLite, damaged
+    // or without a table or column the program uses (TDatabaseCheck) is refused with a
+    // message that names it and says why, is not written to, and leaves no database open.
+    // A journal a crash left beside the file is rolled back first.
     void OpenDatabaseFile(const QString& path);
     // The start of every refusal's message.
     static const QString OpenErrorStart;
@@ -101,7 +102,8 @@ public:
     void RemovePlayerFromTeam(int teamId, int playerId);
     void DeleteClub(int clubId);
 
-    // The last club row read (the database holds one club); unchanged without one.
+    // The last club row read (the database holds one club); unchanged without one. A city
+    // or country row that is missing gives an empty name (GetClubAddressIds has the ids).
     void GetClub(TClubInfo& club);
     int FindClubByTimestamp(const QString& stamp);
     // The stored clubtimestamp of the club (GetClub does not read it); empty without one.
@@ -273,8 +275,6 @@ private:
     int ReadLastInt(const QString& sql, const QVariantList& values, int fallback);
     int ReadCount(const QString& sql, const QVariantList& values);
     [[noreturn]] static void ThrowOpenError(const QString& path, const QString& reason);
-    static QString OpenErrorReason(const QString& engineMessage);
-    void CheckProgramTables(const QString& path);
     // Contacts whose column (contacttypeid or contactlocationid) holds the id.
     TReferenceUses CountContactUses(const QString& column, int id);
     static QVariantList PlayerValues(const TPlayerInfo& player, int city, int country);

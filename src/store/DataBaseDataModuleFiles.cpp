@@ -1,13 +1,12 @@
 #include "store/DataBaseDataModule.h"
 
-#include "app/Glo.h"
 #include "app/KIVRegistry.h"
 #include "platform/PalvaneError.h"
-#include "store/DatabaseFiles.h"
 
 void TDataBaseDataModule::SwitchDatabaseFile(const QString& path) {
-    TDatabaseFiles::CheckPalvaneDatabase(path);
-    const TKIVRegistry& registry = Glo().Registry();
+    // Opening checks the file whole; checking it before as well would only make a locked
+    // file wait twice.
+    const TKIVRegistry& registry = Registry();
     const QString previousActive = registry.ReadActiveDatabase();
     const QString previousFile = DatabaseFile();
     try {

@@ -223,6 +223,9 @@ void TDataBaseDataModule::DeleteClub(int clubId) {
 }
 
 void TDataBaseDataModule::GetClub(TClubInfo& club) {
+    // Outer joins: a club whose city or country row is gone is still read whole, with
+    // that name empty; an inner join would give no row, and an edit would then write an
+    // empty club over it.
     ReadRow(
         QStringLiteral(
             "SELECT tblClub.name_official, tblClub.clubid, tblClub.name_abbreviation, "
@@ -230,8 +233,8 @@ void TDataBaseDataModule::GetClub(TClubInfo& club) {
             "tblClub.founded_month, tblClub.founded_day, tblClub.address_street, "
             "tblClub.address_zipcode, tblClub.address_state, tblClub.defaultphonenumber, "
             "tblClub.defaultcellularnumber, tblClub.defaultemailaddress, tblClub.defaulthomepage "
-            "FROM tblCountry INNER JOIN (tblClub INNER JOIN tblCity ON tblClub.address_city = "
-            "tblCity.cityid) ON tblCountry.countryid = tblClub.address_country"),
+            "FROM (tblClub LEFT JOIN tblCity ON tblClub.address_city = tblCity.cityid) "
+            "LEFT JOIN tblCountry ON tblCountry.countryid = tblClub.address_country"),
         {}, club, [](const TDatabaseQuery& query, TClubInfo& row) {
             row.name_official = query.Text(0);
             row.clubid = query.Int(1);

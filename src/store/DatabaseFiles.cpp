@@ -3,13 +3,16 @@
 #include "app/Glo.h"
 #include "app/KIVRegistry.h"
 #include "app/Paths.h"
+#include "platform/DatabaseEngine.h"
 #include "platform/DatabaseFileCopy.h"
 #include "platform/PalvaneError.h"
 #include "store/DataBaseDataModule.h"
+#include "store/DatabaseCheck.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -46,10 +49,13 @@ public:
         QTemporaryFile file(info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part")
                                                             .arg(info.fileName().left(100))));
         file.setAutoRemove(false);
-        if (!file.open())
+        if (!file.open()) {
+            if (TDatabaseCheck::IsDiskFull(file.errorString()))
+                Fail(DiskFull(info.absolutePath()));
             Fail(QStringLiteral("Cannot create a file in %1. %2")
                      .arg(Quoted(QDir::toNativeSeparators(info.absolutePath())),
                           file.errorString()));
+        }
         m_path = file.fileName();
     }
     ~TTemporaryTarget() {
@@ -63,6 +69,44 @@ public:
 
     const QString& Path() const { return m_path; }
     void Kept() { m_path.clear(); }
+
+    // Copies the database source into the temporary file. A full disk is named as such,
+    // with the folder, rather than in SQLite's words.
+    void CopyFrom(const QString& source) {
+        try {
+            TDatabaseFileCopy::Copy(source, m_path);
+        } catch (const EPalvaneError& error) {
+            if (TDatabaseCheck::IsDiskFull(error.Message()))
+                throw EPalvaneError(DiskFull(QFileInfo(m_path).absolutePath()),
+                                    QStringLiteral("EInOutError"));
+            throw;
+        }
+    }
+
+    // Renames the copy into place; replace: over an existing target.
+    void PlaceAt(const QString& target, bool replace) {
+        if (replace) {
+            std::error_code error;
+            std::filesystem::rename(QFile::encodeName(m_path).toStdString(),
+                                    QFile::encodeName(target).toStdString(), error);
+            if (error)
+                Fail(QStringLiteral("Cannot write %1. %2")
+                         .arg(Quoted(QDir::toNativeSeparators(target)),
+                              QString::fromLocal8Bit(error.message())));
+        } else {
+            // Never over a file that turned up meanwhile.
+            QFile file(m_path);
+            if (!file.rename(target))
+                Fail(QStringLiteral("Cannot write %1. %2")
+                         .arg(Quoted(QDir::toNativeSeparators(target)), file.errorString()));
+        }
+        Kept();
+    }
+
+    static QString DiskFull(const QString& folder) {
+        return QStringLiteral("the disk is full (no room for the database in the folder %1).")
+            .arg(Quoted(QDir::toNativeSeparators(folder)));
+    }
 
 private:
     QString m_path;
@@ -96,8 +140,10 @@ TKIVDatabaseList TDatabaseFiles::List() {
     TKIVDatabaseList list;
     for (const QFileInfo& entry : entries) {
         const QString path = DataFolder() + entry.fileName();
-        list.push_back(std::make_unique<TKIVDatabase>(
-            entry, path.compare(active, Qt::CaseInsensitive) == 0));
+        // Exact: on Linux "KIVDB.kiv" and "kivdb.kiv" are two files. Where the file system
+        // ignores letter case, both names reach one file, and that counts.
+        list.push_back(
+            std::make_unique<TKIVDatabase>(entry, path == active || SameFile(path, active)));
     }
     std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
         return a->DisplayName().compare(b->DisplayName(), Qt::CaseInsensitive) < 0;
@@ -141,7 +187,14 @@ QString TDatabaseFiles::CreateDatabase(const QString& name) {
     if (!problem.isEmpty())
         Fail(problem);
     const QString target = NewDatabaseTarget(name);
-    CopyDatabase(TemplateFile(), target, false);
+    try {
+        CopyDatabase(TemplateFile(), target, false);
+    } catch (const EPalvaneError& error) {
+        throw EPalvaneError(QStringLiteral("Palvane cannot create the database %1: %2")
+                                .arg(Quoted(name.trimmed()),
+                                     TDatabaseCheck::Reason(error.Message())),
+                            error.ClassName());
+    }
     SetFileDate(target, QDateTime::currentDateTime());
     return target;
 }
@@ -189,10 +242,7 @@ QString TDatabaseFiles::RenameDatabase(TDataBaseDataModule* store, const TKIVDat
 
 void TDatabaseFiles::DeleteDatabase(const TDataBaseDataModule* store, const TKIVDatabase& entry) {
     const QString path = entry.FullPath();
-    const QString active = Glo().Registry().ReadActiveDatabase();
-    if (entry.Active() || path.compare(active, Qt::CaseInsensitive) == 0 ||
-        SameFile(path, active) ||
-        (store && store->IsOpen() && SameFile(store->DatabaseFile(), path)))
+    if (IsInUse(store, entry))
         Fail(QStringLiteral("The active database cannot be deleted."));
     QFile file(path);
     if (!file.remove())
@@ -209,23 +259,8 @@ void TDatabaseFiles::CopyDatabase(const QString& source, const QString& target, 
         Fail(QStringLiteral("The file %1 already exists.")
                  .arg(Quoted(QDir::toNativeSeparators(target))));
     TTemporaryTarget temporary(target);
-    TDatabaseFileCopy::Copy(source, temporary.Path());
-    if (replace) {
-        std::error_code error;
-        std::filesystem::rename(QFile::encodeName(temporary.Path()).toStdString(),
-                                QFile::encodeName(target).toStdString(), error);
-        if (error)
-            Fail(QStringLiteral("Cannot write %1. %2")
-                     .arg(Quoted(QDir::toNativeSeparators(target)),
-                          QString::fromLocal8Bit(error.message())));
-    } else {
-        // Never over a file that turned up meanwhile.
-        QFile file(temporary.Path());
-        if (!file.rename(target))
-            Fail(QStringLiteral("Cannot write %1. %2")
-                     .arg(Quoted(QDir::toNativeSeparators(target)), file.errorString()));
-    }
-    temporary.Kept();
+    temporary.CopyFrom(source);
+    temporary.PlaceAt(target, replace);
 }
 
 void TDatabaseFiles::Backup(const QString& source, const QString& target, bool replace) {
@@ -233,29 +268,32 @@ void TDatabaseFiles::Backup(const QString& source, const QString& target, bool r
     SetFileDate(target, QDateTime::currentDateTime());
 }
 
-const QStringList& TDatabaseFiles::ProgramTables() {
-    static const QStringList tables = {
-        QStringLiteral("tblPlayer"),          QStringLiteral("tblTeam"),
-        QStringLiteral("tblClub"),            QStringLiteral("tblContact"),
-        QStringLiteral("tblContactType"),     QStringLiteral("tblContactLocation"),
-        QStringLiteral("tblCountry"),         QStringLiteral("tblCity"),
-        QStringLiteral("tblGameType"),        QStringLiteral("tblArenaCourt"),
-        QStringLiteral("tblGameEventType"),   QStringLiteral("tblAmericanState"),
-        QStringLiteral("tblCalenderEvent"),   QStringLiteral("tblPictures"),
-        QStringLiteral("tblPlayer_x_Team"),   QStringLiteral("tblPlayer_x_Contact"),
-        QStringLiteral("tblTeam_x_Contact"),  QStringLiteral("tblClub_x_Contact"),
-        QStringLiteral("tblCountry_x_City"),  QStringLiteral("tblPlayer_x_Picture"),
-    };
-    return tables;
-}
-
 void TDatabaseFiles::CheckPalvaneDatabase(const QString& path) {
-    const QStringList tables = TDatabaseFileCopy::TableNames(path);
-    for (const QString& table : ProgramTables())
-        if (!tables.contains(table, Qt::CaseInsensitive))
-            throw EPalvaneError(QStringLiteral("%1 is not a Palvane database.")
-                                    .arg(Quoted(QFileInfo(path).fileName())),
-                                QStringLiteral("EDatabaseError"));
+    try {
+        if (!QFileInfo(path).isFile())
+            TDatabaseEngine::ThrowError(QStringLiteral("unable to open database file"));
+        try {
+            TDatabaseEngine engine;
+            engine.Open(path, TDatabaseEngine::TMode::ReadOnly);
+            TDatabaseCheck::Check(engine);
+        } catch (const EPalvaneError&) {
+            if (!TDatabaseFileCopy::HasJournal(path))
+                throw;
+            // A crash's journal: what SQLite makes of it is checked, on a copy, so the
+            // file itself stays as it is.
+            QTemporaryDir folder;
+            if (!folder.isValid())
+                throw;
+            const QString copy = folder.filePath(QStringLiteral("check.kiv"));
+            TDatabaseFileCopy::Copy(path, copy);
+            TDatabaseEngine engine;
+            engine.Open(copy);
+            TDatabaseCheck::Check(engine);
+        }
+    } catch (const EPalvaneError& error) {
+        throw EPalvaneError(TDatabaseCheck::Reason(error.Message()),
+                            QStringLiteral("EDatabaseError"));
+    }
 }
 
 bool TDatabaseFiles::IsPalvaneDatabase(const QString& path) {
@@ -281,11 +319,43 @@ QString TDatabaseFiles::RestoreTarget(const QString& chosen) {
 }
 
 QString TDatabaseFiles::Restore(const QString& chosen) {
-    CheckPalvaneDatabase(chosen);
-    const QString target = RestoreTarget(chosen);
-    CopyDatabase(chosen, target, false);
-    SetFileDate(target, QDateTime::currentDateTime());
-    return target;
+    try {
+        const QString target = RestoreTarget(chosen);
+        TTemporaryTarget temporary(target);
+        // Checked on the copy: SQLite may roll back a crash's journal, which it does only
+        // on a file it may write, and the chosen file is not the program's to change.
+        temporary.CopyFrom(chosen);
+        {
+            TDatabaseEngine engine;
+            engine.Open(temporary.Path());
+            TDatabaseCheck::Check(engine);
+            // Triggers and views run with every statement on the tables: the program
+            // makes none, so a file carrying some is not taken in.
+            const QStringList foreign = TDatabaseCheck::ForeignObjects(engine);
+            if (!foreign.isEmpty())
+                TDatabaseEngine::ThrowError(
+                    QStringLiteral("it carries triggers or views that Palvane does not make "
+                                   "(%1).")
+                        .arg(foreign.join(QStringLiteral(", "))));
+        }
+        temporary.PlaceAt(target, false);
+        SetFileDate(target, QDateTime::currentDateTime());
+        return target;
+    } catch (const EPalvaneError& error) {
+        throw EPalvaneError(QStringLiteral("Palvane cannot restore %1: %2 Nothing was restored.")
+                                .arg(Quoted(QFileInfo(chosen).fileName()),
+                                     TDatabaseCheck::Reason(error.Message())),
+                            error.ClassName());
+    }
+}
+
+bool TDatabaseFiles::IsInUse(const TDataBaseDataModule* store, const TKIVDatabase& entry) {
+    // With the store at hand, only the file it has open: an active database that failed
+    // to open can be opened again or deleted.
+    if (store)
+        return store->IsOpen() && SameFile(store->DatabaseFile(), entry.FullPath());
+    const QString active = Glo().Registry().ReadActiveDatabase();
+    return entry.Active() || entry.FullPath() == active || SameFile(entry.FullPath(), active);
 }
 
 bool TDatabaseFiles::SameFile(const QString& first, const QString& second) {

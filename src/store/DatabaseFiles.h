@@ -24,7 +24,8 @@ public:
     static QString TemplateFile();
 
     // Every "*.kiv" file of D, hidden ones included, sorted by display name (letter case
-    // ignored); Active marks the one the settings store names, letter case ignored.
+    // ignored); Active marks the one the settings store names (the same file: letter case
+    // counts where the file system's names keep it apart).
     static TKIVDatabaseList List();
 
     // Why a typed database name cannot be used, or the empty text. A name stays inside D:
@@ -43,29 +44,39 @@ public:
     // Gives the new path.
     static QString RenameDatabase(TDataBaseDataModule* store, const TKIVDatabase& entry,
                                   const QString& newName);
-    // Deletes the entry's file (and a journal SQLite left beside it). The active or open
-    // database is never deleted.
+    // Deletes the entry's file (and a journal SQLite left beside it). The open database is
+    // never deleted (see IsInUse).
     static void DeleteDatabase(const TDataBaseDataModule* store, const TKIVDatabase& entry);
+    // True when the entry's file is the one the store has open; without a store, when it
+    // is the active database. An active database that could not be opened is not in use:
+    // it can be opened again or deleted.
+    static bool IsInUse(const TDataBaseDataModule* store, const TKIVDatabase& entry);
 
     // Copies the database file source to target as one consistent state, even while
     // another connection writes to it. An existing target is replaced only when replace
-    // is set (then whole); otherwise the copy fails.
+    // is set (then whole); otherwise the copy fails. The copy is readable by its owner
+    // only (0600). A full disk is reported as such, naming the folder.
     static void CopyDatabase(const QString& source, const QString& target, bool replace);
     // A backup: CopyDatabase, then the target is dated now.
     static void Backup(const QString& source, const QString& target, bool replace);
 
-    // The tables every Palvane database holds (the version table is added on opening).
-    static const QStringList& ProgramTables();
-    // Fails with SQLite's message for a file that does not open as an intact database,
-    // and with a short message for one that lacks the program's tables.
+    // The check of a database file before the program takes it into use: it opens, its
+    // pages hold together, and it has every table and column the program uses
+    // (TDatabaseCheck). Reads only: a file with a journal left by a crash is checked as
+    // SQLite recovers it, on a copy. Fails with an EPalvaneError ("EDatabaseError") whose
+    // message says what is wrong (TDatabaseCheck::Reason), to follow "... cannot open the
+    // database "x": ".
     static void CheckPalvaneDatabase(const QString& path);
     static bool IsPalvaneDatabase(const QString& path);
 
     // Where a restore copies the chosen file: D + its name (with ".kiv"); while that
     // exists, the name up to its first "." followed by 1, 2, ...: x.kiv, x1.kiv, x12.kiv.
     static QString RestoreTarget(const QString& chosen);
-    // Copies a checked Palvane database to RestoreTarget(chosen), dated now; gives the
-    // new path. Nothing is written for a file that is not one.
+    // Copies the chosen file to RestoreTarget(chosen), dated now, and gives the new path.
+    // The copy is checked before it takes the target's name (a journal a crash left beside
+    // the chosen file is rolled back in the copy only); a file that is no intact Palvane
+    // database, or carries triggers or views, leaves nothing behind. The failure's message
+    // is whole: 'Palvane cannot restore "x.kiv": <why> Nothing was restored.'.
     static QString Restore(const QString& chosen);
 
     // True when both paths name one existing file (links and spellings resolved).

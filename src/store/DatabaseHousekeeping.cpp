@@ -1,9 +1,10 @@
 #include "store/DatabaseHousekeeping.h"
 
 #include "app/Glo.h"
+#include "app/Journal.h"
 #include "app/KIVRegistry.h"
-#include "platform/PalvaneError.h"
 #include "app/PendingNotices.h"
+#include "platform/PalvaneError.h"
 #include "platform/SafeFileWriter.h"
 
 #include <QDir>
@@ -32,13 +33,80 @@ bool SameContents(const QString& a, const QString& b) {
     return true;
 }
 
+// The user's club data: the database files of Data/ other than the empty template.
+bool IsPersonalData(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    return name.endsWith(QLatin1String(".kiv"), Qt::CaseInsensitive) ||
+           name.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive);
+}
+
+constexpr QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
 // Copies one file whole (a temporary file renamed into place), so a start killed half-way
-// leaves the file either complete or missing, never cut short.
+// leaves the file either complete or missing, never cut short. A database is the user's
+// alone (0600), as every database the program makes.
 bool CopyFile(const QString& from, const QString& to, bool overwrite) {
     if (QFileInfo::exists(to) && (!overwrite || SameContents(from, to)))
         return false;
     QDir().mkpath(QFileInfo(to).absolutePath());
-    return TSafeFileWriter::CopyFile(from, to, overwrite);
+    const bool copied = TSafeFileWriter::CopyFile(from, to, overwrite);
+    if (copied && IsPersonalData(to))
+        QFile::setPermissions(to, OwnerOnly);
+    return copied;
+}
+
+// Data/ holds the club's personal data: only its owner may enter it (0700), and its
+// databases are the owner's alone (0600), also those an earlier version left readable.
+void ProtectDataFolder(const QString& root) {
+    const QString data = root + QStringLiteral("Data");
+    QDir().mkpath(data);
+    QFile::setPermissions(data, OwnerOnly | QFileDevice::ExeOwner);
+    const QFileInfoList files =
+        QDir(data).entryInfoList({QStringLiteral("*.kiv"), QStringLiteral("*.mdb")},
+                                 QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& file : files)
+        if (file.permissions() & ~(OwnerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser))
+            QFile::setPermissions(file.absoluteFilePath(), OwnerOnly);
+}
+
+// A free name for a user's template beside the shipped one of that name:
+// "Addresslist space (yours).xsl", then "(yours 2)" and on.
+QString FreeTemplateName(const QString& folder, const QString& name) {
+    const QString base = QFileInfo(name).completeBaseName();
+    for (int n = 1;; ++n) {
+        const QString candidate =
+            folder + base +
+            (n == 1 ? QStringLiteral(" (yours).xsl") : QStringLiteral(" (yours %1).xsl").arg(n));
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+// Moves a template into the Management folder under its new name. A shipped file there
+// already is kept, and so is the user's file: the same text needs no second copy, another
+// goes beside it under a free name, which the journal tells.
+void MoveTemplate(const QString& from, const QString& management, const QString& newName) {
+    QString target = management + newName;
+    if (QFileInfo::exists(target)) {
+        if (SameContents(from, target)) {
+            QFile::remove(from);
+            return;
+        }
+        target = FreeTemplateName(management, newName);
+    }
+    if (!QFile::rename(from, target)) {
+        WriteJournal(QStringLiteral("Could not move the template \"%1\" to \"%2\"; it stays "
+                                    "where it is.")
+                         .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(target)),
+                     5);
+        return;
+    }
+    if (QFileInfo(target).fileName() != newName)
+        WriteJournal(QStringLiteral("The template \"%1\" differs from the program's \"%2\" "
+                                    "and is kept beside it as \"%3\".")
+                         .arg(QDir::toNativeSeparators(from), newName,
+                              QDir::toNativeSeparators(target)),
+                     4);
 }
 
 void ReportSeedFailure(const QString& root, const EPalvaneError& error) {
@@ -94,6 +162,7 @@ void TDatabaseHousekeeping::SeedDataRoot(const QString& root, const QString& sha
         QDir::cleanPath(QFileInfo(shareDir).absoluteFilePath()))
         return;
     const QString supplied = QStringLiteral("Data/KIVDB.mdb");
+    ProtectDataFolder(root);
     const bool complete = QFileInfo::exists(SeededMarker(root));
     const bool seedSupplied = !complete && NeedsSuppliedDatabase(root);
     bool failed = false;
@@ -141,10 +210,11 @@ QString TDatabaseHousekeeping::MakeDatabaseFileName(const QString& path) {
 void TDatabaseHousekeeping::Run(const QString& root, const TKIVRegistry& registry) {
     const QString supplied = root + QStringLiteral("Data/KIVDB.mdb");
     if (QFileInfo::exists(supplied)) {
+        ProtectDataFolder(root);
         const QString target = MakeDatabaseFileName(root + QStringLiteral("Data/KIVDB.kiv"));
         // The supplied file goes only once it is safely copied.
         try {
-            if (TSafeFileWriter::CopyFile(supplied, target, false)) {
+            if (CopyFile(supplied, target, false)) {
                 QFile::remove(supplied);
                 registry.WriteActiveDatabase(target);
             }
@@ -165,18 +235,15 @@ void TDatabaseHousekeeping::MoveOldTemplates(const QString& root) {
         {"Template_003.xsl", "Addresslist colors.xsl"},
         {"Template_004.xsl", "Addresslist advanced.xsl"},
     }};
+    // A user's template is never deleted: it may be the only copy of his work.
     for (const auto& [oldName, newName] : renames) {
         const QString old = templates + QLatin1String(oldName);
-        if (!QFileInfo::exists(old))
-            continue;
-        QFile::rename(old, templates + QLatin1String(newName));
-        QFile::rename(templates + QLatin1String(newName), management + QLatin1String(newName));
         if (QFileInfo::exists(old))
-            QFile::remove(old);
+            MoveTemplate(old, management, QLatin1String(newName));
     }
     for (const auto& entry : renames) {
         const QString stray = templates + QLatin1String(entry.second);
         if (QFileInfo::exists(stray))
-            QFile::remove(stray);
+            MoveTemplate(stray, management, QLatin1String(entry.second));
     }
 }

@@ -16,10 +16,13 @@ public:
     // Data/KIVDB.kiv, no existing active database). What the program never writes is
     // refreshed at every start: Data/KIVDB.dat, Data/xml/MVPGSDefault.xml and Help/. A
     // file that cannot be copied becomes a pending notice; the others are still copied.
+    // Data/ is its owner's only (0700), and so are the databases in it (0600).
     static void SeedDataRoot(const QString& root, const QString& shareDir);
 
     // P/Data/KIVDB.mdb becomes P/Data/KIVDB.kiv (or the next free numbered name), which
-    // becomes the active database; then the old template names are moved.
+    // becomes the active database; then the old template names are moved into
+    // Export/Templates/Management/. A user's template that meets a different shipped one
+    // there is kept beside it as "<name> (yours).xsl" (the journal says so), never deleted.
     static void Run(const QString& root, const TKIVRegistry& registry);
 
     // The path itself when no such file exists, else the first free

@@ -9,8 +9,7 @@
 // One database file of the data folder, as the folder search found it.
 class TKIVDatabase {
 public:
-    // active: set when the file's full path equals the active database path, letter
-    // case ignored.
+    // active: set when the file is the active database (TDatabaseFiles::List).
     TKIVDatabase(const QFileInfo& searchRec, bool active);
 
     // The directory entry (name, size, modification date, attributes); only the name is

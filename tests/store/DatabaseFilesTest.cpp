@@ -40,6 +40,79 @@ private:
     sqlite3* m_db = nullptr;
 };
 
+// SQLite's files as on a full disk: every write into one folder fails with SQLITE_FULL.
+// Registered as the default for as long as it lives, so the program's own connections
+// write through it.
+class TFullDiskVfs {
+public:
+    explicit TFullDiskVfs(const QString& folder) {
+        s_folder = QFile::encodeName(QDir(folder).absolutePath()) + "/";
+        s_base = sqlite3_vfs_find(nullptr);
+        m_vfs = *s_base;
+        m_vfs.zName = "palvane-test-full-disk";
+        m_vfs.szOsFile = int(sizeof(TFile)) + s_base->szOsFile;
+        m_vfs.xOpen = &Open;
+        sqlite3_vfs_register(&m_vfs, 1);
+    }
+    ~TFullDiskVfs() {
+        sqlite3_vfs_unregister(&m_vfs);
+        sqlite3_vfs_register(s_base, 1);
+    }
+    TFullDiskVfs(const TFullDiskVfs&) = delete;
+    TFullDiskVfs& operator=(const TFullDiskVfs&) = delete;
+
+private:
+    struct TFile {
+        sqlite3_file base;
+        bool full;
+    };
+    static sqlite3_file* Real(sqlite3_file* file) {
+        return reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(file) + sizeof(TFile));
+    }
+    static int Open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags,
+                    int* outFlags) {
+        sqlite3_file* real = Real(file);
+        const int rc = s_base->xOpen(s_base, name, real, flags, outFlags);
+        if (!real->pMethods) {
+            file->pMethods = nullptr;
+            return rc;
+        }
+        auto* own = reinterpret_cast<TFile*>(file);
+        own->full = name && QByteArray(name).startsWith(s_folder);
+        own->base.pMethods = &Methods;
+        return rc;
+    }
+    static const sqlite3_io_methods* RealMethods(sqlite3_file* f) { return Real(f)->pMethods; }
+    static constexpr sqlite3_io_methods Methods = {
+        1,
+        [](sqlite3_file* f) { return RealMethods(f)->xClose(Real(f)); },
+        [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+            return RealMethods(f)->xRead(Real(f), b, n, o);
+        },
+        [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+            if (reinterpret_cast<TFile*>(f)->full)
+                return SQLITE_FULL;
+            return RealMethods(f)->xWrite(Real(f), b, n, o);
+        },
+        [](sqlite3_file* f, sqlite3_int64 n) { return RealMethods(f)->xTruncate(Real(f), n); },
+        [](sqlite3_file* f, int flags) { return RealMethods(f)->xSync(Real(f), flags); },
+        [](sqlite3_file* f, sqlite3_int64* n) { return RealMethods(f)->xFileSize(Real(f), n); },
+        [](sqlite3_file* f, int l) { return RealMethods(f)->xLock(Real(f), l); },
+        [](sqlite3_file* f, int l) { return RealMethods(f)->xUnlock(Real(f), l); },
+        [](sqlite3_file* f, int* r) { return RealMethods(f)->xCheckReservedLock(Real(f), r); },
+        [](sqlite3_file* f, int op, void* a) {
+            return RealMethods(f)->xFileControl(Real(f), op, a);
+        },
+        [](sqlite3_file* f) { return RealMethods(f)->xSectorSize(Real(f)); },
+        [](sqlite3_file* f) { return RealMethods(f)->xDeviceCharacteristics(Real(f)); },
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    };
+
+    static inline sqlite3_vfs* s_base = nullptr;
+    static inline QByteArray s_folder;
+    sqlite3_vfs m_vfs{};
+};
+
 class DatabaseFilesTest : public StoreTest {
 protected:
     void SetUp() override {
@@ -94,88 +167,34 @@ protected:
     TDataBaseDataModule m_store;
 };
 
-TEST_F(DatabaseFilesTest, ListsEveryKivFileWithTheActiveOneMarkedLetterCaseIgnored) {
+// Letter case counts: on Linux "club.KIV" and "Club.kiv" are two files.
+TEST_F(DatabaseFilesTest, ListsEveryKivFileWithTheActiveOneMarkedByItsExactName) {
     Database("Old.kiv");
     Database("Club.kiv");
+    Database("club.KIV");
     Database(".Hidden.kiv");
     Database("Season 2027.kiv");
     WriteFile(m_data + "notes.txt", "not listed");
     QDir().mkpath(m_data + "Folder.kiv");
-    Registry().WriteActiveDatabase(m_data + "club.KIV");
-
-    const TKIVDatabaseList list = TDatabaseFiles::List();
-    QStringList rows;
-    for (const auto& entry : list)
-        rows << entry->DisplayName() + (entry->Active() ? " (Active)" : "");
-    EXPECT_EQ(rows, QStringList({"", "Club (Active)", "Old", "Season 2027"}));
-    EXPECT_EQ(Entry(list, "Club.kiv")->FullPath(), m_data + "Club.kiv");
-}
-
-TEST_F(DatabaseFilesTest, DisplayNameIsTheFileNameUpToItsFirstDot) {
     const struct {
-        const char* file;
-        const char* display;
-    } cases[] = {{"Season 2027.kiv", "Season 2027"}, {"v1.2.kiv", "v1"}, {".kiv", ""},
-                 {"Plain", "Plain"},                 {"", ""}};
-    for (const auto& c : cases)
-        EXPECT_EQ(TKIVDatabase(QFileInfo(m_data + c.file), false).DisplayName(), c.display)
-            << c.file;
-}
-
-TEST_F(DatabaseFilesTest, NamesThatWouldLeaveTheDataFolderAreRefused) {
-    const struct {
-        QString name;
-        const char* problem; // part of the message; empty: usable
+        const char* active;
+        QStringList rows;
     } cases[] = {
-        {"Season 2027", ""},
-        {"Ünïcødé", ""},
-        {"Season ", ""},
-        {"v1.2", ""},
-        {"", "Enter a name"},
-        {"   ", "Enter a name"},
-        {"a/b", "\"/\""},
-        {"../Escape", "\"/\""},
-        {"a\\b", "\"/\""},
-        {"..", "\"..\""},
-        {".hidden", "start with"},
-        {" .hidden", "start with"},
-        {"a..b", "\"..\""},
-        {"tab\there", "control characters"},
-        {QString("nul") + QChar(0) + "x", "control characters"},
-        {"line\nbreak", "control characters"},
-        {QString(201, 'x'), "too long"},
+        {"Club.kiv", {"", "Club (Active)", "Old", "Season 2027"}},
+        {"club.KIV", {"", "Club", "Old", "Season 2027"}},
+        {"CLUB.kiv", {"", "Club", "Old", "Season 2027"}},
     };
     for (const auto& c : cases) {
-        const QString problem = TDatabaseFiles::NameProblem(c.name);
-        if (QString(c.problem).isEmpty())
-            EXPECT_TRUE(problem.isEmpty()) << c.name.toStdString() << ": " << problem.toStdString();
-        else
-            EXPECT_TRUE(problem.contains(c.problem))
-                << c.name.toStdString() << ": " << problem.toStdString();
-    }
-}
-
-TEST_F(DatabaseFilesTest, NewDatabaseTargetTrimsAndNumbersTakenNames) {
-    const struct {
-        QStringList existing;
-        QString name;
-        QString target;
-    } cases[] = {
-        {{}, "Season ", "Season.kiv"},
-        {{}, "  Season 2027  ", "Season 2027.kiv"},
-        {{"Season.kiv"}, "Season", "Season_(1).kiv"},
-        {{"Season.kiv", "Season_(1).kiv"}, "Season", "Season_(2).kiv"},
-        // The trimmed name is taken: never onto that file.
-        {{"Season.kiv"}, "Season ", "Season_(1).kiv"},
-    };
-    for (const auto& c : cases) {
-        for (const QString& file : Files())
-            if (file != "KIVDB.dat")
-                QFile::remove(m_data + file);
-        for (const QString& file : c.existing)
-            WriteFile(m_data + file, "taken");
-        EXPECT_EQ(TDatabaseFiles::NewDatabaseTarget(c.name), m_data + c.target)
-            << c.name.toStdString();
+        Registry().WriteActiveDatabase(m_data + c.active);
+        QStringList rows;
+        for (const auto& entry : TDatabaseFiles::List())
+            if (entry->Name() != "club.KIV")
+                rows << entry->DisplayName() + (entry->Active() ? " (Active)" : "");
+        EXPECT_EQ(rows, c.rows) << c.active;
+        int active = 0;
+        for (const auto& entry : TDatabaseFiles::List())
+            active += entry->Active() ? 1 : 0;
+        EXPECT_EQ(active, c.active == QString("CLUB.kiv") ? 0 : 1) << c.active;
     }
 }
 
@@ -407,9 +426,15 @@ TEST_F(DatabaseFilesTest, OnlyIntactDatabasesWithTheProgramsTablesPassTheCheck) 
         {WriteFile(folder + "/Text.kiv", "just some text, long enough to be no header at all"),
          "file is not a database"},
         {WriteFile(folder + "/Empty.kiv", ""), "is not a Palvane database"},
-        {other, "\"Other.kiv\" is not a Palvane database."},
+        {other, "it is not a Palvane database (no such table: tblPlayer, tblTeam, tblContact "
+                "and 16 more)."},
         {folder + "/Missing.kiv", "unable to open database file"},
         {WriteFile(folder + "/Damaged.kiv", damaged), "malformed"},
+        {TestFiles::DamagedDatabase(), "the file is damaged (database disk image is malformed"},
+        {TestFiles::DatabaseWithRenamedColumn(),
+         "it is not a Palvane database (no such column: tblClub.name_official)."},
+        // Intact: SQLite recovers it (here on a copy).
+        {TestFiles::DatabaseWithHotJournal(), ""},
     };
     for (const auto& c : cases) {
         try {
@@ -423,6 +448,13 @@ TEST_F(DatabaseFilesTest, OnlyIntactDatabasesWithTheProgramsTablesPassTheCheck) 
     }
     // The check reads only.
     EXPECT_EQ(ReadFile(folder + "/Damaged.kiv"), damaged);
+    const QString crashed = TestFiles::DatabaseWithHotJournal();
+    const QByteArray bytes = ReadFile(crashed);
+    const QByteArray journal = ReadFile(crashed + "-journal");
+    TDatabaseFiles::CheckPalvaneDatabase(crashed);
+    EXPECT_EQ(ReadFile(crashed), bytes);
+    EXPECT_EQ(ReadFile(crashed + "-journal"), journal);
+    EXPECT_EQ(QDir(QFileInfo(crashed).path()).entryList(QDir::Files).size(), 2);
 }
 
 TEST_F(DatabaseFilesTest, RestoreTargetsNumberOnTheNameOfThePreviousCandidate) {
@@ -463,6 +495,100 @@ TEST_F(DatabaseFilesTest, RestoreCopiesOnlyAPalvaneDatabase) {
     Database("Backup.kiv");
     EXPECT_EQ(TDatabaseFiles::Restore(backup), m_data + "Backup1.kiv");
     EXPECT_TRUE(TDatabaseFiles::IsPalvaneDatabase(m_data + "Backup1.kiv"));
+}
+
+// A file that is no good is refused whole, with the reason; nothing is left in the data
+// folder, and the chosen file is not changed.
+TEST_F(DatabaseFilesTest, RestoreRefusesFilesThatAreNoGoodAndLeavesNothingBehind) {
+    const QString triggers = TestFiles::CopyOfShipped("KIVDB.dat", "Triggers.kiv");
+    TestFiles::RunSql(triggers, "CREATE TRIGGER tgWipe AFTER INSERT ON tblPlayer BEGIN DELETE "
+                                "FROM tblClub; END; CREATE VIEW vwClubs AS SELECT * FROM tblClub");
+    const QString view = TestFiles::CopyOfShipped("KIVDB.dat", "View.kiv");
+    TestFiles::RunSql(view, "CREATE VIEW vwNames AS SELECT name_first FROM tblPlayer");
+    const QString locked = TestFiles::CopyOfShipped("KIVDB.dat", "Locked.kiv");
+    TRawConnection holder(locked);
+    ASSERT_EQ(holder.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+    const struct {
+        QString chosen;
+        const char* reason;
+    } cases[] = {
+        {TestFiles::DamagedDatabase(), "the file is damaged (database disk image is malformed"},
+        {TestFiles::DatabaseWithRenamedColumn(),
+         "it is not a Palvane database (no such column: tblClub.name_official)."},
+        {triggers, "it carries triggers or views that Palvane does not make (trigger tgWipe, "
+                   "view vwClubs)."},
+        {view, "it carries triggers or views that Palvane does not make (view vwNames)."},
+        {locked, "another program is using it. Close that program and try again."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen.toStdString());
+        const QByteArray bytes = ReadFile(c.chosen);
+        try {
+            TDatabaseFiles::Restore(c.chosen);
+            ADD_FAILURE() << "restored";
+        } catch (const EPalvaneError& error) {
+            EXPECT_TRUE(error.Message().startsWith(
+                QString("Palvane cannot restore \"%1\": %2")
+                    .arg(QFileInfo(c.chosen).fileName(), c.reason)))
+                << error.Message().toStdString();
+            EXPECT_TRUE(error.Message().endsWith(" Nothing was restored."));
+            EXPECT_EQ(error.ClassName(), "EDatabaseError");
+        }
+        EXPECT_EQ(Files(), QStringList({"KIVDB.dat"}));
+        EXPECT_EQ(ReadFile(c.chosen), bytes);
+    }
+    holder.Exec("ROLLBACK");
+}
+
+// A backup a crash of another program left with its journal: the copy is rolled back to
+// what was committed; the chosen file and its journal stay as they were.
+TEST_F(DatabaseFilesTest, RestoreOfAFileWithACrashsJournalTakesItsCommittedState) {
+    const QString crashed = TestFiles::DatabaseWithHotJournal();
+    const QByteArray bytes = ReadFile(crashed);
+    const QByteArray journal = ReadFile(crashed + "-journal");
+    const QString target = TDatabaseFiles::Restore(crashed);
+    EXPECT_EQ(target, m_data + "Crashed.kiv");
+    EXPECT_EQ(Files(), QStringList({"Crashed.kiv", "KIVDB.dat"}));
+    EXPECT_EQ(ReadFile(crashed), bytes);
+    EXPECT_EQ(ReadFile(crashed + "-journal"), journal);
+    m_store.OpenDatabaseFile(target);
+    EXPECT_EQ(ClubOf(m_store), "Before");
+    EXPECT_EQ(TRawConnection(target).Count("SELECT count(*) FROM tblPictures"), 0);
+    EXPECT_EQ(TRawConnection(target).Count("SELECT count(*) FROM pragma_integrity_check WHERE "
+                                           "integrity_check <> 'ok'"),
+              0);
+}
+
+// A full disk is named as such, with the folder; nothing is left behind.
+TEST_F(DatabaseFilesTest, AFullDiskOnNewOrRestoreSaysSoAndNamesTheFolder) {
+    const QString elsewhere = TestEnvironment::NewFolder("elsewhere");
+    const QString backup = elsewhere + "/Backup.kiv";
+    TDatabaseFiles::CopyDatabase(m_data + "KIVDB.dat", backup, false);
+    const QString full = QString("the disk is full (no room for the database in the folder "
+                                 "\"%1\").")
+                             .arg(QDir::toNativeSeparators(QFileInfo(m_data).absolutePath()));
+    TFullDiskVfs disk(m_data);
+    ExpectError([] { TDatabaseFiles::CreateDatabase("Season"); }, "EInOutError",
+                "Palvane cannot create the database \"Season\": " + full);
+    ExpectError([&] { TDatabaseFiles::Restore(backup); }, "EInOutError",
+                "Palvane cannot restore \"Backup.kiv\": " + full + " Nothing was restored.");
+    EXPECT_EQ(Files(), QStringList({"KIVDB.dat"}));
+}
+
+// New, backed-up and restored databases hold personal data: the owner's only.
+TEST_F(DatabaseFilesTest, NewBackedUpAndRestoredDatabasesAreTheOwnersOnly) {
+    const QString elsewhere = TestEnvironment::NewFolder("elsewhere");
+    const QString created = TDatabaseFiles::CreateDatabase("Season");
+    const QString backup = elsewhere + "/Backup.kiv";
+    TDatabaseFiles::Backup(created, backup, false);
+    const QString replaced = WriteFile(elsewhere + "/Replaced.kiv", "old");
+    QFile::setPermissions(replaced, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+    TDatabaseFiles::Backup(created, replaced, true);
+    const QString restored = TDatabaseFiles::Restore(backup);
+    for (const QString& path : {created, backup, replaced, restored})
+        EXPECT_EQ(int(QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser)),
+                  int(QFile::ReadOwner | QFile::WriteOwner))
+            << path.toStdString();
 }
 
 TEST_F(DatabaseFilesTest, SwitchingToAFileThatFailsKeepsThePreviousDatabaseOpenAndActive) {

@@ -79,3 +79,62 @@ TEST_F(StoreTest, AFileLockedByAnotherProgramIsNamedAsSuch) {
 }
 
 } // namespace
+
+namespace {
+
+// Files that open but whose first read fails, or that lack a table or column the program
+// uses: refused on opening and as the active database at start, with a message that says
+// what is wrong; no database is open afterwards, and the file is left as it was.
+TEST_F(StoreTest, FilesThatOpenButCannotBeReadAreRefusedOnOpeningAndAtStart) {
+    const QString versionTable = TestFiles::CopyOfShipped("KIVDB.dat", "Version.kiv");
+    TestFiles::RunSql(versionTable, "CREATE TABLE tblKIVVersion (versionid INTEGER)");
+    const QString noPictures = TestFiles::CopyOfShipped("KIVDB.dat", "NoPictures.kiv");
+    TestFiles::RunSql(noPictures, "DROP TABLE tblPictures");
+    const struct {
+        QString path;
+        const char* reason;
+    } cases[] = {
+        {TestFiles::DamagedDatabase(), "the file is damaged (database disk image is malformed"},
+        {TestFiles::DatabaseWithRenamedColumn(),
+         "it is not a Palvane database (no such column: tblClub.name_official)."},
+        {noPictures, "it is not a Palvane database (no such table: tblPictures)."},
+        {versionTable, "it is not a Palvane database (no such column: "
+                       "tblKIVVersion.version_major, tblKIVVersion.version_minor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const QByteArray bytes = ReadFile(c.path);
+        const QString start = QString("Palvane cannot open the database \"%1\": ").arg(c.path);
+        {
+            TDataBaseDataModule store;
+            ExpectError([&] { store.OpenDatabaseFile(c.path); }, "EDatabaseError", start);
+            ExpectError([&] { store.OpenDatabaseFile(c.path); }, "EDatabaseError", c.reason);
+            EXPECT_FALSE(store.IsOpen());
+            EXPECT_NE(Registry().ReadActiveDatabase(), c.path);
+        }
+        // The same file as the active database: the start opens nothing, and says why.
+        Registry().WriteActiveDatabase(c.path);
+        TDataBaseDataModule store;
+        ExpectError([&] { store.DataModuleCreate(); }, "EDatabaseError", start + c.reason);
+        EXPECT_FALSE(store.IsOpen());
+        TClubInfo club;
+        ExpectError([&] { store.GetClub(club); }, "EDatabaseError", "No database is open.");
+        EXPECT_EQ(ReadFile(c.path), bytes);
+    }
+}
+
+// A journal left by a crash of another program: the file is intact, SQLite rolls the
+// unfinished change back on opening, and the file opens with what was committed.
+TEST_F(StoreTest, AFileWithAJournalLeftByACrashOpensWithItsCommittedState) {
+    const QString path = TestFiles::DatabaseWithHotJournal();
+    ASSERT_TRUE(QFileInfo::exists(path + "-journal"));
+    TDataBaseDataModule store;
+    store.OpenDatabaseFile(path);
+    TClubInfo club;
+    store.GetClub(club);
+    EXPECT_EQ(club.name_official, "Before");
+    EXPECT_EQ(store.DatabaseFile(), path);
+    EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
+}
+
+} // namespace

@@ -357,4 +357,43 @@ TEST_F(PlayerQueriesTest, ClubsAddUpdateAndTheLastOneIsRead) {
     EXPECT_EQ(m_store.GetClubTimestamp(first), "");
 }
 
+// A club whose city or country row is gone is read whole: its names and dates stay, the
+// missing names are empty and its own ids are still there to keep.
+TEST_F(PlayerQueriesTest, AClubWhoseCityOrCountryRowIsMissingIsStillRead) {
+    const struct {
+        const char* city;
+        const char* country;
+        const char* cityName;
+        const char* countryName;
+    } cases[] = {
+        {"999", "1", "", "Sverige"},
+        {"5", "998", "Västerås", ""},
+        {"999", "998", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.city + std::string("/") + c.country);
+        Raw("DELETE FROM tblClub");
+        TClubInfo club;
+        club.name_official = "Mälarvik Hockeyklubb";
+        club.name_fan = "Vikarna";
+        club.founded_year = 1921;
+        club.address_city = c.city;
+        club.address_country = c.country;
+        const int id = m_store.AddClub(club);
+        TClubInfo read;
+        m_store.GetClub(read);
+        EXPECT_EQ(read.clubid, id);
+        EXPECT_EQ(read.name_official, "Mälarvik Hockeyklubb");
+        EXPECT_EQ(read.name_fan, "Vikarna");
+        EXPECT_EQ(read.founded_year, 1921);
+        EXPECT_EQ(read.address_city, c.cityName);
+        EXPECT_EQ(read.address_country, c.countryName);
+        int countryId = 0;
+        int cityId = 0;
+        m_store.GetClubAddressIds(id, countryId, cityId);
+        EXPECT_EQ(cityId, QString(c.city).toInt());
+        EXPECT_EQ(countryId, QString(c.country).toInt());
+    }
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "StoreFixture.h"
 
+#include "app/Journal.h"
 #include "app/Paths.h"
 #include "app/PendingNotices.h"
 #include "platform/SafeFileWriter.h"
@@ -178,6 +179,72 @@ TEST_F(StartupTest, OldTemplateNamesMoveIntoTheManagementFolder) {
     EXPECT_FALSE(QFileInfo::exists(templates + "Addresslist space.xsl"));
     EXPECT_EQ(ReadFile(templates + "Management/Addresslist space.xsl"), "space");
     EXPECT_FALSE(QFileInfo::exists(templates + "Addresslist simple.xsl"));
+}
+
+// A user's template under an old name meets the shipped one of its new name: both stay,
+// his beside it under a free name, and the journal says so. The same text is not kept
+// twice.
+TEST_F(StartupTest, AUsersOldTemplateIsKeptBesideTheShippedOne) {
+    CreateJournal({"-KIVLOGG"});
+    const QString templates = Root() + "Export/Templates/";
+    const QString management = templates + "Management/";
+    WriteFile(management + "Addresslist space.xsl", "shipped space");
+    WriteFile(management + "Addresslist space (yours).xsl", "kept from before");
+    WriteFile(management + "Addresslist simple.xsl", "shipped simple");
+    WriteFile(management + "Addresslist colors.xsl", "shipped colors");
+    WriteFile(templates + "Template_002.xsl", "my space");
+    WriteFile(templates + "Template_001.xsl", "shipped simple");
+    WriteFile(templates + "Addresslist colors.xsl", "my colors");
+    TDataBaseDataModule store;
+    store.RunHouseKeeping();
+    const QString journal = Journal()->FileName();
+    FreeJournal();
+
+    EXPECT_EQ(QDir(templates).entryList(QDir::Files), QStringList());
+    const struct {
+        const char* name;
+        const char* content;
+    } expected[] = {
+        {"Addresslist colors (yours).xsl", "my colors"},
+        {"Addresslist colors.xsl", "shipped colors"},
+        {"Addresslist simple.xsl", "shipped simple"},
+        {"Addresslist space (yours 2).xsl", "my space"},
+        {"Addresslist space (yours).xsl", "kept from before"},
+        {"Addresslist space.xsl", "shipped space"},
+    };
+    QStringList names;
+    for (const auto& file : expected) {
+        names << file.name;
+        EXPECT_EQ(ReadFile(management + file.name), file.content) << file.name;
+    }
+    EXPECT_EQ(QDir(management).entryList(QDir::Files, QDir::Name), names);
+    const QString lines = QString::fromUtf8(ReadFile(journal));
+    EXPECT_TRUE(lines.contains("Template_002.xsl\" differs from the program's \"Addresslist "
+                               "space.xsl\" and is kept beside it as"))
+        << lines.toStdString();
+    EXPECT_TRUE(lines.contains("Addresslist space (yours 2).xsl")) << lines.toStdString();
+    EXPECT_TRUE(lines.contains("Addresslist colors (yours).xsl")) << lines.toStdString();
+}
+
+// The data folder and the databases in it are personal data: the owner's only.
+TEST_F(StartupTest, TheDataFolderAndItsDatabasesAreTheOwnersOnly) {
+    WriteFile(Root() + "Data/Old.kiv", "a database an earlier version left readable");
+    QFile::setPermissions(Root() + "Data/Old.kiv", QFile::ReadOwner | QFile::WriteOwner |
+                                                      QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(Root() + "Data", QFile::ReadOwner | QFile::WriteOwner |
+                                               QFile::ExeOwner | QFile::ReadOther |
+                                               QFile::ExeOther);
+    TDataBaseDataModule store;
+    store.DataModuleCreate();
+    const auto mode = [](const QString& path) {
+        return int(QFileInfo(path).permissions() &
+                   ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser));
+    };
+    EXPECT_EQ(mode(Root() + "Data"), int(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    for (const char* name : {"KIVDB.kiv", "Demo DB.kiv", "Old.kiv"})
+        EXPECT_EQ(mode(Root() + "Data/" + name), int(QFile::ReadOwner | QFile::WriteOwner))
+            << name;
+    EXPECT_EQ(store.DatabaseFile(), Root() + "Data/KIVDB.kiv");
 }
 
 TEST_F(StartupTest, MakeDatabaseFileNameNumbersTakenNames) {

@@ -24,6 +24,28 @@ TEST_F(StoreContextTest, StoreWithItsOwnSettingsStoreLeavesTheGlobalContextAlone
     EXPECT_FALSE(TGlo::Exists());
 }
 
+// Switching files (Database Operations, Restore) records the active database in the
+// store's own settings store, and never brings a freed global context back.
+TEST_F(StoreContextTest, SwitchingFilesUsesTheStoresOwnSettingsStore) {
+    const TKIVRegistry registry;
+    const QString first = CopyOfShipped("KIVDB.dat", "First.kiv");
+    const QString second = CopyOfShipped("KIVDB.dat", "Second.kiv");
+    const QString broken = WriteFile(Root() + "Broken.kiv", "not a database at all, just text");
+    TGlo::Free();
+    {
+        TDataBaseDataModule store(registry);
+        store.OpenDatabaseFile(first);
+        store.SwitchDatabaseFile(second);
+        EXPECT_EQ(store.DatabaseFile(), second);
+        EXPECT_EQ(registry.ReadActiveDatabase(), second);
+        ExpectError([&] { store.SwitchDatabaseFile(broken); }, "EDatabaseError");
+        EXPECT_EQ(store.DatabaseFile(), second);
+        EXPECT_EQ(registry.ReadActiveDatabase(), second);
+        EXPECT_FALSE(TGlo::Exists());
+    }
+    EXPECT_FALSE(TGlo::Exists());
+}
+
 // The store made without one uses the global context's at each use, so it outlives a
 // context that is freed and created again.
 TEST_F(StoreContextTest, DefaultStoreFollowsAReplacedGlobalContext) {

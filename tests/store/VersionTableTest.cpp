@@ -2,6 +2,9 @@
 
 #include "platform/DatabaseQuery.h"
 
+#include <QDate>
+#include <QLocale>
+
 #include <Version.h>
 
 namespace {
@@ -40,7 +43,7 @@ TEST_F(VersionTableTest, DatabaseWithoutTheTableGetsBothRows) {
     {
         TDatabaseEngine engine;
         engine.Open(path);
-        engine.Execute("DROP TABLE tblKIVVersion");
+        engine.Execute("DROP TABLE IF EXISTS tblKIVVersion");
     }
     TDataBaseDataModule store;
     store.OpenDatabaseFile(path);
@@ -64,23 +67,37 @@ TEST_F(VersionTableTest, DatabaseWithoutTheTableGetsBothRows) {
 
 TEST_F(VersionTableTest, TableWithOnlyTheOldRowGetsTheCurrentOne) {
     const QString path = CopyOfShipped("KIVDB.dat");
+    TDataBaseDataModule{}.OpenDatabaseFile(path);
     {
         TDatabaseEngine engine;
         engine.Open(path);
         engine.Execute("DELETE FROM tblKIVVersion WHERE version_minor <> '0'");
     }
+    ASSERT_EQ(Rows(path).size(), 1);
     TDataBaseDataModule store;
     store.OpenDatabaseFile(path);
     ASSERT_EQ(Rows(path).size(), 2);
     EXPECT_EQ(Rows(path)[1].version, Current());
 }
 
-TEST_F(VersionTableTest, ShippedDatabasesCarryBothRowsAlready) {
+// The version rows tell when a file came into use: the shipped files carry none, and
+// the program writes them, dated now, when it first opens a file (a new database, a
+// copy of the template, too).
+TEST_F(VersionTableTest, ShippedDatabasesGetTheirRowsWhenFirstOpened) {
+    const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
     for (const QString& name : {"KIVDB.dat", "KIVDB.mdb", "Demo DB.kiv"}) {
+        SCOPED_TRACE(name.toStdString());
         const QString path = CopyOfShipped(name);
+        EXPECT_FALSE(TestFiles::ReadFile(path).contains("tblKIVVersion"));
         TDataBaseDataModule store;
         store.OpenDatabaseFile(path);
-        EXPECT_EQ(Rows(path).size(), 2) << name.toStdString();
+        const QList<Row> rows = Rows(path);
+        ASSERT_EQ(rows.size(), 2);
+        EXPECT_TRUE(rows[0].installed.startsWith(today)) << rows[0].installed.toStdString();
+        const double stamp = rows[1].installed.toDouble();
+        const double now = QDate(1899, 12, 30).daysTo(QDate::currentDate());
+        EXPECT_GE(stamp, now - 1);
+        EXPECT_LE(stamp, now + 2);
         EXPECT_EQ(store.ReadDatabaseVersion(), 111);
     }
 }

@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <sqlite3.h>
+
 namespace {
 
 using GuiTestHelpers::WhenModal;
@@ -321,7 +323,10 @@ TEST_F(DBOperationsTest, AFileThatCannotBeOpenedIsReportedAndThePreviousOneStays
     });
     EXPECT_FALSE(ShowDatabaseOperations(nullptr));
     ASSERT_EQ(m_messages->shown.size(), 1u);
-    EXPECT_EQ(m_messages->shown[0].text, "file is not a database");
+    EXPECT_EQ(m_messages->shown[0].text,
+              QString("Palvane cannot open the database \"%1\": the file is not a database or it "
+                      "is damaged (file is not a database).")
+                  .arg(m_data + "Broken.kiv"));
     EXPECT_EQ(m_messages->shown[0].icon, QMessageBox::Critical);
     EXPECT_TRUE(m_store.IsOpen());
     EXPECT_EQ(m_store.DatabaseFile(), m_data + "Club.kiv");
@@ -408,7 +413,11 @@ TEST_F(DBOperationsTest, RestoreChecksTheFileCopiesItBesideTheOthersAndOpensIt) 
     } refused[] = {
         {m_data + "Club.kiv", "Trying to restore currently active database. Restore aborted. "
                               "Select another database and then try again."},
-        {notes, "\"Notes.kiv\" is not a Palvane database. Nothing was restored."},
+        {notes, "Palvane cannot restore \"Notes.kiv\": the file is not a database or it is "
+                "damaged (file is not a database). Nothing was restored."},
+        {TestFiles::DatabaseWithRenamedColumn(),
+         "Palvane cannot restore \"Renamed.kiv\": it is not a Palvane database (no such column: "
+         "tblClub.name_official). Nothing was restored."},
     };
     for (const auto& c : refused) {
         m_messages->shown.clear();
@@ -431,6 +440,101 @@ TEST_F(DBOperationsTest, RestoreChecksTheFileCopiesItBesideTheOthersAndOpensIt) 
     EXPECT_EQ(m_main.Of(evUpdateAll).size(), 1u);
     EXPECT_EQ(m_files->requests.back().folder, TDatabaseFiles::Root());
     EXPECT_FALSE(m_files->requests.back().save);
+}
+
+// The views show the restored database before the user reads that it was restored.
+TEST_F(DBOperationsTest, RestoreTellsTheViewsBeforeItSaysItSucceeded) {
+    class TOrder : public IListener {
+    public:
+        explicit TOrder(const TMessageRecorder& messages) : m_messages(messages) {}
+        QString GetName() const override { return "restore order"; }
+        void Notify(TEventCode code, TObject*, const QString&) override {
+            if (code == evUpdateAll)
+                messagesBefore.push_back(int(m_messages.shown.size()));
+        }
+        std::vector<int> messagesBefore;
+
+    private:
+        const TMessageRecorder& m_messages;
+    } order(*m_messages);
+    MainEventHandler().AddListener(&order);
+    TDialogs dialogs;
+    dialogs.RestoreDatabase = RestoreDatabase;
+    TCommonActionsDataModule actions(dialogs);
+    const QString backup = TestEnvironment::NewFolder("saved") + "/Saved.kiv";
+    TDatabaseFiles::CopyDatabase(m_data + "Club.kiv", backup, false);
+    m_files->Answer(backup);
+    actions.CA_DBRestoreAction->trigger();
+    MainEventHandler().RemoveListener(order.GetName());
+    EXPECT_EQ(order.messagesBefore, std::vector<int>({0}));
+    EXPECT_EQ(m_messages->Texts(), QStringList({"Database restored successfully."}));
+    EXPECT_EQ(m_store.DatabaseFile(), m_data + "Saved.kiv");
+}
+
+// A valid database that another program holds is not called "not a Palvane database".
+TEST_F(DBOperationsTest, RestoreOfADatabaseInUseSaysAnotherProgramHasIt) {
+    TCommonActionsDataModule actions;
+    const QString held = TestFiles::CopyOfShipped("KIVDB.dat", "Held.kiv");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(held).constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    m_files->Answer(held);
+    EXPECT_FALSE(RestoreDatabase(nullptr));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(m_messages->Texts(),
+              QStringList({"Palvane cannot restore \"Held.kiv\": another program is using it. "
+                           "Close that program and try again. Nothing was restored."}));
+    EXPECT_EQ(Files(), QStringList({"Club.kiv", "Old.kiv"}));
+    EXPECT_TRUE(m_main.Of(evUpdateAll).empty());
+}
+
+// The active database that failed to open stays "(Active)", but can be opened again (once
+// the damage is mended) or deleted.
+TEST_F(DBOperationsTest, AnActiveDatabaseThatFailedToOpenCanBeRetriedOrDeleted) {
+    const QByteArray good = TestFiles::ReadFile(m_data + "Club.kiv");
+    CloseStore();
+    TestFiles::WriteFile(m_data + "Club.kiv", TestFiles::ReadFile(TestFiles::DamagedDatabase()));
+    {
+        auto form = ShownForm();
+        EXPECT_EQ(Rows(*form), QStringList({"Club (Active)", "Old"}));
+        ASSERT_TRUE(form->SelectFile("Club.kiv"));
+        EXPECT_TRUE(form->OpenButton->isEnabled());
+        EXPECT_TRUE(form->DeleteAction->isEnabled());
+    }
+    const auto openClub = [] {
+        WhenModal<TDBOperationsForm>([](TDBOperationsForm* form) {
+            form->SelectFile("Club.kiv");
+            form->OpenButton->click();
+        });
+        return ShowDatabaseOperations(nullptr);
+    };
+    EXPECT_FALSE(openClub());
+    ASSERT_EQ(m_messages->shown.size(), 1u);
+    EXPECT_TRUE(m_messages->shown[0].text.contains("the file is damaged"))
+        << m_messages->shown[0].text.toStdString();
+    EXPECT_FALSE(m_store.IsOpen());
+
+    TestFiles::WriteFile(m_data + "Club.kiv", good);
+    EXPECT_TRUE(openClub());
+    EXPECT_EQ(m_store.DatabaseFile(), m_data + "Club.kiv");
+    EXPECT_EQ(m_store.CountClubs(), 1);
+    EXPECT_EQ(m_main.Of(evDatabaseOpened).size(), 1u);
+
+    // Open again, it can no longer be deleted; closed after a failure, it can.
+    {
+        auto form = ShownForm();
+        form->SelectFile("Club.kiv");
+        EXPECT_FALSE(form->DeleteAction->isEnabled());
+        EXPECT_FALSE(form->OpenButton->isEnabled());
+    }
+    CloseStore();
+    auto form = ShownForm();
+    form->SelectFile("Club.kiv");
+    m_messages->Answer(QMessageBox::Yes);
+    form->DeleteAction->trigger();
+    EXPECT_FALSE(QFileInfo::exists(m_data + "Club.kiv"));
+    EXPECT_EQ(Rows(*form), QStringList({"Old"}));
 }
 
 TEST_F(DBOperationsTest, TheCommonDatabaseActionsAreEnabledOnceWired) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 namespace {
 
 void Write(const QString& path, const QByteArray& bytes) {
@@ -40,6 +42,80 @@ QString WriteFile(const QString& path, const QByteArray& bytes) {
 QString CopyOfShipped(const QString& name, const QString& as) {
     const QString path = TestEnvironment::NewFolder("db") + "/" + as;
     Copy(TestEnvironment::ShareDir() + "Data/" + name, path);
+    return path;
+}
+
+bool RunSql(const QString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK;
+    char* error = nullptr;
+    if (ok && sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        ADD_FAILURE() << sql << ": " << (error ? error : "");
+        ok = false;
+    }
+    sqlite3_free(error);
+    sqlite3_close(db);
+    return ok;
+}
+
+namespace {
+
+QString TemplateWithClub(const QString& as) {
+    const QString path = CopyOfShipped("KIVDB.dat", as);
+    RunSql(path, "INSERT INTO tblClub (clubid, name_official, founded_year) "
+                 "VALUES (1, 'Before', 1920)");
+    return path;
+}
+
+int ReadInt(const QString& path, const char* sql) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    int value = -1;
+    if (sqlite3_open(QFile::encodeName(path).constData(), &db) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        value = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return value;
+}
+
+} // namespace
+
+QString DamagedDatabase(const QString& as) {
+    const QString path = TemplateWithClub(as);
+    const int pageSize = ReadInt(path, "PRAGMA page_size");
+    const int page = ReadInt(path, "SELECT rootpage FROM sqlite_master WHERE name = 'tblClub'");
+    EXPECT_GT(page, 1);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek(qint64(page - 1) * pageSize);
+    file.write(QByteArray(pageSize, '\xff'));
+    return path;
+}
+
+QString DatabaseWithRenamedColumn(const QString& as) {
+    const QString path = TemplateWithClub(as);
+    RunSql(path, "ALTER TABLE tblClub RENAME COLUMN name_official TO official_name");
+    return path;
+}
+
+QString DatabaseWithHotJournal(const QString& as) {
+    const QString original = TemplateWithClub("Original.kiv");
+    const QString path = TestEnvironment::NewFolder("crashed") + "/" + as;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(QFile::encodeName(original).constData(), &db), SQLITE_OK);
+    // A cache of a few pages makes SQLite write the change into the file before it
+    // commits, after the journal is safely on disk: as a crash then finds them.
+    const char* change = "PRAGMA cache_size = 2; BEGIN; UPDATE tblClub SET name_official = "
+                         "'After'; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM "
+                         "n WHERE i < 300) INSERT INTO tblPictures (pictureid, picture) SELECT "
+                         "i, zeroblob(3000) FROM n;";
+    EXPECT_EQ(sqlite3_exec(db, change, nullptr, nullptr, nullptr), SQLITE_OK);
+    Copy(original, path);
+    Copy(original + "-journal", path + "-journal");
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
     return path;
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class TDatabaseEngine;
+
+// Whether an open database file is one the program can work with: its pages hold
+// together (SQLite's quick check) and it has every table and column the program's
+// statements use. Checked before a file is taken into use, so that a file that opens but
+// cannot be read fails there, with a message, and not later in some view.
+class TDatabaseCheck {
+public:
+    // Fails with an EPalvaneError ("EDatabaseError") whose message is SQLite's own for a
+    // file that cannot be read, else says what is wrong ("the file is damaged (...)", "it
+    // is not a Palvane database (no such column: tblClub.name_official)").
+    static void Check(TDatabaseEngine& engine);
+
+    // The triggers and views of the file, as "trigger name" or "view name". The program
+    // creates none, so each one came from elsewhere.
+    static QStringList ForeignObjects(TDatabaseEngine& engine);
+
+    // What the user reads for a failure of opening or checking a file: the reason after
+    // "Palvane cannot open the database "...": ".
+    static QString Reason(const QString& message);
+    // True for a failure that only says another program holds the file.
+    static bool IsLocked(const QString& message);
+    // True for a failure because the disk is full.
+    static bool IsDiskFull(const QString& message);
+};

@@ -1,14 +1,19 @@
 #include "platform/XmlLibrary.h"
 
+#include "platform/XmlFileAccess.h"
+
 #include <libexslt/exslt.h>
 #include <libxml/entities.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlIO.h>
 #include <libxslt/documents.h>
 #include <libxslt/security.h>
 #include <libxslt/xslt.h>
 
 #include <QByteArray>
+#include <QFileInfo>
+#include <QUrl>
 #include <QtGlobal>
 
 #include <climits>
@@ -170,10 +175,50 @@ xmlDocPtr SafeLoader(const xmlChar* uri, xmlDictPtr dict, int options, void* ctx
     return doc;
 }
 
-// Templates may read local files (xsl:import, document()) but never write anything or
-// touch the network.
+// The local path a URL or path names; empty for any other scheme.
+QString LocalPath(const char* url) {
+    const QString text = QString::fromUtf8(url);
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    const qsizetype slash = text.indexOf(QLatin1Char('/'));
+    if (colon > 0 && (slash < 0 || colon < slash)) { // it has a scheme
+        const QUrl parsed(text);
+        return parsed.isLocalFile() ? parsed.toLocalFile() : QString();
+    }
+    // A relative reference resolved against a plain path keeps its escapes.
+    return QFileInfo::exists(text) ? text : QUrl::fromPercentEncoding(text.toUtf8());
+}
+
+// Every file libxml2 opens by name (imported stylesheets, document() files) comes through
+// here: only what the running transformation's access allows is read, and it is read
+// whole before parsing, so a device or FIFO never gets opened.
+xmlParserInputPtr SafeEntityLoader(const char* url, const char* /*id*/, xmlParserCtxtPtr ctxt) {
+    const QString path = url != nullptr ? LocalPath(url) : QString();
+    const std::optional<QByteArray> bytes = TXmlFileAccess::Current().Read(path);
+    if (!bytes)
+        return nullptr; // the caller says what it could not load
+    xmlParserInputBufferPtr buffer = xmlParserInputBufferCreateMem(
+        bytes->constData(), int(bytes->size()), XML_CHAR_ENCODING_NONE);
+    if (buffer == nullptr)
+        return nullptr;
+    xmlParserInputPtr input = xmlNewIOInputStream(ctxt, buffer, XML_CHAR_ENCODING_NONE);
+    if (input == nullptr) {
+        xmlFreeParserInputBuffer(buffer);
+        return nullptr;
+    }
+    // The name is the base for the file's own relative references.
+    input->filename = reinterpret_cast<char*>(xmlStrdup(reinterpret_cast<const xmlChar*>(url)));
+    return input;
+}
+
+int CheckReadFile(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char* path) {
+    return path != nullptr && TXmlFileAccess::Current().Allows(QString::fromUtf8(path)) ? 1 : 0;
+}
+
+// Templates read only the local files their transformation allows (xsl:import,
+// xsl:include, document()); they never write anything or touch the network.
 void InstallSecurityPrefs() {
     xsltSecurityPrefsPtr prefs = xsltNewSecurityPrefs();
+    xsltSetSecurityPrefs(prefs, XSLT_SECPREF_READ_FILE, CheckReadFile);
     xsltSetSecurityPrefs(prefs, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
     xsltSetSecurityPrefs(prefs, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
     xsltSetSecurityPrefs(prefs, XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
@@ -190,6 +235,7 @@ void TXmlLibrary::Initialise() {
         exsltRegisterAll();
         originalLoader = xsltDocDefaultLoader;
         xsltSetLoaderFunc(SafeLoader);
+        xmlSetExternalEntityLoader(SafeEntityLoader);
         InstallSecurityPrefs();
     });
 }

@@ -17,12 +17,49 @@
 #include <QtGlobal>
 
 #include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <malloc.h>
 
 #include <mutex>
 
 namespace {
 
 xsltDocLoaderFunc originalLoader = nullptr;
+
+// The libraries allocate through these; they count what a run on this thread holds, so
+// a template that builds a huge result is stopped before it takes all the memory.
+thread_local qint64* t_allocated = nullptr;
+
+void* CountedMalloc(size_t size) {
+    void* block = std::malloc(size);
+    if (block != nullptr && t_allocated != nullptr)
+        *t_allocated += qint64(malloc_usable_size(block));
+    return block;
+}
+
+void* CountedRealloc(void* old, size_t size) {
+    const qint64 before =
+        old != nullptr && t_allocated != nullptr ? qint64(malloc_usable_size(old)) : 0;
+    void* block = std::realloc(old, size);
+    if (block != nullptr && t_allocated != nullptr)
+        *t_allocated += qint64(malloc_usable_size(block)) - before;
+    return block;
+}
+
+void CountedFree(void* block) {
+    if (block != nullptr && t_allocated != nullptr)
+        *t_allocated -= qint64(malloc_usable_size(block));
+    std::free(block);
+}
+
+char* CountedStrdup(const char* text) {
+    const size_t size = std::strlen(text) + 1;
+    auto* copy = static_cast<char*>(CountedMalloc(size));
+    if (copy != nullptr)
+        std::memcpy(copy, text, size);
+    return copy;
+}
 
 // Entities nest at most this deep; libxml2 refuses deeper ones while parsing already.
 constexpr int NestingLimit = 40;
@@ -231,6 +268,8 @@ void InstallSecurityPrefs() {
 void TXmlLibrary::Initialise() {
     static std::once_flag once;
     std::call_once(once, [] {
+        // The same malloc underneath, so blocks from before the switch free alike.
+        xmlMemSetup(CountedFree, CountedMalloc, CountedRealloc, CountedStrdup);
         xmlInitParser();
         exsltRegisterAll();
         originalLoader = xsltDocDefaultLoader;
@@ -238,6 +277,12 @@ void TXmlLibrary::Initialise() {
         xmlSetExternalEntityLoader(SafeEntityLoader);
         InstallSecurityPrefs();
     });
+}
+
+qint64* TXmlLibrary::CountAllocations(qint64* counter) {
+    qint64* previous = t_allocated;
+    t_allocated = counter;
+    return previous;
 }
 
 int TXmlLibrary::ParseOptions() {

@@ -92,31 +92,9 @@ constexpr int TemplateDepthLimit = 3000;
 struct TWatch {
     TXmlRunControl* control;
     QDeadlineTimer deadline;
-    qint64 created = 0; // bytes of the nodes made so far, roughly
+    qint64 allocated = 0; // bytes the libraries hold for the run
     unsigned calls = 0;
 };
-
-thread_local qint64* t_created = nullptr;
-
-// Every node made on this thread while a watched run goes on is counted, so a template
-// that builds a huge result is stopped before it takes all the memory.
-void CountNode(xmlNodePtr node) {
-    if (t_created == nullptr || node == nullptr)
-        return;
-    qint64 size = qint64(sizeof(xmlNode));
-    switch (node->type) {
-    case XML_TEXT_NODE:
-    case XML_CDATA_SECTION_NODE:
-    case XML_COMMENT_NODE:
-    case XML_PI_NODE:
-        if (node->content != nullptr)
-            size += qint64(std::strlen(reinterpret_cast<const char*>(node->content)));
-        break;
-    default:
-        break;
-    }
-    *t_created += size;
-}
 
 // libxslt's debugger hook runs before every instruction of a context whose debug status
 // is set; it is how a run is stopped from inside, on its own thread.
@@ -127,8 +105,7 @@ void WatchInstruction(xmlNodePtr, xmlNodePtr, xsltTemplatePtr, xsltTransformCont
     TXmlRunControl* control = watch->control;
     using TStop = TXmlRunControl::TStop;
     TStop stop = TStop::None;
-    // The text being appended to grows without new nodes.
-    if (control->OutputLimit() > 0 && watch->created + ctxt->lasttuse > control->OutputLimit())
+    if (control->OutputLimit() > 0 && watch->allocated > control->OutputLimit())
         stop = TStop::OutputLimit;
     else if ((++watch->calls & 255) == 0 && control->IsCancelled())
         stop = TStop::Cancelled;
@@ -154,23 +131,17 @@ void InstallWatch() {
     });
 }
 
-// Counts the nodes made on this thread while it lives.
-class TNodeCount {
+// Counts what the libraries allocate on this thread while it lives.
+class TAllocationCount {
 public:
-    explicit TNodeCount(qint64* counter)
-        : m_previous(t_created), m_oldRegister(xmlRegisterNodeDefault(&CountNode)) {
-        t_created = counter;
-    }
-    ~TNodeCount() {
-        xmlRegisterNodeDefault(m_oldRegister);
-        t_created = m_previous;
-    }
-    TNodeCount(const TNodeCount&) = delete;
-    TNodeCount& operator=(const TNodeCount&) = delete;
+    explicit TAllocationCount(qint64* counter)
+        : m_previous(TXmlLibrary::CountAllocations(counter)) {}
+    ~TAllocationCount() { TXmlLibrary::CountAllocations(m_previous); }
+    TAllocationCount(const TAllocationCount&) = delete;
+    TAllocationCount& operator=(const TAllocationCount&) = delete;
 
 private:
     qint64* m_previous;
-    xmlRegisterNodeFunc m_oldRegister;
 };
 
 void ThrowIfStopped(const TXmlRunControl* control) {
@@ -195,7 +166,7 @@ TResultDocument Run(xsltStylesheetPtr style, const TXmlDocument& data,
     context->maxTemplateDepth = TemplateDepthLimit;
 
     TWatch watch{control, QDeadlineTimer(QDeadlineTimer::Forever)};
-    std::optional<TNodeCount> count;
+    std::optional<TAllocationCount> count;
     if (control != nullptr) {
         control->SetStopped(TXmlRunControl::TStop::None);
         InstallWatch();
@@ -203,7 +174,7 @@ TResultDocument Run(xsltStylesheetPtr style, const TXmlDocument& data,
             watch.deadline.setRemainingTime(control->TimeLimitMs());
         context->_private = &watch;
         context->debugStatus = XSLT_DEBUG_RUN;
-        count.emplace(&watch.created);
+        count.emplace(&watch.allocated);
     }
     const TXmlFileAccess::TUse use(access); // document() reads now
 

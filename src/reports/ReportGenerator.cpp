@@ -3,6 +3,8 @@
 #include "exchange/ExportFile.h"
 #include "platform/PalvaneError.h"
 #include "platform/XmlDocument.h"
+#include "platform/XmlFileAccess.h"
+#include "platform/XmlRunControl.h"
 #include "platform/XmlTransform.h"
 #include "reports/RecursiveScan.h"
 
@@ -58,7 +60,12 @@ QByteArray TReportGenerator::ToLines(const QString& text, const QString& encodin
     return joined.toUtf8();
 }
 
+TXmlFileAccess TReportGenerator::TemplateAccess() const {
+    return TXmlFileAccess().AllowFolder(TemplatesFolder()).AllowFile(DataFile());
+}
+
 QString TReportGenerator::Render(const QString& templateFile, const QString& dataFile,
+                                 const TXmlFileAccess& access, TXmlRunControl* control,
                                  QString* encoding) {
     const TXmlDocument data = TXmlDocument::LoadFile(dataFile);
     if (data.IsEmpty())
@@ -71,10 +78,10 @@ QString TReportGenerator::Render(const QString& templateFile, const QString& dat
                                 .arg(QDir::toNativeSeparators(templateFile), style.ErrorText()),
                             QStringLiteral("EXmlError"));
     try {
-        const TXmlTransform transform(style);
+        const TXmlTransform transform(style, access);
         if (encoding)
             *encoding = transform.OutputEncoding();
-        return UndoAmpersands(transform.Apply(data));
+        return UndoAmpersands(transform.Apply(data, control));
     } catch (const EPalvaneError& error) {
         throw EPalvaneError(QStringLiteral("The document template \"%1\" could not be applied: %2")
                                 .arg(QFileInfo(templateFile).fileName(), error.Message()),
@@ -82,11 +89,11 @@ QString TReportGenerator::Render(const QString& templateFile, const QString& dat
     }
 }
 
-bool TReportGenerator::Generate(const QString& templateFile) const {
+bool TReportGenerator::Generate(const QString& templateFile, TXmlRunControl* control) const {
     if (!QFile::exists(DataFile()))
         return false;
     QString encoding;
-    const QString text = Render(templateFile, DataFile(), &encoding);
+    const QString text = Render(templateFile, DataFile(), TemplateAccess(), control, &encoding);
     QDir().mkpath(QFileInfo(HtmlFile()).path());
     ExportFile::Write(HtmlFile(), ToLines(text, encoding));
     return true;

@@ -66,6 +66,10 @@ TEST(XmlRunControl, StopsARunAtItsLimits) {
         TXmlRunControl control(c.timeLimitMs, c.outputLimit);
         EXPECT_EQ(Failure(c.stylesheet, control), c.message) << c.name;
         EXPECT_EQ(control.Stopped(), c.expected) << c.name;
+        // The same on a thread of its own, as the Reports view runs it.
+        TXmlRunControl other(c.timeLimitMs, c.outputLimit);
+        std::thread([&] { EXPECT_EQ(Failure(c.stylesheet, other), c.message) << c.name; }).join();
+        EXPECT_EQ(other.Stopped(), c.expected) << c.name;
     }
 }
 

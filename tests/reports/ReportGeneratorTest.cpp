@@ -316,9 +316,12 @@ TEST_F(ReportGenerationTest, GenerationPastItsLimitsIsReportedAndKeepsTheLastDoc
     view.BuildDocumentTree();
     QTreeWidget* tree = view.DocumentTreeList;
     tree->setCurrentItem(tree->findItems("Good", Qt::MatchRecursive).value(0));
+    QSignalSpy loaded(view.Browser, &TBrowserView::LoadFinished);
     ASSERT_TRUE(Generate(view));
+    ASSERT_TRUE(loaded.wait(15000));
     const QByteArray good = ReadFile(view.Generator().HtmlFile());
     const QUrl shown = view.Browser->Url();
+    ASSERT_EQ(shown, QUrl::fromLocalFile(view.Generator().HtmlFile()));
 
     const struct {
         const char* name;

@@ -96,6 +96,11 @@ void TBrowserView::NavigateToFile(const QString& fileName) {
     Navigate(QUrl::fromLocalFile(fileName));
 }
 
+void TBrowserView::AllowFilesOfTheFolder() {
+    m_view->page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls,
+                                             true);
+}
+
 void TBrowserView::RequestRefusedByGuard(const QUrl& url) {
     m_refused.append(url);
     WriteJournal(QStringLiteral("Browser: refused to load %1").arg(url.toDisplayString()), 5);

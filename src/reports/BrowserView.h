@@ -26,6 +26,10 @@ public:
     // Shows the local file, which may load the files of its folder; a missing file shows
     // the engine's own error page.
     void NavigateToFile(const QString& fileName);
+    // For shipped pages (the guide) only: the page may load the other files of its folder
+    // (its style sheet, pictures). The guard still refuses everything outside it.
+    void AllowFilesOfTheFolder();
+
     // Anything but a file in the allowed folder, the resources, data: or about:blank is
     // refused.
     void Navigate(const QUrl& url);

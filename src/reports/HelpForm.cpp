@@ -30,6 +30,7 @@ THelpForm::THelpForm(QWidget* parent) : QDialog(parent), m_browser(new TBrowserV
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_browser, 1);
     layout->addWidget(buttons);
+    m_browser->AllowFilesOfTheFolder(); // the guide's style sheet; shipped, not downloaded
     m_browser->NavigateToFile(GuideFile());
 }
 

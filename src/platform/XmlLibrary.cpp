@@ -1,23 +1,65 @@
 #include "platform/XmlLibrary.h"
 
+#include "platform/XmlFileAccess.h"
+
 #include <libexslt/exslt.h>
 #include <libxml/entities.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/xmlIO.h>
 #include <libxslt/documents.h>
 #include <libxslt/security.h>
 #include <libxslt/xslt.h>
 
 #include <QByteArray>
+#include <QFileInfo>
+#include <QUrl>
 #include <QtGlobal>
 
 #include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <malloc.h>
 
 #include <mutex>
 
 namespace {
 
 xsltDocLoaderFunc originalLoader = nullptr;
+
+// The libraries allocate through these; they count what a run on this thread holds, so
+// a template that builds a huge result is stopped before it takes all the memory.
+thread_local qint64* t_allocated = nullptr;
+
+void* CountedMalloc(size_t size) {
+    void* block = std::malloc(size);
+    if (block != nullptr && t_allocated != nullptr)
+        *t_allocated += qint64(malloc_usable_size(block));
+    return block;
+}
+
+void* CountedRealloc(void* old, size_t size) {
+    const qint64 before =
+        old != nullptr && t_allocated != nullptr ? qint64(malloc_usable_size(old)) : 0;
+    void* block = std::realloc(old, size);
+    if (block != nullptr && t_allocated != nullptr)
+        *t_allocated += qint64(malloc_usable_size(block)) - before;
+    return block;
+}
+
+void CountedFree(void* block) {
+    if (block != nullptr && t_allocated != nullptr)
+        *t_allocated -= qint64(malloc_usable_size(block));
+    std::free(block);
+}
+
+char* CountedStrdup(const char* text) {
+    const size_t size = std::strlen(text) + 1;
+    auto* copy = static_cast<char*>(CountedMalloc(size));
+    if (copy != nullptr)
+        std::memcpy(copy, text, size);
+    return copy;
+}
 
 // Entities nest at most this deep; libxml2 refuses deeper ones while parsing already.
 constexpr int NestingLimit = 40;
@@ -170,10 +212,50 @@ xmlDocPtr SafeLoader(const xmlChar* uri, xmlDictPtr dict, int options, void* ctx
     return doc;
 }
 
-// Templates may read local files (xsl:import, document()) but never write anything or
-// touch the network.
+// The local path a URL or path names; empty for any other scheme.
+QString LocalPath(const char* url) {
+    const QString text = QString::fromUtf8(url);
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    const qsizetype slash = text.indexOf(QLatin1Char('/'));
+    if (colon > 0 && (slash < 0 || colon < slash)) { // it has a scheme
+        const QUrl parsed(text);
+        return parsed.isLocalFile() ? parsed.toLocalFile() : QString();
+    }
+    // A relative reference resolved against a plain path keeps its escapes.
+    return QFileInfo::exists(text) ? text : QUrl::fromPercentEncoding(text.toUtf8());
+}
+
+// Every file libxml2 opens by name (imported stylesheets, document() files) comes through
+// here: only what the running transformation's access allows is read, and it is read
+// whole before parsing, so a device or FIFO never gets opened.
+xmlParserInputPtr SafeEntityLoader(const char* url, const char* /*id*/, xmlParserCtxtPtr ctxt) {
+    const QString path = url != nullptr ? LocalPath(url) : QString();
+    const std::optional<QByteArray> bytes = TXmlFileAccess::Current().Read(path);
+    if (!bytes)
+        return nullptr; // the caller says what it could not load
+    xmlParserInputBufferPtr buffer = xmlParserInputBufferCreateMem(
+        bytes->constData(), int(bytes->size()), XML_CHAR_ENCODING_NONE);
+    if (buffer == nullptr)
+        return nullptr;
+    xmlParserInputPtr input = xmlNewIOInputStream(ctxt, buffer, XML_CHAR_ENCODING_NONE);
+    if (input == nullptr) {
+        xmlFreeParserInputBuffer(buffer);
+        return nullptr;
+    }
+    // The name is the base for the file's own relative references.
+    input->filename = reinterpret_cast<char*>(xmlStrdup(reinterpret_cast<const xmlChar*>(url)));
+    return input;
+}
+
+int CheckReadFile(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char* path) {
+    return path != nullptr && TXmlFileAccess::Current().Allows(QString::fromUtf8(path)) ? 1 : 0;
+}
+
+// Templates read only the local files their transformation allows (xsl:import,
+// xsl:include, document()); they never write anything or touch the network.
 void InstallSecurityPrefs() {
     xsltSecurityPrefsPtr prefs = xsltNewSecurityPrefs();
+    xsltSetSecurityPrefs(prefs, XSLT_SECPREF_READ_FILE, CheckReadFile);
     xsltSetSecurityPrefs(prefs, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
     xsltSetSecurityPrefs(prefs, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
     xsltSetSecurityPrefs(prefs, XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
@@ -186,12 +268,21 @@ void InstallSecurityPrefs() {
 void TXmlLibrary::Initialise() {
     static std::once_flag once;
     std::call_once(once, [] {
+        // The same malloc underneath, so blocks from before the switch free alike.
+        xmlMemSetup(CountedFree, CountedMalloc, CountedRealloc, CountedStrdup);
         xmlInitParser();
         exsltRegisterAll();
         originalLoader = xsltDocDefaultLoader;
         xsltSetLoaderFunc(SafeLoader);
+        xmlSetExternalEntityLoader(SafeEntityLoader);
         InstallSecurityPrefs();
     });
+}
+
+qint64* TXmlLibrary::CountAllocations(qint64* counter) {
+    qint64* previous = t_allocated;
+    t_allocated = counter;
+    return previous;
 }
 
 int TXmlLibrary::ParseOptions() {

@@ -16,6 +16,10 @@ public:
     // Safe to call many times; the work is done once.
     static void Initialise();
 
+    // From now on the bytes libxml2 and libxslt allocate on this thread, less what they
+    // free, are added to *counter (null: not counted); gives the previous counter.
+    static qint64* CountAllocations(qint64* counter);
+
     // Options for xmlRead*: no network, no entity substitution, no DTD loading.
     static int ParseOptions();
 

@@ -5,11 +5,19 @@
 #include "platform/XmlDocument.h"
 #include "platform/XmlErrorScope.h"
 #include "platform/XmlLibrary.h"
+#include "platform/XmlRunControl.h"
 
+#include <QDeadlineTimer>
+#include <QUrl>
+
+#include <cstring>
 #include <exception>
+#include <mutex>
+#include <optional>
 
 #include <libxml/tree.h>
 #include <libxslt/security.h>
+#include <libxml/globals.h>
 #include <libxslt/transform.h>
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
@@ -28,13 +36,29 @@ void TXmlTransform::Free::operator()(_xsltStylesheet* style) const {
     xsltFreeStylesheet(style);
 }
 
-TXmlTransform::TXmlTransform(const TXmlDocument& stylesheet) {
+namespace {
+
+QString FileOf(const TXmlDocument& document) {
+    if (document.IsEmpty() || document.Handle()->URL == nullptr)
+        return {};
+    const QUrl url(QString::fromUtf8(reinterpret_cast<const char*>(document.Handle()->URL)));
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+} // namespace
+
+TXmlTransform::TXmlTransform(const TXmlDocument& stylesheet)
+    : TXmlTransform(stylesheet, TXmlFileAccess::FolderOf(FileOf(stylesheet))) {}
+
+TXmlTransform::TXmlTransform(const TXmlDocument& stylesheet, TXmlFileAccess access)
+    : m_access(std::move(access)) {
     TXmlLibrary::Initialise();
     if (stylesheet.IsEmpty())
         throw EPalvaneError(
             QStringLiteral("The stylesheet could not be loaded: %1").arg(stylesheet.ErrorText()),
             ErrorClass);
     TXmlErrorScope errors;
+    const TXmlFileAccess::TUse use(m_access); // xsl:import and xsl:include read now
     // The stylesheet takes its document over; the caller keeps its own.
     xmlDocPtr copy = xmlCopyDoc(stylesheet.Handle(), 1);
     if (copy == nullptr)
@@ -61,7 +85,73 @@ namespace {
 
 using TResultDocument = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
 
-TResultDocument Run(xsltStylesheetPtr style, const TXmlDocument& data, TXmlErrorScope& errors) {
+// Templates call each other at most this deep.
+constexpr int TemplateDepthLimit = 3000;
+
+// What the instruction hook needs to know about one run.
+struct TWatch {
+    TXmlRunControl* control;
+    QDeadlineTimer deadline;
+    qint64 allocated = 0; // bytes the libraries hold for the run
+    unsigned calls = 0;
+};
+
+// libxslt's debugger hook runs before every instruction of a context whose debug status
+// is set; it is how a run is stopped from inside, on its own thread.
+void WatchInstruction(xmlNodePtr, xmlNodePtr, xsltTemplatePtr, xsltTransformContextPtr ctxt) {
+    auto* watch = static_cast<TWatch*>(ctxt->_private);
+    if (watch == nullptr || ctxt->state == XSLT_STATE_STOPPED)
+        return;
+    TXmlRunControl* control = watch->control;
+    using TStop = TXmlRunControl::TStop;
+    TStop stop = TStop::None;
+    if (control->OutputLimit() > 0 && watch->allocated > control->OutputLimit())
+        stop = TStop::OutputLimit;
+    else if ((++watch->calls & 255) == 0 && control->IsCancelled())
+        stop = TStop::Cancelled;
+    else if ((watch->calls & 255) == 0 && watch->deadline.hasExpired())
+        stop = TStop::TimeLimit;
+    if (stop != TStop::None) {
+        control->SetStopped(stop);
+        ctxt->state = XSLT_STATE_STOPPED;
+    }
+}
+
+struct TDebuggerCallbacks {
+    xsltHandleDebuggerCallback handler;
+    xsltAddCallCallback add;
+    xsltDropCallCallback drop;
+};
+
+void InstallWatch() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        static TDebuggerCallbacks callbacks{&WatchInstruction, nullptr, nullptr};
+        xsltSetDebuggerCallbacks(3, &callbacks);
+    });
+}
+
+// Counts what the libraries allocate on this thread while it lives.
+class TAllocationCount {
+public:
+    explicit TAllocationCount(qint64* counter)
+        : m_previous(TXmlLibrary::CountAllocations(counter)) {}
+    ~TAllocationCount() { TXmlLibrary::CountAllocations(m_previous); }
+    TAllocationCount(const TAllocationCount&) = delete;
+    TAllocationCount& operator=(const TAllocationCount&) = delete;
+
+private:
+    qint64* m_previous;
+};
+
+void ThrowIfStopped(const TXmlRunControl* control) {
+    if (control != nullptr && control->Stopped() != TXmlRunControl::TStop::None)
+        throw EPalvaneError(control->StopMessage(), ErrorClass);
+}
+
+TResultDocument Run(xsltStylesheetPtr style, const TXmlDocument& data,
+                    const TXmlFileAccess& access, TXmlRunControl* control,
+                    TXmlErrorScope& errors) {
     if (data.IsEmpty())
         throw EPalvaneError(
             QStringLiteral("The data could not be loaded: %1").arg(data.ErrorText()), ErrorClass);
@@ -73,11 +163,27 @@ TResultDocument Run(xsltStylesheetPtr style, const TXmlDocument& data, TXmlError
     xsltSetCtxtSecurityPrefs(xsltGetDefaultSecurityPrefs(), context.get());
     xsltSetCtxtParseOptions(context.get(), TXmlLibrary::ParseOptions());
     xsltSetTransformErrorFunc(context.get(), &errors, &TXmlErrorScope::GenericHandler);
+    context->maxTemplateDepth = TemplateDepthLimit;
+
+    TWatch watch{control, QDeadlineTimer(QDeadlineTimer::Forever)};
+    std::optional<TAllocationCount> count;
+    if (control != nullptr) {
+        control->SetStopped(TXmlRunControl::TStop::None);
+        InstallWatch();
+        if (control->TimeLimitMs() > 0)
+            watch.deadline.setRemainingTime(control->TimeLimitMs());
+        context->_private = &watch;
+        context->debugStatus = XSLT_DEBUG_RUN;
+        count.emplace(&watch.allocated);
+    }
+    const TXmlFileAccess::TUse use(access); // document() reads now
 
     TResultDocument result(
         xsltApplyStylesheetUser(style, data.Handle(), nullptr, nullptr, nullptr, context.get()),
         xmlFreeDoc);
-    if (result == nullptr || context->state != XSLT_STATE_OK)
+    count.reset();
+    ThrowIfStopped(control);
+    if (result == nullptr || context->state != XSLT_STATE_OK || errors.OutOfMemory())
         throw EPalvaneError(Reason(errors, QStringLiteral("The transformation failed")),
                             ErrorClass);
     return result;
@@ -85,17 +191,30 @@ TResultDocument Run(xsltStylesheetPtr style, const TXmlDocument& data, TXmlError
 
 // The serialiser's sink. Its failure travels back through C code as -1; the error
 // itself waits here until the serialiser has returned.
-struct TFileSink {
-    TSafeFileWriter& writer;
+// The output limit holds here too: a small tree can still serialise to a lot of text.
+struct TSink {
+    TSafeFileWriter* writer; // null: the bytes gather in memory
+    TXmlRunControl* control;
+    QByteArray bytes;
+    qint64 written = 0;
     std::exception_ptr error;
 };
 
 int WriteToSink(void* context, const char* bytes, int size) {
-    auto* sink = static_cast<TFileSink*>(context);
+    auto* sink = static_cast<TSink*>(context);
     if (sink->error)
         return -1;
+    sink->written += size;
+    if (sink->control != nullptr && sink->control->OutputLimit() > 0 &&
+        sink->written > sink->control->OutputLimit()) {
+        sink->control->SetStopped(TXmlRunControl::TStop::OutputLimit);
+        return -1;
+    }
     try {
-        sink->writer.Write(bytes, size);
+        if (sink->writer != nullptr)
+            sink->writer->Write(bytes, size);
+        else
+            sink->bytes.append(bytes, size);
         return size;
     } catch (...) {
         sink->error = std::current_exception();
@@ -103,44 +222,47 @@ int WriteToSink(void* context, const char* bytes, int size) {
     }
 }
 
-} // namespace
-
-QString TXmlTransform::Apply(const TXmlDocument& data) const {
-    TXmlErrorScope errors;
-    const TResultDocument result = Run(m_style.get(), data, errors);
-
-    // No encoder: the serialiser writes UTF-8 whatever xsl:output declares, so the text
-    // decodes in one step.
-    std::unique_ptr<xmlOutputBuffer, decltype(&xmlOutputBufferClose)> buffer(
-        xmlAllocOutputBuffer(nullptr), xmlOutputBufferClose);
-    if (buffer == nullptr || xsltSaveResultTo(buffer.get(), result.get(), m_style.get()) < 0)
+// Serialises the result through the sink with the encoder (null: UTF-8); throws what
+// went wrong.
+void Save(xmlDocPtr result, xsltStylesheetPtr style, xmlCharEncodingHandlerPtr encoder,
+          TSink& sink, const TXmlErrorScope& errors) {
+    xmlOutputBufferPtr buffer = xmlOutputBufferCreateIO(&WriteToSink, nullptr, &sink, encoder);
+    if (buffer == nullptr)
+        throw EPalvaneError(QStringLiteral("Out of memory writing the output"), ErrorClass);
+    const int written = xsltSaveResultTo(buffer, result, style);
+    const bool closed = xmlOutputBufferClose(buffer) >= 0; // flushes what is left
+    if (sink.error)
+        std::rethrow_exception(sink.error);
+    ThrowIfStopped(sink.control);
+    if (written < 0 || !closed)
         throw EPalvaneError(Reason(errors, QStringLiteral("The output could not be written")),
                             ErrorClass);
-    return QString::fromUtf8(reinterpret_cast<const char*>(xmlOutputBufferGetContent(buffer.get())),
-                             xmlOutputBufferGetSize(buffer.get()));
 }
 
-void TXmlTransform::ApplyToFile(const TXmlDocument& data, const QString& fileName) const {
-    TXmlErrorScope errors;
-    const TResultDocument result = Run(m_style.get(), data, errors);
+} // namespace
 
+QString TXmlTransform::Apply(const TXmlDocument& data, TXmlRunControl* control) const {
+    TXmlErrorScope errors;
+    const TResultDocument result = Run(m_style.get(), data, m_access, control, errors);
+    // No encoder: the serialiser writes UTF-8 whatever xsl:output declares, so the text
+    // decodes in one step.
+    TSink sink{nullptr, control, {}, 0, nullptr};
+    Save(result.get(), m_style.get(), nullptr, sink, errors);
+    return QString::fromUtf8(sink.bytes);
+}
+
+void TXmlTransform::ApplyToFile(const TXmlDocument& data, const QString& fileName,
+                                TXmlRunControl* control) const {
+    TXmlErrorScope errors;
+    const TResultDocument result = Run(m_style.get(), data, m_access, control, errors);
     TSafeFileWriter file(fileName);
-    TFileSink sink{file, nullptr};
+    TSink sink{&file, control, {}, 0, nullptr};
     // The serialiser writes straight to the file, encoding as it goes.
     xmlCharEncodingHandlerPtr encoder =
         m_style->encoding != nullptr
             ? xmlFindCharEncodingHandler(reinterpret_cast<const char*>(m_style->encoding))
             : nullptr;
-    xmlOutputBufferPtr buffer = xmlOutputBufferCreateIO(&WriteToSink, nullptr, &sink, encoder);
-    if (buffer == nullptr)
-        throw EPalvaneError(QStringLiteral("Out of memory writing the output"), ErrorClass);
-    const int written = xsltSaveResultTo(buffer, result.get(), m_style.get());
-    const bool closed = xmlOutputBufferClose(buffer) >= 0; // flushes what is left
-    if (sink.error)
-        std::rethrow_exception(sink.error);
-    if (written < 0 || !closed)
-        throw EPalvaneError(Reason(errors, QStringLiteral("The output could not be written")),
-                            ErrorClass);
+    Save(result.get(), m_style.get(), encoder, sink, errors);
     file.Commit();
 }
 

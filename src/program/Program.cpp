@@ -21,6 +21,7 @@
 #include "refdata/CountryForm.h"
 #include "refdata/CountryNewModifyForm.h"
 #include "reports/DownloadTemplatesForm.h"
+#include "reports/HelpForm.h"
 #include "reports/PrintPreviewForm.h"
 #include "reports/ReportChangeDataForm.h"
 #include "reports/ReportGeneratorViewForm.h"
@@ -69,6 +70,7 @@ TMainFormSetup TProgram::Setup() {
     d.ShowNewTeamWizard = ShowNewTeamWizard;
     d.ShowTeamEditor = ShowTeamEditor;
     d.ShowPrintPreview = ShowPrintPreview;
+    d.ShowHelp = [](QWidget* parent) { ShowHelp(parent); };
     d.ShowChangeData = [](int& selected, QWidget* parent) { return ShowChangeData(selected, parent); };
     d.ShowDownloadTemplates = [](QWidget* parent) { return ShowDownloadTemplates(parent); };
     d.ShowTextFileExport = ShowTextFileExport;

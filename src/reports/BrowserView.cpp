@@ -1,6 +1,9 @@
 #include "reports/BrowserView.h"
 
+#include "app/Journal.h"
 #include "exchange/ExportFile.h"
+#include "reports/RequestGuard.h"
+#include "shell/Desktop.h"
 #include "shell/FileDialogs.h"
 #include "shell/MessageDialogs.h"
 
@@ -13,9 +16,66 @@
 #include <QPrinter>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
-TBrowserView::TBrowserView(QWidget* parent) : QWidget(parent), m_view(new QWebEngineView(this)) {
+#include <functional>
+
+namespace {
+
+// Hands a clicked link to a web address over instead of following it.
+class TLinkPage : public QWebEnginePage {
+public:
+    TLinkPage(QWebEngineProfile* profile, QObject* parent, std::function<void(const QUrl&)> open)
+        : QWebEnginePage(profile, parent), m_open(std::move(open)) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+        const QString scheme = url.scheme().toLower();
+        if (type == NavigationTypeLinkClicked && isMainFrame &&
+            (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+             scheme == QLatin1String("mailto"))) {
+            m_open(url);
+            return false;
+        }
+        return true; // the guard decides what may load
+    }
+
+private:
+    std::function<void(const QUrl&)> m_open;
+};
+
+void LockDown(QWebEngineSettings* settings) {
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebEngineSettings::AllowRunningInsecureContent, false);
+    settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    settings->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+    settings->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+    settings->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
+}
+
+} // namespace
+
+TBrowserView::TBrowserView(QWidget* parent)
+    : QWidget(parent), m_profile(new QWebEngineProfile(this)), m_guard(new TRequestGuard(this)),
+      m_view(new QWebEngineView(this)) {
+    // An off-the-record profile of its own: nothing is kept on disk, no other page shares it.
+    m_profile->setUrlRequestInterceptor(m_guard);
+    m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    LockDown(m_profile->settings());
+    auto* page = new TLinkPage(m_profile, m_view, [this](const QUrl& url) { OpenExternalLink(url); });
+    LockDown(page->settings());
+    m_view->setPage(page);
+    connect(m_guard, &TRequestGuard::Refused, this, &TBrowserView::RequestRefusedByGuard);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
@@ -26,10 +86,29 @@ TBrowserView::TBrowserView(QWidget* parent) : QWidget(parent), m_view(new QWebEn
     });
 }
 
-TBrowserView::~TBrowserView() = default;
+TBrowserView::~TBrowserView() {
+    // The page must go before its profile.
+    delete m_view;
+}
 
 void TBrowserView::NavigateToFile(const QString& fileName) {
+    m_guard->SetFolder(QFileInfo(fileName).absolutePath());
     Navigate(QUrl::fromLocalFile(fileName));
+}
+
+void TBrowserView::AllowFilesOfTheFolder() {
+    m_view->page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls,
+                                             true);
+}
+
+void TBrowserView::RequestRefusedByGuard(const QUrl& url) {
+    m_refused.append(url);
+    WriteJournal(QStringLiteral("Browser: refused to load %1").arg(url.toDisplayString()), 5);
+    emit RequestRefused(url);
+}
+
+void TBrowserView::OpenExternalLink(const QUrl& url) {
+    TDesktop::OpenUrlOrTell(url, this);
 }
 
 void TBrowserView::Navigate(const QUrl& url) {
@@ -49,22 +128,6 @@ void TBrowserView::PrintWithDialog() {
         return;
     m_printer = std::move(printer);
     m_view->print(m_printer.get());
-}
-
-void TBrowserView::SaveAsPdfWithDialog(const QString& folder) {
-    QDir().mkpath(folder);
-    QString suggested = QFileInfo(Url().toLocalFile()).completeBaseName();
-    if (suggested.isEmpty())
-        suggested = QStringLiteral("document");
-    TFileDialogs::TRequest request;
-    request.save = true;
-    request.caption = tr("Save as PDF");
-    request.folder = QDir(folder).filePath(suggested + QStringLiteral(".pdf"));
-    request.filter = tr("PDF files (*.pdf)");
-    request.defaultSuffix = QStringLiteral("pdf");
-    const QString fileName = TFileDialogs::GetSaveFileName(request, this);
-    if (!fileName.isEmpty())
-        SaveAsPdf(fileName);
 }
 
 void TBrowserView::SaveAsPdf(const QString& fileName) {

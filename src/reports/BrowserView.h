@@ -1,43 +1,65 @@
 #pragma once
 
+#include <QList>
 #include <QUrl>
 #include <QWidget>
 
 #include <memory>
 
 class QPrinter;
+class QWebEngineProfile;
 class QWebEngineView;
+class TRequestGuard;
 
 // The program's one embedded browser: shows a local HTML file and prints it. Everything
 // that needs a web view goes through this widget, so the engine is set up in one place.
+// The documents come from templates that may have been downloaded, so the page runs no
+// script and loads nothing but its own folder's files, the program's resources and data:
+// URLs; every other request is refused and written to the journal. A link the user
+// clicks to a web address opens in the desktop's browser.
 class TBrowserView : public QWidget {
     Q_OBJECT
 public:
     explicit TBrowserView(QWidget* parent = nullptr);
     ~TBrowserView() override;
 
-    // Shows the local file; a missing file shows the engine's own error page.
+    // Shows the local file, which may load the files of its folder; a missing file shows
+    // the engine's own error page.
     void NavigateToFile(const QString& fileName);
+    // For shipped pages (the guide) only: the page may load the other files of its folder
+    // (its style sheet, pictures). The guard still refuses everything outside it.
+    void AllowFilesOfTheFolder();
+
+    // Anything but a file in the allowed folder, the resources, data: or about:blank is
+    // refused.
     void Navigate(const QUrl& url);
     QUrl Url() const;
 
     // Offers the print dialog and prints the shown document when the user confirms.
     void PrintWithDialog();
 
-    // Asks for a PDF file name (starting in folder) and saves the shown document there.
-    void SaveAsPdfWithDialog(const QString& folder);
     // Saves the shown document as an A4 PDF, replacing the file whole or not at all;
     // PdfSaved tells the outcome.
     void SaveAsPdf(const QString& fileName);
 
     QWebEngineView* View() const { return m_view; }
 
+    // The requests refused since the view was made, oldest first.
+    const QList<QUrl>& Refused() const { return m_refused; }
+
 signals:
+    void RequestRefused(const QUrl& url);
     void PdfSaved(const QString& fileName, bool ok);
     void LoadFinished(bool ok);
     void PrintFinished(bool ok);
 
 private:
+    void RequestRefusedByGuard(const QUrl& url);
+    void OpenExternalLink(const QUrl& url);
+
+    QWebEngineProfile* m_profile; // the view's own, so its guard sees only its requests
+    TRequestGuard* m_guard;
+    QList<QUrl> m_refused;
     QWebEngineView* m_view;
     // The engine prints asynchronously; the printer must outlive the job.
     std::unique_ptr<QPrinter> m_printer;

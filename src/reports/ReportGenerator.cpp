@@ -4,6 +4,8 @@
 #include "exchange/KIVXMLImport.h"
 #include "platform/PalvaneError.h"
 #include "platform/XmlDocument.h"
+#include "platform/XmlFileAccess.h"
+#include "platform/XmlRunControl.h"
 #include "platform/XmlTransform.h"
 #include "reports/RecursiveScan.h"
 
@@ -70,17 +72,18 @@ TXmlDocument LoadData(const QString& dataFile) {
     return data;
 }
 
-QString Apply(const QString& templateFile, const TXmlDocument& data, QString* encoding) {
+QString Apply(const QString& templateFile, const TXmlDocument& data, const TXmlFileAccess& access,
+              TXmlRunControl* control, QString* encoding) {
     const TXmlDocument style = TXmlDocument::LoadFile(templateFile);
     if (style.IsEmpty())
         throw EPalvaneError(QStringLiteral("The document template \"%1\" could not be read: %2")
                                 .arg(QDir::toNativeSeparators(templateFile), style.ErrorText()),
                             QStringLiteral("EXmlError"));
     try {
-        const TXmlTransform transform(style);
+        const TXmlTransform transform(style, access);
         if (encoding)
             *encoding = transform.OutputEncoding();
-        return TReportGenerator::UndoAmpersands(transform.Apply(data));
+        return TReportGenerator::UndoAmpersands(transform.Apply(data, control));
     } catch (const EPalvaneError& error) {
         throw EPalvaneError(QStringLiteral("The document template \"%1\" could not be applied: %2")
                                 .arg(QFileInfo(templateFile).fileName(), error.Message()),
@@ -102,19 +105,25 @@ bool HasPlayersOf(const TXmlDocument& data, const QString& databaseFile) {
 
 } // namespace
 
-QString TReportGenerator::Render(const QString& templateFile, const QString& dataFile,
-                                 QString* encoding) {
-    return Apply(templateFile, LoadData(dataFile), encoding);
+TXmlFileAccess TReportGenerator::TemplateAccess() const {
+    return TXmlFileAccess().AllowFolder(TemplatesFolder()).AllowFile(DataFile());
 }
 
-bool TReportGenerator::Generate(const QString& templateFile, const QString& databaseFile) const {
+QString TReportGenerator::Render(const QString& templateFile, const QString& dataFile,
+                                 const TXmlFileAccess& access, TXmlRunControl* control,
+                                 QString* encoding) {
+    return Apply(templateFile, LoadData(dataFile), access, control, encoding);
+}
+
+bool TReportGenerator::Generate(const QString& templateFile, const QString& databaseFile,
+                                TXmlRunControl* control) const {
     if (!QFile::exists(DataFile()))
         return false;
     const TXmlDocument data = LoadData(DataFile());
     if (!HasPlayersOf(data, databaseFile))
         return false;
     QString encoding;
-    const QString text = Apply(templateFile, data, &encoding);
+    const QString text = Apply(templateFile, data, TemplateAccess(), control, &encoding);
     QDir().mkpath(QFileInfo(HtmlFile()).path());
     ExportFile::Write(HtmlFile(), ToLines(text, encoding));
     return true;

@@ -5,6 +5,7 @@
 #include "app/Paths.h"
 #include "exchange/KIVXMLImport.h"
 #include "platform/PalvaneError.h"
+#include "platform/XmlRunControl.h"
 #include "reports/BrowserView.h"
 #include "reports/DocumentExport.h"
 #include "shell/CommonActionsDataModule.h"
@@ -25,7 +26,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QShortcut>
+#include <QThread>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
@@ -65,7 +68,8 @@ void BlankIfShowing(TBrowserView* browser, const QString& fileName) {
 TReportGeneratorViewForm::TReportGeneratorViewForm(TCommonActionsDataModule* actions,
                                                    QWidget* parent)
     : TBaseViewForm({ViewName, "Reports", "ICON_VIEW_REPORT_16X16.BMP"}, actions, parent),
-      m_generator(TPaths::DataRoot()) {
+      m_generator(TPaths::DataRoot()), m_timeLimitMs(TReportGenerator::TimeLimitMs),
+      m_outputLimit(TReportGenerator::OutputLimit) {
     setObjectName("TReportGeneratorViewForm");
     CreateActions();
     BuildLayout();
@@ -75,7 +79,12 @@ TReportGeneratorViewForm::TReportGeneratorViewForm(TCommonActionsDataModule* act
     RegisterView();
 }
 
-TReportGeneratorViewForm::~TReportGeneratorViewForm() = default;
+TReportGeneratorViewForm::~TReportGeneratorViewForm() {
+    if (m_thread) { // the run stops at its next instruction
+        m_control->Cancel();
+        m_thread->wait();
+    }
+}
 
 void TReportGeneratorViewForm::CreateActions() {
     RV_ChangeDataAction = NewAction(this, "RV_ChangeDataAction", tr("Change The Active Data..."),
@@ -342,27 +351,92 @@ void TReportGeneratorViewForm::SetInformationVisible(bool visible) {
     RV_InformationVisibleAction->setChecked(visible);
 }
 
+namespace {
+
+// libxslt recurses deeply for nested templates; a thread's default stack is not enough
+// for the depth it allows.
+constexpr uint GenerationStackSize = 64 * 1024 * 1024;
+
+} // namespace
+
 void TReportGeneratorViewForm::GenerateDocument() {
     const TKIVReportDocument* document = DocumentOf(DocumentTreeList->currentItem());
-    if (!document)
+    if (!document || IsGenerating())
         return;
     DocumentLabel->setText(document->DocumentName());
-    try {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const bool generated = m_generator.Generate(document->FileName, OpenDatabaseFile());
-        QApplication::restoreOverrideCursor();
-        if (generated) {
-            Browser->NavigateToFile(m_generator.HtmlFile());
-        } else {
-            Browser->Navigate(QUrl(QStringLiteral("about:blank")));
-            TMessageDialogs::ShowMessage(tr("No players are chosen for reports yet. Use \"Change "
-                                            "The Active Data...\" to choose them."),
-                                         this);
-        }
-    } catch (const std::exception& error) {
-        QApplication::restoreOverrideCursor();
-        TMessageDialogs::ShowException(error, this);
+    if (!QFile::exists(m_generator.DataFile())) {
+        ShowNoPlayersChosen();
+        emit GenerationFinished(false);
+        return;
     }
+    m_control = std::make_shared<TXmlRunControl>(m_timeLimitMs, m_outputLimit);
+    m_outcome = std::make_shared<TOutcome>();
+    m_thread = QThread::create([control = m_control, outcome = m_outcome,
+                                root = TPaths::DataRoot(), file = document->FileName,
+                                database = OpenDatabaseFile()] {
+        try {
+            outcome->generated = TReportGenerator(root).Generate(file, database, control.get());
+        } catch (...) {
+            outcome->error = std::current_exception();
+        }
+    });
+    m_thread->setStackSize(GenerationStackSize);
+    connect(m_thread, &QThread::finished, this, &TReportGeneratorViewForm::GenerationDone);
+
+    m_progress = new QProgressDialog(tr("Generating \"%1\"...").arg(document->DocumentName()),
+                                     tr("Cancel"), 0, 0, this);
+    m_progress->setObjectName("GenerationProgress");
+    m_progress->setWindowTitle(tr("Generate Document"));
+    m_progress->setWindowModality(Qt::WindowModal);
+    m_progress->setMinimumDuration(500);
+    m_progress->setAutoReset(false);
+    m_progress->setAutoClose(false);
+    connect(m_progress, &QProgressDialog::canceled, this, [control = m_control] {
+        control->Cancel();
+    });
+    RV_CreateHTMLAction->setEnabled(false);
+    m_thread->start();
+}
+
+void TReportGeneratorViewForm::SetGenerationLimits(qint64 timeLimitMs, qint64 outputLimit) {
+    m_timeLimitMs = timeLimitMs;
+    m_outputLimit = outputLimit;
+}
+
+void TReportGeneratorViewForm::GenerationDone() {
+    m_thread->deleteLater();
+    m_thread = nullptr;
+    m_progress->deleteLater();
+    m_progress->hide();
+    m_progress = nullptr;
+    UpdateReportActions();
+    const std::shared_ptr<TOutcome> outcome = std::move(m_outcome);
+    const std::shared_ptr<TXmlRunControl> control = std::move(m_control);
+    if (outcome->error) {
+        // The last good document stays; a cancel the user asked for needs no message.
+        if (control->Stopped() != TXmlRunControl::TStop::Cancelled) {
+            try {
+                std::rethrow_exception(outcome->error);
+            } catch (const std::exception& error) {
+                TMessageDialogs::ShowException(error, this);
+            }
+        }
+        emit GenerationFinished(false);
+        return;
+    }
+    if (outcome->generated)
+        Browser->NavigateToFile(m_generator.HtmlFile());
+    else
+        ShowNoPlayersChosen();
+    emit GenerationFinished(outcome->generated);
+}
+
+// Nothing of this database to show: a blank page and how players are chosen.
+void TReportGeneratorViewForm::ShowNoPlayersChosen() {
+    Browser->Navigate(QUrl(QStringLiteral("about:blank")));
+    TMessageDialogs::ShowMessage(tr("No players are chosen for reports yet. Use \"Change "
+                                    "The Active Data...\" to choose them."),
+                                 this);
 }
 
 void TReportGeneratorViewForm::ChangeDataExecute() {

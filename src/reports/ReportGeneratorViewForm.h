@@ -3,8 +3,14 @@
 #include "reports/ReportGenerator.h"
 #include "shell/BaseViewForm.h"
 
+#include <exception>
+#include <memory>
+
 class QAction;
 class QLabel;
+class QProgressDialog;
+class QThread;
+class TXmlRunControl;
 class QSplitter;
 class QToolButton;
 class QTreeWidget;
@@ -27,8 +33,15 @@ public:
 
     // Scans the templates and rebuilds the tree; reports a failure and keeps the view.
     void BuildDocumentTree();
-    // Generates the document of the focused node; nothing for a group or no node.
+    // Generates the document of the focused node away from the interface thread, with a
+    // progress window that can cancel it; nothing for a group or no node. A failed,
+    // stopped or cancelled generation keeps the last document. GenerationFinished tells
+    // the outcome.
     void GenerateDocument();
+    bool IsGenerating() const { return m_thread != nullptr; }
+    // The time and size a generation may take (TReportGenerator's limits at first).
+    void SetGenerationLimits(qint64 timeLimitMs, qint64 outputLimit);
+    QProgressDialog* GenerationProgress() const { return m_progress; }
     void UpdateReportActions();
     void SetInformationVisible(bool visible);
 
@@ -50,6 +63,9 @@ public:
     QAction* RV_DownloadTemplatesAction = nullptr;
     QAction* RV_OutlookbarAction = nullptr;
 
+signals:
+    void GenerationFinished(bool generated);
+
 protected:
     void ViewShowing() override;
 
@@ -65,7 +81,21 @@ private:
     void ShowLastDocument();
     void FocusedNodeChanged(QTreeWidgetItem* item);
     const TKIVReportDocument* DocumentOf(const QTreeWidgetItem* item) const;
+    void GenerationDone();
+    void ShowNoPlayersChosen();
+
+    // What the generating thread hands back.
+    struct TOutcome {
+        bool generated = false;
+        std::exception_ptr error;
+    };
 
     TReportGenerator m_generator;
     QSplitter* m_splitter = nullptr;
+    QThread* m_thread = nullptr;
+    QProgressDialog* m_progress = nullptr;
+    std::shared_ptr<TXmlRunControl> m_control;
+    std::shared_ptr<TOutcome> m_outcome;
+    qint64 m_timeLimitMs;
+    qint64 m_outputLimit;
 };

@@ -304,7 +304,12 @@ void TCommonActionsDataModule::CA_GotoStatisticsviewActionExecute() {
 }
 
 void TCommonActionsDataModule::CA_HelpActionExecute() {
-    TDesktop::OpenUrl(QUrl::fromLocalFile(TPaths::DataRoot() + "Help/index.html"));
+    // The program's own window needs no desktop browser.
+    if (const TDialogs& dialogs = Dialogs(); dialogs.ShowHelp)
+        dialogs.ShowHelp(m_mainWindow);
+    else
+        TDesktop::OpenUrlOrTell(QUrl::fromLocalFile(TPaths::DataRoot() + "Help/index.html"),
+                                m_mainWindow);
 }
 
 void TCommonActionsDataModule::CA_AboutKIVActionExecute() {

@@ -75,8 +75,7 @@ bool TDataModule1::OpenWebAddress(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != "http" && scheme != "https"))
         return false;
-    TDesktop::OpenUrl(url);
-    return true;
+    return TDesktop::OpenUrlOrTell(url);
 }
 
 TDataModule1* DataModule1() {

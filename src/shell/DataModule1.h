@@ -33,6 +33,7 @@ public:
 
     // Opens a web address, but only http and https: the address comes from the settings
     // file, and any other scheme would hand a local file to whatever program opens it.
+    // Tells the user when no program can open it.
     static bool OpenWebAddress(const QUrl& url);
 
 private:

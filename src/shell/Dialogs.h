@@ -45,6 +45,8 @@ struct TDialogs {
     std::function<int(int& selected, QWidget* parent)> ShowChangeData;
     std::function<int(QWidget* parent)> ShowDownloadTemplates;
     std::function<int(const QString& fileName, QWidget* parent)> ShowPrintPreview;
+    // The user guide in the program's own window; not modal.
+    std::function<void(QWidget* parent)> ShowHelp;
     std::function<int(const TPlayerList* players, QWidget* parent)> ShowTextFileExport;
 
     // The database file commands do their whole job, broadcasts included; true when

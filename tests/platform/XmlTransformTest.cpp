@@ -240,9 +240,14 @@ TEST(XmlTransform, DocumentFunctionReadsNoEntitiesFromOtherFiles) {
     const QString other = WriteFile(folder, "other.xml",
                                     "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY s SYSTEM \"" +
                                         secret.toUtf8() + "\">]><a>local &s;</a>");
-    const QString out = Transform(Stylesheet(
-        "<xsl:output method=\"text\"/>",
-        "<xsl:value-of select=\"document('" + QUrl::fromLocalFile(other).toEncoded() + "')/a\"/>"));
+    // The template may read the folder; the entity's file is in it too.
+    const QString out =
+        TXmlTransform(TXmlDocument::LoadBytes(Stylesheet(
+                          "<xsl:output method=\"text\"/>",
+                          "<xsl:value-of select=\"document('" +
+                              QUrl::fromLocalFile(other).toEncoded() + "')/a\"/>")),
+                      TXmlFileAccess().AllowFolder(folder))
+            .Apply(TXmlDocument::LoadBytes(Data));
     EXPECT_TRUE(out.startsWith("local")) << out.toStdString();
     EXPECT_FALSE(out.contains("TOPSECRET"));
 }

@@ -4,6 +4,7 @@
 
 #include "exchange/KIVXMLExport.h"
 #include "app/Paths.h"
+#include "platform/PalvaneError.h"
 #include "shell/EventCode.h"
 #include "support/GuiFixture.h"
 #include "support/TestEnvironment.h"
@@ -13,6 +14,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -56,6 +61,15 @@ void CopyShippedTemplates(const QString& root) {
 }
 
 } // namespace
+
+// Generates the focused document and waits for the run to end; true when a document came.
+bool Generate(TReportGeneratorViewForm& view) {
+    QSignalSpy finished(&view, &TReportGeneratorViewForm::GenerationFinished);
+    view.GenerateDocument();
+    if (finished.isEmpty() && view.IsGenerating())
+        finished.wait(120000);
+    return !finished.isEmpty() && finished.front().front().toBool();
+}
 
 TEST(ReportGeneratorTest, ScanListsNonEmptyTemplatesAtAnyDepthAndGroupsByLastFolderName) {
     const QString root = TestEnvironment::NewFolder("scan") + "/";
@@ -159,7 +173,7 @@ TEST_F(ReportGenerationTest, ViewGeneratesTheFocusedDocumentAndShowsItAgainWhenS
 
     // A group node generates nothing.
     tree->setCurrentItem(tree->topLevelItem(0));
-    view.GenerateDocument();
+    Generate(view);
     EXPECT_FALSE(QFile::exists(view.Generator().HtmlFile()));
 
     QTreeWidgetItem* phone = tree->findItems("Phone list", Qt::MatchRecursive).value(0);
@@ -167,7 +181,7 @@ TEST_F(ReportGenerationTest, ViewGeneratesTheFocusedDocumentAndShowsItAgainWhenS
     tree->setCurrentItem(phone);
     EXPECT_EQ(view.DocumentLabel->text(), "Phone list");
     QSignalSpy loaded(view.Browser, &TBrowserView::LoadFinished);
-    view.GenerateDocument();
+    Generate(view);
     ASSERT_TRUE(QFile::exists(view.Generator().HtmlFile()));
     ASSERT_TRUE(loaded.wait(15000));
     EXPECT_EQ(view.Browser->Url(), QUrl::fromLocalFile(view.Generator().HtmlFile()));
@@ -196,14 +210,14 @@ TEST_F(ReportGenerationTest, BrokenTemplateOrDataGivesAMessageAndKeepsTheLastDoc
     view.BuildDocumentTree();
     QTreeWidget* tree = view.DocumentTreeList;
     tree->setCurrentItem(tree->findItems("Good", Qt::MatchRecursive).value(0));
-    view.GenerateDocument();
+    Generate(view);
     const QByteArray good = ReadFile(view.Generator().HtmlFile());
     ASSERT_TRUE(good.contains("<p>Erik</p>"));
 
     for (const QString& name : {"Not xml", "Not xslt"}) {
         m_messages->shown.clear();
         tree->setCurrentItem(tree->findItems(name, Qt::MatchRecursive).value(0));
-        view.GenerateDocument();
+        Generate(view);
         ASSERT_EQ(m_messages->shown.size(), 1u) << name.toStdString();
         EXPECT_TRUE(m_messages->shown[0].text.contains(name + ".xsl"));
         EXPECT_EQ(ReadFile(view.Generator().HtmlFile()), good);
@@ -212,7 +226,7 @@ TEST_F(ReportGenerationTest, BrokenTemplateOrDataGivesAMessageAndKeepsTheLastDoc
     m_messages->shown.clear();
     WriteFile(view.Generator().DataFile(), "<document><players>");
     tree->setCurrentItem(tree->findItems("Good", Qt::MatchRecursive).value(0));
-    view.GenerateDocument();
+    Generate(view);
     ASSERT_EQ(m_messages->shown.size(), 1u);
     EXPECT_TRUE(m_messages->shown[0].text.contains("report data file"));
     EXPECT_EQ(ReadFile(view.Generator().HtmlFile()), good);
@@ -226,7 +240,7 @@ TEST_F(ReportGenerationTest, WithoutReportDataNothingIsWritten) {
     view.BuildDocumentTree();
     view.DocumentTreeList->setCurrentItem(
         view.DocumentTreeList->findItems("Good", Qt::MatchRecursive).value(0));
-    view.GenerateDocument();
+    Generate(view);
     EXPECT_FALSE(QFile::exists(view.Generator().HtmlFile()));
     // Not a blank page alone: the user learns where players are chosen.
     EXPECT_EQ(m_messages->Texts(), QStringList({"No players are chosen for reports yet. Use "
@@ -378,7 +392,7 @@ TEST_F(ReportGenerationTest, SaveAsPdfWritesAPdfFile) {
     view.DocumentTreeList->setCurrentItem(
         view.DocumentTreeList->findItems("Good", Qt::MatchRecursive).value(0));
     QSignalSpy loaded(view.Browser, &TBrowserView::LoadFinished);
-    view.GenerateDocument();
+    Generate(view);
     ASSERT_TRUE(loaded.wait(15000));
     const QString pdf = TPaths::DataRoot() + "Export/report.pdf";
     m_files->Answer(pdf);
@@ -400,4 +414,131 @@ TEST_F(ReportGenerationTest, SaveAsPdfWritesAPdfFile) {
     ASSERT_EQ(m_messages->shown.size(), 1u);
     EXPECT_EQ(m_messages->shown[0].text, "report.pdf already exists.\nDo you want to replace it?");
     EXPECT_FALSE(saved.wait(1000));
+}
+
+namespace {
+
+// 2^60 calls of a template that writes a little each time: hours of work, or a document
+// far beyond any limit.
+QByteArray EndlessTemplate(const QByteArray& text) {
+    return "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+           "<xsl:output method=\"html\"/><xsl:template match=\"/\"><html><body>"
+           "<xsl:call-template name=\"t\"><xsl:with-param name=\"n\" select=\"60\"/>"
+           "</xsl:call-template></body></html></xsl:template><xsl:template name=\"t\">"
+           "<xsl:param name=\"n\"/><xsl:if test=\"$n &gt; 0\">" + text +
+           "<xsl:call-template name=\"t\"><xsl:with-param name=\"n\" select=\"$n - 1\"/>"
+           "</xsl:call-template><xsl:call-template name=\"t\"><xsl:with-param name=\"n\" "
+           "select=\"$n - 1\"/></xsl:call-template></xsl:if></xsl:template></xsl:stylesheet>";
+}
+
+} // namespace
+
+// The generation runs on its own thread: the window goes on handling events, shows a
+// progress window, and Cancel stops the run and keeps the last document without a message.
+TEST_F(ReportGenerationTest, GenerationKeepsTheWindowAliveAndCanBeCancelled) {
+    const QString t = TPaths::DataRoot() + "Export/Templates/Lists/";
+    WriteFile(t + "Good.xsl", Stylesheet);
+    WriteFile(t + "Endless.xsl", EndlessTemplate(""));
+    TReportGeneratorViewForm view;
+    view.show();
+    view.BuildDocumentTree();
+    QTreeWidget* tree = view.DocumentTreeList;
+    tree->setCurrentItem(tree->findItems("Good", Qt::MatchRecursive).value(0));
+    ASSERT_TRUE(Generate(view));
+    const QByteArray good = ReadFile(view.Generator().HtmlFile());
+
+    tree->setCurrentItem(tree->findItems("Endless", Qt::MatchRecursive).value(0));
+    QSignalSpy finished(&view, &TReportGeneratorViewForm::GenerationFinished);
+    view.GenerateDocument();
+    ASSERT_TRUE(view.IsGenerating());
+    EXPECT_FALSE(view.RV_CreateHTMLAction->isEnabled());
+    bool ticked = false; // the interface thread is free while the run goes on
+    QTimer::singleShot(50, &view, [&] { ticked = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(ticked, 10000);
+    ASSERT_TRUE(view.IsGenerating());
+    QProgressDialog* progress = view.GenerationProgress();
+    ASSERT_TRUE(progress);
+    QTRY_VERIFY_WITH_TIMEOUT(progress->isVisible(), 10000);
+    QPushButton* cancel = progress->findChild<QPushButton*>();
+    ASSERT_TRUE(cancel);
+    EXPECT_EQ(cancel->text(), "Cancel");
+    cancel->click();
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_FALSE(finished.front().front().toBool());
+    EXPECT_FALSE(view.IsGenerating());
+    EXPECT_TRUE(m_messages->shown.empty());
+    EXPECT_EQ(ReadFile(view.Generator().HtmlFile()), good);
+    EXPECT_TRUE(view.RV_CreateHTMLAction->isEnabled());
+}
+
+// A run past its time or size limit is stopped, reported as such, and the last document
+// stays in the file and in the browser.
+TEST_F(ReportGenerationTest, GenerationPastItsLimitsIsReportedAndKeepsTheLastDocument) {
+    const QString t = TPaths::DataRoot() + "Export/Templates/Lists/";
+    WriteFile(t + "Good.xsl", Stylesheet);
+    WriteFile(t + "Slow.xsl", EndlessTemplate(""));
+    WriteFile(t + "Huge.xsl", EndlessTemplate("<p>0123456789012345678901234567890123456789</p>"));
+    TReportGeneratorViewForm view;
+    view.SetGenerationLimits(300, 2 * 1024 * 1024);
+    view.BuildDocumentTree();
+    QTreeWidget* tree = view.DocumentTreeList;
+    tree->setCurrentItem(tree->findItems("Good", Qt::MatchRecursive).value(0));
+    QSignalSpy loaded(view.Browser, &TBrowserView::LoadFinished);
+    ASSERT_TRUE(Generate(view));
+    ASSERT_TRUE(loaded.wait(15000));
+    const QByteArray good = ReadFile(view.Generator().HtmlFile());
+    const QUrl shown = view.Browser->Url();
+    ASSERT_EQ(shown, QUrl::fromLocalFile(view.Generator().HtmlFile()));
+
+    const struct {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"Slow", "The document took longer than 1 seconds and was stopped."},
+        {"Huge", "The document grew beyond 2 MB and was stopped."},
+    };
+    for (const auto& c : cases) {
+        m_messages->shown.clear();
+        tree->setCurrentItem(tree->findItems(c.name, Qt::MatchRecursive).value(0));
+        EXPECT_FALSE(Generate(view)) << c.name;
+        ASSERT_EQ(m_messages->shown.size(), 1u) << c.name;
+        EXPECT_TRUE(m_messages->shown[0].text.contains(c.message))
+            << m_messages->shown[0].text.toStdString();
+        EXPECT_EQ(ReadFile(view.Generator().HtmlFile()), good) << c.name;
+        EXPECT_EQ(view.Browser->Url(), shown) << c.name;
+    }
+}
+
+// A template may read the templates folder and the report data, nothing else; an import
+// of /dev/stdin fails at once instead of waiting for input.
+TEST_F(ReportGenerationTest, TemplatesReadOnlyTheTemplatesAndTheReportData) {
+    const QString t = TPaths::DataRoot() + "Export/Templates/Lists/";
+    const QString secret = TPaths::DataRoot() + "Data/secret.xml";
+    WriteFile(secret, "<s>TOPSECRET</s>");
+    WriteFile(t + "part.xml", "<p>PART</p>");
+    auto reader = [](const QByteArray& top, const QByteArray& select) {
+        return "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/"
+               "Transform\">" + top + "<xsl:output method=\"html\"/><xsl:template match=\"/\">"
+               "<html><body>[<xsl:value-of select=\"" + select + "\"/>]</body></html>"
+               "</xsl:template></xsl:stylesheet>";
+    };
+    WriteFile(t + "Part.xsl", reader("", "document('part.xml')"));
+    WriteFile(t + "Data.xsl", reader("", "count(document('../../exportfromReportview.xml')//player)"));
+    WriteFile(t + "Secret.xsl", reader("", "document('" + QUrl::fromLocalFile(secret).toEncoded() + "')"));
+    WriteFile(t + "Passwd.xsl", reader("", "document('/etc/passwd')"));
+    WriteFile(t + "Stdin.xsl", reader("<xsl:import href=\"/dev/stdin\"/>", "1"));
+    TReportGenerator generator(TPaths::DataRoot());
+    ASSERT_TRUE(generator.Generate(t + "Part.xsl", m_store.DatabaseFile()));
+    EXPECT_TRUE(ReadFile(generator.HtmlFile()).contains("[PART]"));
+    ASSERT_TRUE(generator.Generate(t + "Data.xsl", m_store.DatabaseFile()));
+    EXPECT_FALSE(ReadFile(generator.HtmlFile()).contains("[0]"));
+    for (const char* name : {"Secret.xsl", "Passwd.xsl", "Stdin.xsl"}) {
+        try {
+            generator.Generate(t + name, m_store.DatabaseFile());
+        } catch (const EPalvaneError&) {
+        }
+        const QByteArray html = ReadFile(generator.HtmlFile());
+        EXPECT_FALSE(html.contains("TOPSECRET")) << name;
+        EXPECT_FALSE(html.contains("root:")) << name;
+    }
 }

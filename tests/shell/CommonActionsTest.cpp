@@ -10,6 +10,7 @@
 #include "shell/MainEventHandler.h"
 #include "store/DataBaseDataModule.h"
 #include "support/FileDialogAnswers.h"
+#include "support/MessageRecorder.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 
@@ -256,6 +257,36 @@ TEST_F(CommonActionsTest, HelpOpensTheGuideBelowTheDataRoot) {
     actions->CA_HelpAction->trigger();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], QUrl::fromLocalFile(TPaths::DataRoot() + "Help/index.html"));
+}
+
+// F1 works without a desktop browser: the program's own help window shows the guide.
+TEST_F(CommonActionsTest, HelpUsesTheProgramsOwnWindowWhenThereIsOne) {
+    int shown = 0;
+    dialogs.ShowHelp = [&](QWidget* parent) {
+        EXPECT_EQ(parent, &mainWindow);
+        ++shown;
+    };
+    MakeActions();
+    actions->CA_HelpAction->trigger();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(opened.empty());
+}
+
+// Without a program to open the address the user is told, not only stderr.
+TEST_F(CommonActionsTest, WebsiteThatCannotBeOpenedIsReported) {
+    TMessageRecorder messages;
+    std::vector<QUrl> asked;
+    TDesktop::SetCheckedHook([&](const QUrl& url) {
+        asked.push_back(url);
+        return false;
+    });
+    Glo().Registry().WriteWebSiteAddress("https://club.example/palvane/");
+    actions->CA_BrowseOfficialWebsiteAction->trigger();
+    ASSERT_EQ(asked.size(), 1u);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text,
+              "Palvane could not open \"https://club.example/palvane/\". No program to open it "
+              "(such as a web browser) is set up on this computer.");
 }
 
 TEST_F(CommonActionsTest, WebsiteOpensTheStoredAddressButOnlyOnTheWeb) {

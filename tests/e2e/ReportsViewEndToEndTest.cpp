@@ -157,7 +157,9 @@ TEST(ReportsViewEndToEnd, AnotherDatabaseShowsNoneOfTheReportPlayers) {
     GuiTestHelpers::CancelModalWaits();
 
     messages.shown.clear();
+    QSignalSpy finished(view, &TReportGeneratorViewForm::GenerationFinished);
     view->RV_CreateHTMLAction->trigger();
+    ASSERT_TRUE(finished.wait(15000));
     EXPECT_FALSE(QFile::exists(html));
     EXPECT_EQ(messages.Texts(), QStringList({"No players are chosen for reports yet. Use \"Change "
                                              "The Active Data...\" to choose them."}));

@@ -304,7 +304,7 @@ TEST_F(ReportGenerationTest, TheLastDocumentNeverShowsWhileAnotherDatabaseIsOpen
     // start that could not open the last one).
     m_store.CloseDatabase();
     m_store.OpenDatabaseFile(demo);
-    view.GenerateDocument();
+    ASSERT_TRUE(Generate(view));
     ASSERT_TRUE(QFile::exists(html));
     m_store.CloseDatabase();
     m_store.OpenDatabaseFile(TestFiles::CopyOfShipped("Demo DB.kiv", "Third club.kiv"));
@@ -330,7 +330,9 @@ TEST_F(ReportGenerationTest, EnterGeneratesAndShiftF10OpensTheTreeMenu) {
     QTest::keyClick(tree, Qt::Key_Return);
     EXPECT_FALSE(QFile::exists(view.Generator().HtmlFile()));
     tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+    QSignalSpy finished(&view, &TReportGeneratorViewForm::GenerationFinished);
     QTest::keyClick(tree, Qt::Key_Return);
+    ASSERT_TRUE(finished.wait(15000));
     EXPECT_TRUE(ReadFile(view.Generator().HtmlFile()).contains("<p>Erik</p>"));
     EXPECT_EQ(view.DocumentLabel->text(), "Good");
 

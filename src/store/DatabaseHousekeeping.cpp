@@ -55,12 +55,14 @@ bool CopyFile(const QString& from, const QString& to, bool overwrite) {
     return copied;
 }
 
-// Data/ holds the club's personal data: only its owner may enter it (0700), and its
-// databases are the owner's alone (0600), also those an earlier version left readable.
+// The data root and its Data/ hold the club's personal data (databases, report data,
+// pictures): only their owner may enter them (0700), and the databases are the owner's
+// alone (0600), also those an earlier version left readable.
 void ProtectDataFolder(const QString& root) {
     const QString data = root + QStringLiteral("Data");
     QDir().mkpath(data);
-    QFile::setPermissions(data, OwnerOnly | QFileDevice::ExeOwner);
+    for (const QString& folder : {root, data})
+        QFile::setPermissions(folder, OwnerOnly | QFileDevice::ExeOwner);
     const QFileInfoList files =
         QDir(data).entryInfoList({QStringLiteral("*.kiv"), QStringLiteral("*.mdb")},
                                  QDir::Files | QDir::Hidden | QDir::System);

@@ -16,7 +16,7 @@ public:
     // Data/KIVDB.kiv, no existing active database). What the program never writes is
     // refreshed at every start: Data/KIVDB.dat, Data/xml/MVPGSDefault.xml and Help/. A
     // file that cannot be copied becomes a pending notice; the others are still copied.
-    // Data/ is its owner's only (0700), and so are the databases in it (0600).
+    // The root and Data/ are their owner's only (0700), the databases in Data/ too (0600).
     static void SeedDataRoot(const QString& root, const QString& shareDir);
 
     // P/Data/KIVDB.mdb becomes P/Data/KIVDB.kiv (or the next free numbered name), which

@@ -231,16 +231,18 @@ TEST_F(StartupTest, TheDataFolderAndItsDatabasesAreTheOwnersOnly) {
     WriteFile(Root() + "Data/Old.kiv", "a database an earlier version left readable");
     QFile::setPermissions(Root() + "Data/Old.kiv", QFile::ReadOwner | QFile::WriteOwner |
                                                       QFile::ReadGroup | QFile::ReadOther);
-    QFile::setPermissions(Root() + "Data", QFile::ReadOwner | QFile::WriteOwner |
-                                               QFile::ExeOwner | QFile::ReadOther |
-                                               QFile::ExeOther);
+    for (const QString& folder : {Root(), Root() + "Data"})
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                          QFile::ReadOther | QFile::ExeOther);
     TDataBaseDataModule store;
     store.DataModuleCreate();
     const auto mode = [](const QString& path) {
         return int(QFileInfo(path).permissions() &
                    ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser));
     };
-    EXPECT_EQ(mode(Root() + "Data"), int(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    for (const QString& folder : {Root(), Root() + "Data"})
+        EXPECT_EQ(mode(folder), int(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+            << folder.toStdString();
     for (const char* name : {"KIVDB.kiv", "Demo DB.kiv", "Old.kiv"})
         EXPECT_EQ(mode(Root() + "Data/" + name), int(QFile::ReadOwner | QFile::WriteOwner))
             << name;

@@ -179,7 +179,7 @@ void TNewClubWizardForm::OpenClub(int clubId) {
     m_club.clubtimestamp = m_store.GetClubTimestamp(clubId);
     int countryId = -1;
     int cityId = -1;
-    m_store.GetClubAddressIds(clubId, countryId, cityId);
+    m_store.GetClubAddressIds(clubId, cityId, countryId);
     ReshapeIntoDialog(tr("Club Information"), WelcomePage, GeneralPage);
 
     TFormParts::ShowStoredText(ClubNameEdit, m_club.name_official);

@@ -452,7 +452,7 @@ void TPersonInputForm::CreateProvisionalPlayer(int teamId) {
     player.default_teamid = teamId;
     // The row and its team link come together, so contacts, pictures and further teams
     // can be attached at once.
-    m_store.InTransaction([&] {
+    m_store.RunInTransaction([&] {
         m_playerId = m_store.AddPlayer(player);
         m_store.AddPlayerToTeam(teamId, m_playerId);
     });
@@ -467,9 +467,12 @@ void TPersonInputForm::CreateProvisionalPlayer(int teamId) {
     CurrentlyActiveCheckBox->setChecked(true);
     setWindowTitle(tr("Add player"));
 
+    // A new player starts at the club's own address.
+    TClubInfo club;
+    m_store.GetClub(club);
     int cityId = -1;
     int countryId = -1;
-    m_store.GetClubAddressIds(cityId, countryId);
+    m_store.GetClubAddressIds(club.clubid, cityId, countryId);
     FillCountries(countryId);
     FillCities(SelectedCountryId(), cityId, false);
 }

@@ -147,7 +147,7 @@ int TPictureHandler::ImportPicture(const QString& sourceFile, const QString& big
         QBuffer buffer(&both);
         buffer.open(QIODevice::ReadOnly);
         int id = 0;
-        m_store.InTransaction([&] {
+        m_store.RunInTransaction([&] {
             id = m_store.AddPicture(buffer, sourceFile, smallFile, bigFile, comment, description);
             if (m_link)
                 m_link(id);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/DataStore.h"
 #include "model/AmericanState.h"
 #include "model/ArenaCourtInformation.h"
 #include "model/CalenderEvent.h"
@@ -34,11 +35,8 @@ class TKIVRegistry;
 // for an id text that is not a number. Operations of several statements happen whole or
 // not at all; adds return the id they inserted. The settings store (root folder, active
 // database) is the one given at construction, else the global context's.
-class TDataBaseDataModule {
+class TDataBaseDataModule final : public TDataStore {
 public:
-    // Owner kinds of contacts (LinkContact).
-    enum TOwnerKind { PlayerOwner = 0, TeamOwner = 1, ClubOwner = 2 };
-
     TDataBaseDataModule();
     explicit TDataBaseDataModule(const TKIVRegistry& registry);
     explicit TDataBaseDataModule(const TKIVRegistry&& registry) = delete;
@@ -58,14 +56,14 @@ public:
     void OpenDatabaseFile(const QString& path);
     // The start of every refusal's message.
     static const QString OpenErrorStart;
-    void CloseDatabase();
+    void CloseDatabase() override;
     // Opens another database file after checking it (an intact SQLite file holding the
     // program's tables) and records it as active. When that fails, the database open
     // before stays open and active, and the failure reaches the caller.
     void SwitchDatabaseFile(const QString& path);
-    bool IsOpen() const;
+    bool IsOpen() const override;
     // The open file; empty when none is open.
-    QString DatabaseFile() const;
+    QString DatabaseFile() const override;
     // Exact comparison with the active database path of the settings store.
     bool IsActiveDatabase(const QString& path) const;
     static QString BuildConnectionString(const QString& path);
@@ -77,7 +75,7 @@ public:
     // Runs work as one transaction: committed when it returns, rolled back whole when it
     // throws (the exception goes on to the caller). Operations called inside join it; one
     // that fails undoes only its own statements. TStoreTransaction is the same as a guard.
-    void RunInTransaction(const std::function<void()>& work);
+    void RunInTransaction(const std::function<void()>& work) override;
 
     // ---- Version table
     void EnsureVersionTable();
@@ -89,154 +87,150 @@ public:
 
     // ---- Clubs, teams and players
     // Inserts the player (reserved city and country for empty texts); gives its id.
-    int AddPlayer(const TPlayerInfo& player);
-    int AddTeam(const TTeamInfo& team);
-    void AddPlayerToTeam(int teamId, int playerId);
-    int AddClub(const TClubInfo& club);
-    void UpdatePlayer(int playerId, const TPlayerInfo& player);
-    void UpdateTeam(int teamId, const TTeamInfo& team);
-    void UpdateClub(int clubId, const TClubInfo& club);
-    void SetTeamActive(int teamId, bool active);
-    void DeletePlayer(int playerId);
-    void DeleteTeam(int teamId);
-    void RemovePlayerFromTeam(int teamId, int playerId);
-    void DeleteClub(int clubId);
+    int AddPlayer(const TPlayerInfo& player) override;
+    int AddTeam(const TTeamInfo& team) override;
+    void AddPlayerToTeam(int teamId, int playerId) override;
+    int AddClub(const TClubInfo& club) override;
+    void UpdatePlayer(int playerId, const TPlayerInfo& player) override;
+    void UpdateTeam(int teamId, const TTeamInfo& team) override;
+    void UpdateClub(int clubId, const TClubInfo& club) override;
+    void SetTeamActive(int teamId, bool active) override;
+    void DeletePlayer(int playerId) override;
+    void DeleteTeam(int teamId) override;
+    void RemovePlayerFromTeam(int teamId, int playerId) override;
+    void DeleteClub(int clubId) override;
 
     // The last club row read (the database holds one club); unchanged without one. A city
     // or country row that is missing gives an empty name (GetClubAddressIds has the ids).
-    void GetClub(TClubInfo& club);
-    int FindClubByTimestamp(const QString& stamp);
+    void GetClub(TClubInfo& club) override;
+    int FindClubByTimestamp(const QString& stamp) override;
     // The stored clubtimestamp of the club (GetClub does not read it); empty without one.
-    QString GetClubTimestamp(int clubId);
-    // The club row's country and city ids (-1 each when there is no such club).
-    void GetClubAddressIds(int clubId, int& countryId, int& cityId);
-    int CountClubs();
-    int CountTeams();
-    void GetTeams(TTeamList& teams); // appends
-    void GetTeam(int teamId, TTeamInfo& team);
-    void GetTeamsOfPlayer(int playerId, TTeamList& teams); // appends
-    int CountPlayers();
+    QString GetClubTimestamp(int clubId) override;
+    int CountClubs() override;
+    int CountTeams() override;
+    void GetTeams(TTeamList& teams) override; // appends
+    void GetTeam(int teamId, TTeamInfo& team) override;
+    void GetTeamsOfPlayer(int playerId, TTeamList& teams) override; // appends
+    int CountPlayers() override;
     // Players whose default team is the team (not memberships).
-    int CountPlayersOfTeam(int teamId);
-    bool TeamHasNoPlayers(int teamId);
-    bool PlayerExists(int playerId);
-    void GetPlayers(TPlayerList& players); // cleared first
+    int CountPlayersOfTeam(int teamId) override;
+    bool TeamHasNoPlayers(int teamId) override;
+    bool PlayerExists(int playerId) override;
+    void GetPlayers(TPlayerList& players) override; // cleared first
     // Appends the players whose default team is one of the ids, in GetPlayers' order
     // (by player id); the same columns and mapping as GetPlayers.
-    void GetPlayersOfDefaultTeams(const QList<int>& teamIds, TPlayerList& players);
+    void GetPlayersOfDefaultTeams(const QList<int>& teamIds, TPlayerList& players) override;
     // Appends one record per id, in the order given (an id given twice gives two records);
     // ids without a player are skipped. Read in a few statements, not one per id.
-    void GetPlayersById(const QList<int>& playerIds, TPlayerList& players);
+    void GetPlayersById(const QList<int>& playerIds, TPlayerList& players) override;
     // The ids of the teams that are some player's default team, ascending.
-    QList<int> GetTeamsWithPlayers();
-    void GetPlayer(int playerId, TPlayerInfo& player);
-    int FindPlayerByTimestamp(const QDateTime& moment);
-    void GetPlayersByBirthMonth(int month, TPlayerList& players); // appends, by day
-    int FindTeamByTimestamp(const QString& stamp);
+    QList<int> GetTeamsWithPlayers() override;
+    void GetPlayer(int playerId, TPlayerInfo& player) override;
+    int FindPlayerByTimestamp(const QDateTime& moment) override;
+    void GetPlayersByBirthMonth(int month, TPlayerList& players) override; // appends, by day
+    int FindTeamByTimestamp(const QString& stamp) override;
 
     // ---- Contacts and pictures
     // Gives the id it inserted (FindContact stays for callers that look it up).
-    int AddContact(const TContact& contact);
-    void LinkContact(int ownerId, int contactId, int ownerKind);
-    void UpdateContact(int contactId, const TContact& contact);
-    void DeletePlayerContact(int playerId, int contactId);
-    void DeleteTeamContact(int teamId, int contactId);
-    void DeleteClubContact(int clubId, int contactId);
+    int AddContact(const TContact& contact) override;
+    void LinkContact(int ownerId, int contactId, int ownerKind) override;
+    void UpdateContact(int contactId, const TContact& contact) override;
+    void DeletePlayerContact(int playerId, int contactId) override;
+    void DeleteTeamContact(int teamId, int contactId) override;
+    void DeleteClubContact(int clubId, int contactId) override;
     // Stores all bytes of the stream with the file names; gives the picture id.
     int AddPicture(QIODevice& picture, const QString& originalLocation,
                    const QString& smallPreviewFileName, const QString& bigPreviewFileName,
-                   const QString& comment, const QString& description);
-    void AddPictureToPlayer(int playerId, int pictureId);
-    void DeletePlayerPicture(int playerId, int pictureId);
+                   const QString& comment, const QString& description) override;
+    void AddPictureToPlayer(int playerId, int pictureId) override;
+    void DeletePlayerPicture(int playerId, int pictureId) override;
 
     // contacttype gets internaltypetext, contacttypetext gets usertypetext.
-    void GetContact(int contactId, TContact& contact);
+    void GetContact(int contactId, TContact& contact) override;
     // The last matching contact's id; -1 when none.
-    int FindContact(const TContact& contact);
+    int FindContact(const TContact& contact) override;
     // Reversed: contacttype gets usertypetext, contacttypetext gets internaltypetext.
-    void GetPlayerContacts(int playerId, TContactList& contacts);
-    void GetTeamContacts(int teamId, TContactList& contacts);
-    void GetClubContacts(int clubId, TContactList& contacts);
-    void GetPlayerPictures(int playerId, TPictureList& pictures);
+    void GetPlayerContacts(int playerId, TContactList& contacts) override;
+    void GetTeamContacts(int teamId, TContactList& contacts) override;
+    void GetClubContacts(int clubId, TContactList& contacts) override;
+    void GetPlayerPictures(int playerId, TPictureList& pictures) override;
 
     // ---- Record editing (DataBaseDataModuleEditing.cpp)
-    // Runs the work in one transaction: whole or not at all (joins a running one).
-    void InTransaction(const std::function<void()>& work);
     // Adds the contact and links it to its owner in one transaction; gives its id.
-    int AddOwnedContact(const TContact& contact, int ownerId, int ownerKind);
+    int AddOwnedContact(const TContact& contact, int ownerId, int ownerKind) override;
     // The stored type and location ids of a contact; both -1 when there is no such contact.
-    void GetContactIds(int contactId, int& typeId, int& locationId);
+    void GetContactIds(int contactId, int& typeId, int& locationId) override;
     // The stored city and country ids of a player's or the club's address; -1 when the
     // row is missing.
-    void GetPlayerAddressIds(int playerId, int& cityId, int& countryId);
-    void GetClubAddressIds(int& cityId, int& countryId);
+    void GetPlayerAddressIds(int playerId, int& cityId, int& countryId) override;
+    void GetClubAddressIds(int clubId, int& cityId, int& countryId) override;
     // Removes a player that was never confirmed, with his team links, his contacts and
     // his pictures (rows and links), in one transaction. The pictures' preview files are
     // the caller's to remove.
-    void DeleteProvisionalPlayer(int playerId);
+    void DeleteProvisionalPlayer(int playerId) override;
 
     // ---- Reference data (lists are cleared first unless marked "appends")
-    void AddContactType(const TContactType& type);
-    void UpdateContactType(int typeId, const TContactType& type);
-    void DeleteContactType(int typeId);
-    void GetContactTypes(TContactTypeList& types);
-    void GetContactType(int typeId, TContactType& type);
-    bool ContactTypeIsUnused(int typeId);
+    void AddContactType(const TContactType& type) override;
+    void UpdateContactType(int typeId, const TContactType& type) override;
+    void DeleteContactType(int typeId) override;
+    void GetContactTypes(TContactTypeList& types) override;
+    void GetContactType(int typeId, TContactType& type) override;
+    bool ContactTypeIsUnused(int typeId) override;
 
-    void AddContactLocation(const TContactLocation& location);
-    void UpdateContactLocation(int locationId, const TContactLocation& location);
-    void DeleteContactLocation(int locationId);
-    void GetContactLocations(TContactLocationList& locations);
-    void GetContactLocation(int locationId, TContactLocation& location);
-    bool ContactLocationIsUnused(int locationId);
+    void AddContactLocation(const TContactLocation& location) override;
+    void UpdateContactLocation(int locationId, const TContactLocation& location) override;
+    void DeleteContactLocation(int locationId) override;
+    void GetContactLocations(TContactLocationList& locations) override;
+    void GetContactLocation(int locationId, TContactLocation& location) override;
+    bool ContactLocationIsUnused(int locationId) override;
 
-    void AddCountry(const TCountryInformation& country);
-    void UpdateCountry(int countryId, const TCountryInformation& country);
-    void DeleteCountry(int countryId);
+    void AddCountry(const TCountryInformation& country) override;
+    void UpdateCountry(int countryId, const TCountryInformation& country) override;
+    void DeleteCountry(int countryId) override;
     // Appends; leaves the reserved country out and the two codes empty.
-    void GetCountries(TCountryList& countries);
-    void GetCountry(TCountryInformation& country, int countryId);
-    void GetCountryName(int countryId, QString& name);
-    int GetReservedCountryId(); // -1 when there is none
-    bool CountryIsUnused(int countryId);
+    void GetCountries(TCountryList& countries) override;
+    void GetCountry(TCountryInformation& country, int countryId) override;
+    void GetCountryName(int countryId, QString& name) override;
+    int GetReservedCountryId() override; // -1 when there is none
+    bool CountryIsUnused(int countryId) override;
     // Players and clubs whose address names the country (its cities are not counted).
-    int CountCitiesOfCountry(int countryId);
+    int CountCitiesOfCountry(int countryId) override;
 
-    void AddCity(const TCityInformation& city, int countryId);
+    void AddCity(const TCityInformation& city, int countryId) override;
     // Uses the record's own cityid and moves it to the record's countryid.
-    void UpdateCity(int cityId, const TCityInformation& city);
-    void DeleteCity(int cityId);
+    void UpdateCity(int cityId, const TCityInformation& city) override;
+    void DeleteCity(int cityId) override;
     // Appends; localname holds the abbreviation and abbreviation the local name.
-    void GetCities(TCityList& cities);
-    void GetCity(TCityInformation& city, int cityId);
-    int GetCountryOfCity(int cityId); // -1 when there is none
-    int GetReservedCityId();          // -1 when there is none
-    bool CityIsUnused(int cityId);
-    bool CityExists(const TCityInformation& city);
+    void GetCities(TCityList& cities) override;
+    void GetCity(TCityInformation& city, int cityId) override;
+    int GetCountryOfCity(int cityId) override; // -1 when there is none
+    int GetReservedCityId() override;          // -1 when there is none
+    bool CityIsUnused(int cityId) override;
+    bool CityExists(const TCityInformation& city) override;
 
     // What still uses an entry: addresses (countries, cities) or contacts (types,
     // locations). A removal is refused while anything does.
-    TReferenceUses CountCountryUses(int countryId);
-    TReferenceUses CountCityUses(int cityId);
-    TReferenceUses CountContactTypeUses(int typeId);
-    TReferenceUses CountContactLocationUses(int locationId);
+    TReferenceUses CountCountryUses(int countryId) override;
+    TReferenceUses CountCityUses(int cityId) override;
+    TReferenceUses CountContactTypeUses(int typeId) override;
+    TReferenceUses CountContactLocationUses(int locationId) override;
 
-    void AddGameType(const TGameTypeInformation& gameType);
-    void UpdateGameType(int gameTypeId, const TGameTypeInformation& gameType);
-    void DeleteGameType(int gameTypeId);
-    void GetGameTypes(TGameTypeList* gameTypes); // does nothing without a list
-    void GetGameType(TGameTypeInformation& gameType, int gameTypeId);
+    void AddGameType(const TGameTypeInformation& gameType) override;
+    void UpdateGameType(int gameTypeId, const TGameTypeInformation& gameType) override;
+    void DeleteGameType(int gameTypeId) override;
+    void GetGameTypes(TGameTypeList* gameTypes) override; // does nothing without a list
+    void GetGameType(TGameTypeInformation& gameType, int gameTypeId) override;
 
-    void AddArenaCourt(const TArenaCourtInformation& court);
+    void AddArenaCourt(const TArenaCourtInformation& court) override;
     // Changes the row of the record's own courtid; the id argument is not used.
-    void UpdateArenaCourt(int courtId, const TArenaCourtInformation& court);
-    void DeleteArenaCourt(int courtId);
-    void GetArenaCourts(TArenaCourtList& courts);
-    void GetArenaCourt(TArenaCourtInformation& court, int courtId);
+    void UpdateArenaCourt(int courtId, const TArenaCourtInformation& court) override;
+    void DeleteArenaCourt(int courtId) override;
+    void GetArenaCourts(TArenaCourtList& courts) override;
+    void GetArenaCourt(TArenaCourtInformation& court, int courtId) override;
 
-    void GetGameEventTypes(TGameEventTypeList& types);
-    void GetAmericanStates(TAmericanStateList& states); // appends, without the reserved row
-    void AddCalendarEvent(const TCalenderEvent& event);
+    void GetGameEventTypes(TGameEventTypeList& types) override;
+    void GetAmericanStates(TAmericanStateList& states) override; // appends, without the reserved row
+    void AddCalendarEvent(const TCalenderEvent& event) override;
 
     // The format text of the player insert, as the journal shows it.
     static const QString AddPlayerStatement;

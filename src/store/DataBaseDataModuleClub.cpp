@@ -5,7 +5,7 @@
 // The club row's own address ids, read straight from tblClub: GetClub joins the city and
 // country and gives their names.
 
-void TDataBaseDataModule::GetClubAddressIds(int clubId, int& countryId, int& cityId) {
+void TDataBaseDataModule::GetClubAddressIds(int clubId, int& cityId, int& countryId) {
     TDatabaseQuery query(
         m_engine,
         QStringLiteral("SELECT address_country, address_city FROM tblClub WHERE clubid=?"),

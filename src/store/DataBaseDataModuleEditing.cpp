@@ -3,12 +3,6 @@
 #include "platform/DatabaseQuery.h"
 #include "platform/DatabaseTransaction.h"
 
-void TDataBaseDataModule::InTransaction(const std::function<void()>& work) {
-    TDatabaseTransaction transaction(m_engine);
-    work();
-    transaction.Commit();
-}
-
 int TDataBaseDataModule::AddOwnedContact(const TContact& contact, int ownerId, int ownerKind) {
     TDatabaseTransaction transaction(m_engine);
     const int id = AddContact(contact);
@@ -37,18 +31,6 @@ void TDataBaseDataModule::GetPlayerAddressIds(int playerId, int& cityId, int& co
                          QStringLiteral("SELECT address_city, address_country FROM tblPlayer "
                                         "WHERE playerid=?"),
                          {playerId});
-    while (query.Next()) {
-        cityId = query.Int(0);
-        countryId = query.Int(1);
-    }
-}
-
-void TDataBaseDataModule::GetClubAddressIds(int& cityId, int& countryId) {
-    cityId = -1;
-    countryId = -1;
-    // The last club row, as GetClub reads it.
-    TDatabaseQuery query(m_engine,
-                         QStringLiteral("SELECT address_city, address_country FROM tblClub"));
     while (query.Next()) {
         cityId = query.Int(0);
         countryId = query.Int(1);

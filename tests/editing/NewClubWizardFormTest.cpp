@@ -41,7 +41,7 @@ protected:
         TStoredClub stored;
         m_store.GetClub(stored.club);
         stored.stamp = m_store.GetClubTimestamp(clubId);
-        m_store.GetClubAddressIds(clubId, stored.countryId, stored.cityId);
+        m_store.GetClubAddressIds(clubId, stored.cityId, stored.countryId);
         return stored;
     }
 

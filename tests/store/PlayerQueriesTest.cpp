@@ -390,7 +390,7 @@ TEST_F(PlayerQueriesTest, AClubWhoseCityOrCountryRowIsMissingIsStillRead) {
         EXPECT_EQ(read.address_country, c.countryName);
         int countryId = 0;
         int cityId = 0;
-        m_store.GetClubAddressIds(id, countryId, cityId);
+        m_store.GetClubAddressIds(id, cityId, countryId);
         EXPECT_EQ(cityId, QString(c.city).toInt());
         EXPECT_EQ(countryId, QString(c.country).toInt());
     }

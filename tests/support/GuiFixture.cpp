@@ -50,6 +50,14 @@ void GuiTest::CloseStore() {
     m_store.CloseDatabase();
 }
 
+TContext GuiTest::Context() {
+    return TContext{Glo().Registry(),     m_store,
+                    m_catalogue,          *m_builder,
+                    Glo().Progress(),     *m_settings,
+                    MainEventHandler(),   ManagmentViewEventHandler(),
+                    StatisticsViewEventHandler(), m_dialogs};
+}
+
 int GuiTest::AddClub(const QString& name) {
     TClubInfo club;
     club.name_official = name;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "shell/Context.h"
+#include "shell/Dialogs.h"
 #include "store/DataBaseDataModule.h"
+#include "store/FileCatalogue.h"
 #include "support/FileDialogAnswers.h"
 #include "support/MessageRecorder.h"
 #include "support/RecordingListener.h"
@@ -30,6 +33,10 @@ protected:
     // Closes the database: what the program has when no file could be opened.
     void CloseStore();
 
+    // The context the forms under test are handed: this test's store, catalogue, builder,
+    // column settings and dialogs (m_dialogs, empty unless a test fills an entry).
+    TContext Context();
+
     int AddClub(const QString& name);
     int AddTeam(const QString& name, const QString& subName, bool active = true);
     int AddPlayer(const QString& first, const QString& last, int teamId, bool active = true);
@@ -37,6 +44,8 @@ protected:
     ScopedVariable m_root{"PALVANE_ROOT", TestEnvironment::NewFolder("root") + "/"};
     ScopedVariable m_config{"XDG_CONFIG_HOME", TestEnvironment::NewFolder("config")};
     TDataBaseDataModule m_store;
+    TFileCatalogue m_catalogue{m_store};
+    TDialogs m_dialogs;
     TRecordingListener m_mv{"recorder MV"};
     TRecordingListener m_main{"recorder M"};
     TRecordingListener m_sv{"recorder SV"};

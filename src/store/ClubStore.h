@@ -1,0 +1,68 @@
+#pragma once
+
+#include "model/ClubInfo.h"
+#include "model/PlayerInfo.h"
+#include "model/TeamInfo.h"
+#include "store/StoreTransactions.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+// The club, its teams and their players, as forms and views read and change them.
+// Lists are cleared first unless marked "appends".
+class TClubStore : public virtual TStoreTransactions {
+public:
+    // Inserts the player (reserved city and country for empty texts); gives its id.
+    virtual int AddPlayer(const TPlayerInfo& player) = 0;
+    virtual int AddTeam(const TTeamInfo& team) = 0;
+    virtual void AddPlayerToTeam(int teamId, int playerId) = 0;
+    virtual int AddClub(const TClubInfo& club) = 0;
+    virtual void UpdatePlayer(int playerId, const TPlayerInfo& player) = 0;
+    virtual void UpdateTeam(int teamId, const TTeamInfo& team) = 0;
+    virtual void UpdateClub(int clubId, const TClubInfo& club) = 0;
+    virtual void SetTeamActive(int teamId, bool active) = 0;
+    virtual void DeletePlayer(int playerId) = 0;
+    virtual void DeleteTeam(int teamId) = 0;
+    virtual void RemovePlayerFromTeam(int teamId, int playerId) = 0;
+    virtual void DeleteClub(int clubId) = 0;
+
+    // The last club row read (the database holds one club); unchanged without one. A city
+    // or country row that is missing gives an empty name (GetClubAddressIds has the ids).
+    virtual void GetClub(TClubInfo& club) = 0;
+    virtual int FindClubByTimestamp(const QString& stamp) = 0;
+    // The stored clubtimestamp of the club (GetClub does not read it); empty without one.
+    virtual QString GetClubTimestamp(int clubId) = 0;
+    virtual int CountClubs() = 0;
+    virtual int CountTeams() = 0;
+    virtual void GetTeams(TTeamList& teams) = 0; // appends
+    virtual void GetTeam(int teamId, TTeamInfo& team) = 0;
+    virtual void GetTeamsOfPlayer(int playerId, TTeamList& teams) = 0; // appends
+    virtual int CountPlayers() = 0;
+    // Players whose default team is the team (not memberships).
+    virtual int CountPlayersOfTeam(int teamId) = 0;
+    virtual bool TeamHasNoPlayers(int teamId) = 0;
+    virtual bool PlayerExists(int playerId) = 0;
+    virtual void GetPlayers(TPlayerList& players) = 0; // cleared first
+    // Appends the players whose default team is one of the ids, in GetPlayers' order
+    // (by player id); the same columns and mapping as GetPlayers.
+    virtual void GetPlayersOfDefaultTeams(const QList<int>& teamIds, TPlayerList& players) = 0;
+    // Appends one record per id, in the order given (an id given twice gives two records);
+    // ids without a player are skipped. Read in a few statements, not one per id.
+    virtual void GetPlayersById(const QList<int>& playerIds, TPlayerList& players) = 0;
+    // The ids of the teams that are some player's default team, ascending.
+    virtual QList<int> GetTeamsWithPlayers() = 0;
+    virtual void GetPlayer(int playerId, TPlayerInfo& player) = 0;
+    virtual int FindPlayerByTimestamp(const QDateTime& moment) = 0;
+    virtual void GetPlayersByBirthMonth(int month, TPlayerList& players) = 0; // appends, by day
+    virtual int FindTeamByTimestamp(const QString& stamp) = 0;
+
+    // The stored city and country ids of a player's or a club's address; -1 each when
+    // the row is missing.
+    virtual void GetPlayerAddressIds(int playerId, int& cityId, int& countryId) = 0;
+    virtual void GetClubAddressIds(int clubId, int& cityId, int& countryId) = 0;
+    // Removes a player that was never confirmed, with his team links, his contacts and
+    // his pictures (rows and links), in one transaction. The pictures' preview files are
+    // the caller's to remove.
+    virtual void DeleteProvisionalPlayer(int playerId) = 0;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "store/ClubStore.h"
+#include "store/ContactStore.h"
+#include "store/ReferenceStore.h"
+
+#include <QString>
+
+// The data store as the program holds it: the three parts forms use, and whether a
+// database is open in it. A backend implements it together with its catalogue
+// (TDatabaseCatalogue); nothing above the store knows which backend it is.
+class TDataStore : public TClubStore, public TContactStore, public TReferenceStore {
+public:
+    virtual bool IsOpen() const = 0;
+    // The open database as the user knows it (a file path); empty when none is open.
+    virtual QString DatabaseFile() const = 0;
+    virtual void CloseDatabase() = 0;
+};

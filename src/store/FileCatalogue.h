@@ -1,0 +1,25 @@
+#pragma once
+
+#include "store/DatabaseCatalogue.h"
+
+class TDataBaseDataModule;
+
+// The catalogue of the SQLite backend: the database files of the data folder
+// (TDatabaseFiles), opened in the given store.
+class TFileCatalogue final : public TDatabaseCatalogue {
+public:
+    explicit TFileCatalogue(TDataBaseDataModule& store);
+
+    TKIVDatabaseList List() override;
+    QString NameProblem(const QString& name) const override;
+    QString Create(const QString& name) override;
+    QString Rename(const TKIVDatabase& entry, const QString& newName) override;
+    void Delete(const TKIVDatabase& entry) override;
+    bool IsInUse(const TKIVDatabase& entry) const override;
+    void Backup(const QString& source, const QString& target, bool replace) override;
+    QString Restore(const QString& chosen) override;
+    void Open(const QString& path) override;
+
+private:
+    TDataBaseDataModule& m_store;
+};

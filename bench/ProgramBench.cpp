@@ -61,7 +61,7 @@ template <class T> void WhenModal(std::function<void(T*)> action) {
 class TProgramWindow {
 public:
     TProgramWindow() {
-        const QString folder = TDatabaseFiles::DataFolder();
+        const QString folder = TDatabaseFiles(Glo().Registry()).DataFolder();
         QDir().mkpath(folder);
         for (const QString& name : {FirstFile, SecondFile}) {
             QFile::remove(folder + name);

@@ -6,7 +6,7 @@
 #include "platform/PalvaneError.h"
 #include "app/Paths.h"
 #include "model/PlayerInfo.h"
-#include "platform/DatabaseEngine.h"
+#include "platform/SqliteEngine.h"
 #include "platform/DatabaseQuery.h"
 #include "platform/DatabaseStamp.h"
 
@@ -58,13 +58,13 @@ class TInsert {
 public:
     TInsert(const QSqlDatabase& db, const QString& sql) : m_query(db) {
         if (!m_query.prepare(sql))
-            TDatabaseEngine::ThrowError(m_query.lastError());
+            TSqliteEngine::ThrowError(m_query.lastError());
     }
     void Run(const QVariantList& values) {
         for (int i = 0; i < values.size(); ++i)
             m_query.bindValue(i, values[i]);
         if (!m_query.exec())
-            TDatabaseEngine::ThrowError(m_query.lastError());
+            TSqliteEngine::ThrowError(m_query.lastError());
     }
 
 private:
@@ -107,7 +107,7 @@ QString AsciiFold(const QString& text) {
 
 class TGeneration {
 public:
-    TGeneration(const TTestDataGenerator::TOptions& options, TDatabaseEngine& engine)
+    TGeneration(const TTestDataGenerator::TOptions& options, TSqliteEngine& engine)
         : m_options(options), m_engine(engine), m_random(options.seed),
           m_addContact(engine.Connection(),
                        QStringLiteral("INSERT INTO tblContact (contactid, contacttypeid, "
@@ -489,7 +489,7 @@ private:
     }
 
     const TTestDataGenerator::TOptions& m_options;
-    TDatabaseEngine& m_engine;
+    TSqliteEngine& m_engine;
     TRandom m_random;
     TInsert m_addContact;
     TInsert m_linkPlayerContact;
@@ -530,7 +530,7 @@ TTestDataGenerator::TSummary TTestDataGenerator::Generate(const TOptions& option
 
     TSummary summary;
     try {
-        TDatabaseEngine engine;
+        TSqliteEngine engine;
         engine.Open(temporary);
         // The file is thrown away on failure, so losing it in a crash costs nothing.
         engine.Execute(QStringLiteral("PRAGMA synchronous=OFF"));

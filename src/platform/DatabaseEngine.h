@@ -1,47 +1,53 @@
 #pragma once
 
-#include <QSqlDatabase>
+#include <QList>
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <utility>
 
-class QSqlError;
-class TDatabaseQuery;
+class TDatabaseCursor;
+class TSqlDialect;
 
-// One connection to one SQLite database file. Statements take their values as bound
-// parameters ('?' places), so no value ever changes what a statement does. Every
-// failure is an EPalvaneError of class "EDatabaseError" carrying SQLite's own message.
+// One connection to one database. Statements take their values as bound parameters ('?'
+// places), so no value ever changes what a statement does. Every failure is an
+// EPalvaneError of class "EDatabaseError" carrying the database's own message.
+// A backend implements the connection, the statements and the cursors; the transaction
+// bookkeeping is the same for every backend and lives here.
 class TDatabaseEngine {
 public:
     using TColumnValues = QList<std::pair<QString, QVariant>>;
+    enum class TMode { ReadWrite, ReadOnly };
 
-    TDatabaseEngine();
-    ~TDatabaseEngine();
+    TDatabaseEngine() = default;
+    virtual ~TDatabaseEngine() = default;
     TDatabaseEngine(const TDatabaseEngine&) = delete;
     TDatabaseEngine& operator=(const TDatabaseEngine&) = delete;
 
-    enum class TMode { ReadWrite, ReadOnly };
+    // Opens an existing database; a missing one fails instead of being created.
+    // Read-only leaves the database as it is.
+    virtual void Open(const QString& path, TMode mode = TMode::ReadWrite) = 0;
+    // Cursors still open are finished first; a running transaction is rolled back.
+    virtual void Close() = 0;
+    virtual bool IsOpen() const = 0;
+    // The open database as the user knows it; empty when none is open.
+    virtual QString FilePath() const = 0;
 
-    // Opens an existing database file; a missing file or a file that is not a database
-    // fails instead of being created or accepted. Read-only leaves the file as it is: a
-    // journal left by a crash is not rolled back then, and the first read fails.
-    void Open(const QString& path, TMode mode = TMode::ReadWrite);
-    void Close();
-    bool IsOpen() const;
-    QString FilePath() const { return m_path; }
+    // Runs one statement that returns no rows.
+    virtual void Execute(const QString& sql, const QVariantList& values = {}) = 0;
+    // The key the database gave the row of the last INSERT run through Execute or AppendRow.
+    virtual qint64 LastInsertId() const = 0;
+    // Runs one SELECT and gives its rows to read forward (see TDatabaseQuery).
+    virtual std::unique_ptr<TDatabaseCursor> OpenCursor(const QString& sql,
+                                                        const QVariantList& values) = 0;
+    // The statements that differ between SQL dialects.
+    virtual const TSqlDialect& Dialect() const = 0;
 
-    // The text the connection is opened with: a SQLite URI that refuses a missing file.
-    static QString ConnectionString(const QString& path, TMode mode = TMode::ReadWrite);
     // Texts are never stored as NULL: a null QString binds as the empty text, so that
     // comparisons with '' find it, as they find an empty text written by hand. A lone
     // UTF-16 surrogate binds as U+FFFD.
     static QVariant BindValue(const QVariant& value);
-
-    // Runs one statement that returns no rows.
-    void Execute(const QString& sql, const QVariantList& values = {});
-    // The key SQLite gave the row of the last INSERT run through Execute or AppendRow.
-    qint64 LastInsertId() const { return m_lastInsertId; }
 
     // Appends one row to a table, setting the named columns; a QByteArray value is
     // stored as a blob. Table and column names come from the program, never from input.
@@ -49,8 +55,8 @@ public:
     // A table or column name that can go into a statement's text as it is.
     static bool IsPlainName(const QString& name);
 
-    // Transactions take the write lock at once (BEGIN IMMEDIATE), so that reading a
-    // maximum and inserting the next id cannot interleave with another program.
+    // Transactions take the write lock at once (the dialect's transaction start), so that
+    // reading a maximum and inserting the next id cannot interleave with another program.
     void BeginTransaction();
     void Commit();
     void Rollback();
@@ -66,23 +72,14 @@ public:
     // Undoes what came after the savepoint and releases it.
     void RollbackToSavepoint(const QString& name);
 
-    // For TDatabaseQuery.
-    QSqlDatabase Connection() const;
-    // Queries still open when the connection closes are finished first, as a closed
-    // connection cannot hold statements.
-    void RegisterQuery(TDatabaseQuery* query) { m_queries.append(query); }
-    void UnregisterQuery(TDatabaseQuery* query) { m_queries.removeOne(query); }
-    [[noreturn]] static void ThrowError(const QSqlError& error);
     [[noreturn]] static void ThrowError(const QString& message);
 
-private:
-    void RequireOpen() const;
+protected:
+    // For Close: the transaction ended with the connection.
+    void ForgetTransaction() { m_inTransaction = false; }
 
-    QString m_connectionName;
-    QString m_path;
-    qint64 m_lastInsertId = 0;
+private:
     bool m_inTransaction = false;
     quint64 m_transactionSerial = 0;
     quint64 m_savepointCounter = 0;
-    QList<TDatabaseQuery*> m_queries;
 };

@@ -75,8 +75,8 @@ TMainFormSetup TProgram::Setup() {
     d.ShowDownloadTemplates = [](QWidget* parent) { return ShowDownloadTemplates(parent); };
     d.ShowTextFileExport = ShowTextFileExport;
     d.ShowDatabaseOperations = [](QWidget* parent) { return ShowDatabaseOperations(parent); };
-    d.BackupDatabase = BackupDatabase;
-    d.RestoreDatabase = RestoreDatabase;
+    d.BackupDatabase = [](QWidget* parent) { return BackupDatabase(parent); };
+    d.RestoreDatabase = [](QWidget* parent) { return RestoreDatabase(parent); };
     d.ShowCountryManagement = ShowCountryManagement;
     d.ShowCountryEditor = ShowCountryEditor;
     d.ShowCityManagement = ShowCityManagement;

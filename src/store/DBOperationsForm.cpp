@@ -1,14 +1,15 @@
 #include "store/DBOperationsForm.h"
 
 #include "app/Glo.h"
-#include "app/KIVRegistry.h"
 #include "app/Progress.h"
 #include "platform/PalvaneError.h"
 #include "shell/CommonActionsDataModule.h"
+#include "shell/Context.h"
+#include "shell/GlobalContext.h"
 #include "shell/MainEventHandler.h"
 #include "shell/MessageDialogs.h"
-#include "store/DataBaseDataModule.h"
-#include "store/DatabaseFiles.h"
+#include "store/DataStore.h"
+#include "store/DatabaseCatalogue.h"
 #include "store/RenameDBForm.h"
 
 #include <QAction>
@@ -47,8 +48,8 @@ QAction* NewFormAction(const QString& caption, const QKeySequence& shortcut, QWi
 
 } // namespace
 
-TDBOperationsForm::TDBOperationsForm(TDataBaseDataModule* store, QWidget* parent)
-    : QDialog(parent), m_store(store) {
+TDBOperationsForm::TDBOperationsForm(TDatabaseCatalogue& catalogue, QWidget* parent)
+    : QDialog(parent), m_catalogue(catalogue) {
     setWindowTitle(QStringLiteral("Database Operations"));
 
     NewAction = NewFormAction(QStringLiteral("&New..."), QKeySequence(Qt::CTRL | Qt::Key_N), this);
@@ -141,7 +142,7 @@ void TDBOperationsForm::showEvent(QShowEvent* event) {
 }
 
 void TDBOperationsForm::FillList(const QString& selectPath) {
-    m_entries = TDatabaseFiles::List();
+    m_entries = m_catalogue.List();
     DBTreeList->clear();
     QTreeWidgetItem* selected = nullptr;
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
@@ -182,7 +183,7 @@ bool TDBOperationsForm::SelectFile(const QString& fileName) {
 void TDBOperationsForm::DBTreeListChangeNode() {
     const TKIVDatabase* entry = SelectedEntry();
     // The active database that failed to open can be tried again, or deleted.
-    const bool openable = entry && !TDatabaseFiles::IsInUse(m_store, *entry);
+    const bool openable = entry && !m_catalogue.IsInUse(*entry);
     OpenButton->setEnabled(openable);
     DeleteAction->setEnabled(openable);
     RenameAction->setEnabled(entry != nullptr);
@@ -196,10 +197,10 @@ void TDBOperationsForm::DBTreeListDblClick() {
 
 void TDBOperationsForm::NewActionExecute() {
     QString name;
-    if (ShowNameDialog(QStringLiteral("New"), name, this) != QDialog::Accepted)
+    if (ShowNameDialog(m_catalogue, QStringLiteral("New"), name, this) != QDialog::Accepted)
         return;
     try {
-        FillList(TDatabaseFiles::CreateDatabase(name));
+        FillList(m_catalogue.Create(name));
     } catch (const EPalvaneError& error) {
         TMessageDialogs::ShowException(error, this);
         FillList();
@@ -211,16 +212,13 @@ void TDBOperationsForm::RenameActionExecute() {
     if (!entry || !QFileInfo(entry->FullPath()).isFile())
         return;
     const TKIVDatabase selected = *entry;
-    const bool wasActive =
-        m_store && (m_store->IsActiveDatabase(selected.FullPath()) ||
-                    (m_store->IsOpen() &&
-                     TDatabaseFiles::SameFile(m_store->DatabaseFile(), selected.FullPath())));
+    const bool wasActive = m_catalogue.IsActive(selected.FullPath());
     QString name = selected.DisplayName();
-    if (ShowNameDialog(QStringLiteral("Rename"), name, this) != QDialog::Accepted)
+    if (ShowNameDialog(m_catalogue, QStringLiteral("Rename"), name, this) != QDialog::Accepted)
         return;
     QString renamed;
     try {
-        renamed = TDatabaseFiles::RenameDatabase(m_store, selected, name);
+        renamed = m_catalogue.Rename(selected, name);
     } catch (const EPalvaneError& error) {
         TMessageDialogs::ShowException(error, this);
     }
@@ -243,59 +241,53 @@ void TDBOperationsForm::DeleteActionExecute() {
     if (answer != QMessageBox::Yes)
         return;
     try {
-        TDatabaseFiles::DeleteDatabase(m_store, selected);
+        m_catalogue.Delete(selected);
     } catch (const EPalvaneError& error) {
         TMessageDialogs::ShowException(error, this);
     }
     FillList();
 }
 
-bool ShowDatabaseOperations(TDataBaseDataModule* store, QWidget* parent) {
-    TDBOperationsForm form(store, parent);
+bool ShowDatabaseOperations(const TContext& context, QWidget* parent) {
+    TDBOperationsForm form(context.catalogue, parent);
     const int result = form.exec();
     const TKIVDatabase* entry = form.SelectedEntry();
-    if (result != QDialog::Accepted || form.Entries().empty() || !entry || !store) {
+    if (result != QDialog::Accepted || form.Entries().empty() || !entry) {
         if (form.ActiveDatabaseChanged())
-            MainEventHandler().Broadcast(evUpdateAll);
+            context.mainEvents.Broadcast(evUpdateAll);
         return form.ActiveDatabaseChanged();
     }
-    TProgress& progress = Glo().Progress();
+    TProgress& progress = context.progress;
     progress.SetTitle(QStringLiteral("Opening Database"));
     progress.SetSubTitle(QStringLiteral("Opening - ") + entry->DisplayName());
     progress.SetMaximum(7);
     progress.SetPosition(1);
     try {
-        store->SwitchDatabaseFile(entry->FullPath());
+        context.catalogue.Open(entry->FullPath());
     } catch (const EPalvaneError& error) {
         progress.HideProgress();
         TMessageDialogs::ShowException(error, parent);
         if (form.ActiveDatabaseChanged())
-            MainEventHandler().Broadcast(evUpdateAll);
+            context.mainEvents.Broadcast(evUpdateAll);
         return form.ActiveDatabaseChanged();
     }
     progress.SetStatus(QStringLiteral("Updating views"));
-    MainEventHandler().Broadcast(evDatabaseOpened);
+    context.mainEvents.Broadcast(evDatabaseOpened);
     progress.SetPosition(7);
     progress.SetStatus(QStringLiteral("All Views Updated."));
     progress.HideProgress();
     return true;
 }
 
-bool ShowDatabaseOperations(QWidget* parent) {
-    return ShowDatabaseOperations(Glo().DataStore(), parent);
-}
-
-bool BackupDatabase(QWidget* parent) {
-    TDataBaseDataModule* store = Glo().OpenStore();
+bool BackupDatabase(const TContext& context, QWidget* parent) {
     const TCommonActionsDataModule* actions = CommonActions();
-    if (!store || !actions)
+    if (!context.store.IsOpen() || !actions)
         return false;
-    const QString chosen = actions->DBSaveDialog(TDatabaseFiles::Root(), parent);
+    const QString chosen = actions->DBSaveDialog(context.catalogue.Folder(), parent);
     if (chosen.isEmpty())
         return false;
-    const QString source = store->DatabaseFile();
     // Onto the open file itself: nothing to do (and replacing it would lose it).
-    if (store->IsActiveDatabase(chosen) || TDatabaseFiles::SameFile(chosen, source))
+    if (context.catalogue.IsActive(chosen))
         return false;
     const bool replace = QFileInfo::exists(chosen);
     if (replace && TMessageDialogs::Show({QMessageBox::Warning, QStringLiteral("Confirm Save As"),
@@ -306,7 +298,7 @@ bool BackupDatabase(QWidget* parent) {
                                          parent) != QMessageBox::Yes)
         return false;
     try {
-        TDatabaseFiles::Backup(source, chosen, replace);
+        context.catalogue.Backup(context.store.DatabaseFile(), chosen, replace);
     } catch (const EPalvaneError& error) {
         TMessageDialogs::Show({QMessageBox::Critical, QStringLiteral("Palvane"),
                                QStringLiteral("Could not backup database. \n (%1)")
@@ -320,16 +312,14 @@ bool BackupDatabase(QWidget* parent) {
     return true;
 }
 
-bool RestoreDatabase(QWidget* parent) {
-    TDataBaseDataModule* store = Glo().DataStore();
+bool RestoreDatabase(const TContext& context, QWidget* parent) {
     const TCommonActionsDataModule* actions = CommonActions();
-    if (!store || !actions)
+    if (!actions)
         return false;
-    const QString chosen = actions->DBOpenDialog(TDatabaseFiles::Root(), parent);
+    const QString chosen = actions->DBOpenDialog(context.catalogue.Folder(), parent);
     if (chosen.isEmpty())
         return false;
-    if (store->IsActiveDatabase(chosen) ||
-        (store->IsOpen() && TDatabaseFiles::SameFile(chosen, store->DatabaseFile()))) {
+    if (context.catalogue.IsActive(chosen)) {
         TMessageDialogs::ShowMessage(
             QStringLiteral("Trying to restore currently active database. Restore aborted. Select "
                            "another database and then try again."),
@@ -338,7 +328,7 @@ bool RestoreDatabase(QWidget* parent) {
     }
     QString target;
     try {
-        target = TDatabaseFiles::Restore(chosen);
+        target = context.catalogue.Restore(chosen);
     } catch (const EPalvaneError& error) {
         // The file is not taken in; its message says why and that nothing was restored.
         TMessageDialogs::Show({QMessageBox::Critical, QStringLiteral("Palvane"), error.Message(),
@@ -347,7 +337,7 @@ bool RestoreDatabase(QWidget* parent) {
         return false;
     }
     try {
-        store->SwitchDatabaseFile(target);
+        context.catalogue.Open(target);
     } catch (const EPalvaneError& error) {
         // A copy that cannot be opened is not left behind.
         QFile::remove(target);
@@ -355,7 +345,19 @@ bool RestoreDatabase(QWidget* parent) {
         return false;
     }
     // The views show the restored database before the user is told it is there.
-    MainEventHandler().Broadcast(evUpdateAll);
+    context.mainEvents.Broadcast(evUpdateAll);
     TMessageDialogs::ShowMessage(QStringLiteral("Database restored successfully."), parent);
     return true;
+}
+
+bool ShowDatabaseOperations(QWidget* parent) {
+    return Glo().DataStore() && ShowDatabaseOperations(GlobalContext(), parent);
+}
+
+bool BackupDatabase(QWidget* parent) {
+    return Glo().DataStore() && BackupDatabase(GlobalContext(), parent);
+}
+
+bool RestoreDatabase(QWidget* parent) {
+    return Glo().DataStore() && RestoreDatabase(GlobalContext(), parent);
 }

@@ -9,15 +9,16 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QTreeWidget;
-class TDataBaseDataModule;
+class TDatabaseCatalogue;
+struct TContext;
 
-// "Database Operations": the database files of the data folder, with New, Rename and
-// Delete; Open closes the dialog with OK and the caller opens the selected file.
+// "Database Operations": the databases of the catalogue, with New, Rename and Delete;
+// Open closes the dialog with OK and the caller opens the selected database.
 class TDBOperationsForm : public QDialog {
     Q_OBJECT
 public:
-    // store: closed and opened again when the active database is renamed (may be null).
-    explicit TDBOperationsForm(TDataBaseDataModule* store, QWidget* parent = nullptr);
+    // The catalogue closes and opens the active database again when it is renamed.
+    explicit TDBOperationsForm(TDatabaseCatalogue& catalogue, QWidget* parent = nullptr);
     ~TDBOperationsForm() override;
 
     // Reads the folder again and rebuilds the rows; selects the file of that path, if any.
@@ -56,22 +57,25 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    TDataBaseDataModule* m_store;
+    TDatabaseCatalogue& m_catalogue;
     TKIVDatabaseList m_entries;
     bool m_activeChanged = false;
     bool m_centred = false;
 };
 
-// The dialog, then opening the chosen database with the progress window and
-// evDatabaseOpened. True when something changed (a database opened, the active one
-// renamed). A file that cannot be opened is reported; the open database stays.
-bool ShowDatabaseOperations(TDataBaseDataModule* store, QWidget* parent);
-// On the global context's data store.
-bool ShowDatabaseOperations(QWidget* parent = nullptr);
-
-// Copies the open database to a file chosen in the save dialog; true when a copy was
-// written.
-bool BackupDatabase(QWidget* parent = nullptr);
-// Copies a chosen Palvane database into the data folder, opens it, tells the views
+// The dialog on the context's catalogue, then opening the chosen database with the
+// context's progress window and evDatabaseOpened on its main dispatcher. True when
+// something changed (a database opened, the active one renamed). A file that cannot be
+// opened is reported; the open database stays.
+bool ShowDatabaseOperations(const TContext& context, QWidget* parent);
+// Copies the open database of the context's store to a file chosen in the save dialog;
+// true when a copy was written.
+bool BackupDatabase(const TContext& context, QWidget* parent);
+// Copies a chosen Palvane database into the catalogue, opens it, tells the views
 // (evUpdateAll) and then the user; true when it did.
+bool RestoreDatabase(const TContext& context, QWidget* parent);
+
+// The same on the program's global context; false without a data store.
+bool ShowDatabaseOperations(QWidget* parent = nullptr);
+bool BackupDatabase(QWidget* parent = nullptr);
 bool RestoreDatabase(QWidget* parent = nullptr);

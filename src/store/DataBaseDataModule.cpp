@@ -3,12 +3,14 @@
 #include "app/Glo.h"
 #include "app/KIVRegistry.h"
 #include "app/Paths.h"
+#include "platform/DatabaseEngine.h"
+#include "platform/DatabaseQuery.h"
 #include "platform/DatabaseStamp.h"
 #include "platform/DatabaseTransaction.h"
 #include "platform/PalvaneError.h"
+#include "platform/SqliteEngine.h"
 #include "store/DatabaseCheck.h"
 #include "store/DatabaseHousekeeping.h"
-#include "store/StoreTransaction.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -41,7 +43,7 @@ bool StoreIsOpen(const TDataBaseDataModule& store) {
 
 } // namespace
 
-TDataBaseDataModule::TDataBaseDataModule() {
+TDataBaseDataModule::TDataBaseDataModule() : m_engine(std::make_unique<TSqliteEngine>()) {
     // The global context cannot call into this folder; it asks through this function.
     TGlo::SetStoreOpenProbe(&StoreIsOpen);
 }
@@ -60,8 +62,8 @@ const TKIVRegistry& TDataBaseDataModule::Registry() const {
 // ---------------------------------------------------------------- connection and files
 
 void TDataBaseDataModule::DataModuleCreate() {
-    TDatabaseHousekeeping::SeedDataRoot(TPaths::DataRoot(), TPaths::ShareDir());
     const TKIVRegistry& registry = Registry();
+    TDatabaseHousekeeping::SeedDataRoot(TPaths::DataRoot(), TPaths::ShareDir(), registry);
     registry.WriteRoot(QString(), true);
     RunHouseKeeping();
     const QString root = TPaths::DataRoot();
@@ -84,11 +86,11 @@ void TDataBaseDataModule::OpenDatabaseFile(const QString& path) {
     try {
         // Read-write: SQLite rolls back what a crash left in the file's journal. The check
         // reads only, so a file that is not ours is left exactly as it was.
-        m_engine.Open(path);
-        TDatabaseCheck::Check(m_engine);
+        m_engine->Open(path);
+        TDatabaseCheck::Check(*m_engine);
     } catch (const EPalvaneError& error) {
-        m_engine.Close();
-        ThrowOpenError(path, TDatabaseCheck::Reason(error.Message()));
+        m_engine->Close();
+        ThrowOpenError(path, TDatabaseCheck::Reason(m_engine->Dialect(), error.Message()));
     }
     Registry().WriteActiveDatabase(path);
     EnsureVersionTable();
@@ -103,15 +105,15 @@ void TDataBaseDataModule::ThrowOpenError(const QString& path, const QString& rea
 }
 
 void TDataBaseDataModule::CloseDatabase() {
-    m_engine.Close();
+    m_engine->Close();
 }
 
 bool TDataBaseDataModule::IsOpen() const {
-    return m_engine.IsOpen();
+    return m_engine->IsOpen();
 }
 
 QString TDataBaseDataModule::DatabaseFile() const {
-    return m_engine.FilePath();
+    return m_engine->FilePath();
 }
 
 bool TDataBaseDataModule::IsActiveDatabase(const QString& path) const {
@@ -119,7 +121,7 @@ bool TDataBaseDataModule::IsActiveDatabase(const QString& path) const {
 }
 
 QString TDataBaseDataModule::BuildConnectionString(const QString& path) {
-    return TDatabaseEngine::ConnectionString(path);
+    return TSqliteDialect().ConnectionString(path, TDatabaseEngine::TMode::ReadWrite);
 }
 
 QString TDataBaseDataModule::MakeDatabaseFileName(const QString& path) {
@@ -127,12 +129,7 @@ QString TDataBaseDataModule::MakeDatabaseFileName(const QString& path) {
 }
 
 int TDataBaseDataModule::NextUniqueId(const QString& table, const QString& column) {
-    if (!TDatabaseEngine::IsPlainName(table) || !TDatabaseEngine::IsPlainName(column))
-        TDatabaseEngine::ThrowError(
-            QStringLiteral("Invalid table or column name: %1.%2").arg(table, column));
-    return ReadLastInt(QStringLiteral("SELECT MAX(%1) AS uniqueID FROM %2").arg(column, table), {},
-                       0) +
-           1;
+    return ReadLastInt(m_engine->Dialect().NextId(table, column), {}, 1);
 }
 
 void TDataBaseDataModule::RunHouseKeeping() {
@@ -140,13 +137,20 @@ void TDataBaseDataModule::RunHouseKeeping() {
 }
 
 void TDataBaseDataModule::RunInTransaction(const std::function<void()>& work) {
-    TStoreTransaction transaction(*this);
+    TDatabaseTransaction transaction(*m_engine);
     work();
     transaction.Commit();
 }
 
+void TDataBaseDataModule::ForEachRow(const QString& sql, const QVariantList& values,
+                                     const std::function<void(const TDatabaseQuery&)>& each) {
+    TDatabaseQuery query(*m_engine, sql, values);
+    while (query.Next())
+        each(query);
+}
+
 void TDataBaseDataModule::Execute(const QString& sql, const QVariantList& values) {
-    m_engine.Execute(sql, values);
+    m_engine->Execute(sql, values);
 }
 
 int TDataBaseDataModule::ReadLastInt(const QString& sql, const QVariantList& values, int fallback) {
@@ -170,7 +174,7 @@ void TDataBaseDataModule::EnsureVersionTable() {
     bool tableExists = true;
     try {
         TDatabaseQuery probe(
-            m_engine,
+            *m_engine,
             QStringLiteral("SELECT versionid, version_major, version_minor, version_release, "
                            "version_build, date_installed FROM tblKIVVersion WHERE "
                            "version_major=? AND version_minor=? AND version_release=?"),
@@ -180,7 +184,7 @@ void TDataBaseDataModule::EnsureVersionTable() {
     }
     if (tableExists && CountVersionRows(1, 0, 4) > 0)
         return; // nothing to write: a read-only database opens too
-    TDatabaseTransaction transaction(m_engine);
+    TDatabaseTransaction transaction(*m_engine);
     if (!tableExists)
         Execute(QStringLiteral("CREATE TABLE tblKIVVersion ( versionid INTEGER CONSTRAINT "
                                "PK_versionid PRIMARY KEY, version_major TEXT(4), version_minor "
@@ -230,7 +234,7 @@ int TDataBaseDataModule::CountVersionRows(int major, int minor, int release) {
 void TDataBaseDataModule::InsertVersionRow(const QString& major, const QString& minor,
                                            const QString& release, const QString& build,
                                            const QString& moment) {
-    TDatabaseTransaction transaction(m_engine);
+    TDatabaseTransaction transaction(*m_engine);
     const int id = NextUniqueId(QStringLiteral("tblKIVVersion"), QStringLiteral("versionid"));
     Execute(VersionInsert, {id, major, minor, release, build, moment});
     transaction.Commit();

@@ -16,16 +16,17 @@
 #include "model/PlayerInfo.h"
 #include "model/ReferenceUses.h"
 #include "model/TeamInfo.h"
-#include "platform/DatabaseEngine.h"
-#include "platform/DatabaseQuery.h"
 
 #include <QDateTime>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
 
 class QIODevice;
+class TDatabaseEngine;
+class TDatabaseQuery;
 class TKIVRegistry;
 
 // The program's only door to the database. Construction opens nothing: the start-up
@@ -74,7 +75,7 @@ public:
     void RunHouseKeeping();
     // Runs work as one transaction: committed when it returns, rolled back whole when it
     // throws (the exception goes on to the caller). Operations called inside join it; one
-    // that fails undoes only its own statements. TStoreTransaction is the same as a guard.
+    // that fails undoes only its own statements.
     void RunInTransaction(const std::function<void()>& work) override;
 
     // ---- Version table
@@ -235,20 +236,16 @@ public:
     // The format text of the player insert, as the journal shows it.
     static const QString AddPlayerStatement;
 
-private:
-    friend class TStoreTransaction;
-
+    // The settings store this store records its root and active database in.
     const TKIVRegistry& Registry() const;
+
+private:
     static int Flag(bool value) { return value ? 1 : 0; }
 
     // The one loop every reading query goes through: each is called with the query on
     // one row after the other.
-    template <class TEach>
-    void ForEachRow(const QString& sql, const QVariantList& values, TEach&& each) {
-        TDatabaseQuery query(m_engine, sql, values);
-        while (query.Next())
-            each(static_cast<const TDatabaseQuery&>(query));
-    }
+    void ForEachRow(const QString& sql, const QVariantList& values,
+                    const std::function<void(const TDatabaseQuery&)>& each);
     // Appends one record per row, filled by readRow(query, record).
     template <class T, class TRead>
     void ReadRows(const QString& sql, const QVariantList& values, TRecordList<T>& list,
@@ -258,14 +255,16 @@ private:
             readRow(query, *list.back());
         });
     }
-    // Reads every row into the one record, so the last row wins; unchanged without rows.
+    // Reads every row into the one record, so the last row in the statement's ORDER BY
+    // wins; unchanged without rows.
     template <class T, class TRead>
     void ReadRow(const QString& sql, const QVariantList& values, T& record, TRead&& readRow) {
         ForEachRow(sql, values, [&](const TDatabaseQuery& query) { readRow(query, record); });
     }
 
     void Execute(const QString& sql, const QVariantList& values = {});
-    // The integer of the last row of a one-value query, or the fallback without rows.
+    // The integer of the last row of a one-value query (in its ORDER BY), or the fallback
+    // without rows.
     int ReadLastInt(const QString& sql, const QVariantList& values, int fallback);
     int ReadCount(const QString& sql, const QVariantList& values);
     [[noreturn]] static void ThrowOpenError(const QString& path, const QString& reason);
@@ -287,5 +286,5 @@ private:
                           const QString& build, const QString& moment);
 
     const TKIVRegistry* m_registry = nullptr; // null: the global context's
-    TDatabaseEngine m_engine;
+    std::unique_ptr<TDatabaseEngine> m_engine;
 };

@@ -1,5 +1,6 @@
 #include "store/DataBaseDataModule.h"
 
+#include "platform/DatabaseEngine.h"
 #include "platform/DatabaseQuery.h"
 
 // The club row's own address ids, read straight from tblClub: GetClub joins the city and
@@ -7,8 +8,9 @@
 
 void TDataBaseDataModule::GetClubAddressIds(int clubId, int& cityId, int& countryId) {
     TDatabaseQuery query(
-        m_engine,
-        QStringLiteral("SELECT address_country, address_city FROM tblClub WHERE clubid=?"),
+        *m_engine,
+        QStringLiteral("SELECT address_country, address_city FROM tblClub WHERE clubid=? "
+                       "ORDER BY clubid"),
         {clubId});
     countryId = -1;
     cityId = -1;

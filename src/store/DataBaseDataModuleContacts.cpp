@@ -1,5 +1,7 @@
 #include "store/DataBaseDataModule.h"
 
+#include "platform/DatabaseEngine.h"
+#include "platform/DatabaseQuery.h"
 #include "platform/DatabaseTransaction.h"
 #include "store/SqlText.h"
 
@@ -16,7 +18,7 @@ const QString ContactColumns = QStringLiteral(
 int TDataBaseDataModule::AddContact(const TContact& contact) {
     const int type = TSqlText::ToInteger(contact.contacttype);
     const int location = TSqlText::ToInteger(contact.location);
-    TDatabaseTransaction transaction(m_engine);
+    TDatabaseTransaction transaction(*m_engine);
     const int id = NextUniqueId(QStringLiteral("tblContact"), QStringLiteral("contactid"));
     Execute(QStringLiteral("INSERT INTO tblContact (contactid, contacttypeid, contactlocationid, "
                            "content, comment, created ) VALUES (?, ?, ?, ?, ?, ? )"),
@@ -53,7 +55,7 @@ void TDataBaseDataModule::UpdateContact(int contactId, const TContact& contact) 
 }
 
 void TDataBaseDataModule::DeleteContactOf(const QString& linkSql, int ownerId, int contactId) {
-    TDatabaseTransaction transaction(m_engine);
+    TDatabaseTransaction transaction(*m_engine);
     Execute(linkSql, {ownerId, contactId});
     Execute(QStringLiteral("DELETE FROM tblContact WHERE contactid=?"), {contactId});
     transaction.Commit();
@@ -82,9 +84,9 @@ int TDataBaseDataModule::AddPicture(QIODevice& picture, const QString& originalL
     const QByteArray bytes = picture.readAll();
     const QString moment =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd hh.mm.ss"));
-    TDatabaseTransaction transaction(m_engine);
+    TDatabaseTransaction transaction(*m_engine);
     const int id = NextUniqueId(QStringLiteral("tblPictures"), QStringLiteral("pictureid"));
-    m_engine.AppendRow(QStringLiteral("tblPictures"),
+    m_engine->AppendRow(QStringLiteral("tblPictures"),
                        {{QStringLiteral("pictureid"), id},
                         {QStringLiteral("originallocation"), originalLocation},
                         {QStringLiteral("description"), description},
@@ -103,7 +105,7 @@ void TDataBaseDataModule::AddPictureToPlayer(int playerId, int pictureId) {
 }
 
 void TDataBaseDataModule::DeletePlayerPicture(int playerId, int pictureId) {
-    TDatabaseTransaction transaction(m_engine);
+    TDatabaseTransaction transaction(*m_engine);
     Execute(QStringLiteral("DELETE FROM tblPlayer_x_Picture WHERE playerid=? AND pictureid=?"),
             {playerId, pictureId});
     Execute(QStringLiteral("DELETE FROM tblPictures WHERE pictureid=?"), {pictureId});
@@ -125,7 +127,7 @@ void TDataBaseDataModule::ReadContactRow(const TDatabaseQuery& query, TContact& 
 void TDataBaseDataModule::GetContact(int contactId, TContact& contact) {
     ReadRow(ContactColumns + QStringLiteral(" WHERE c.contactid = ? AND c.contacttypeid = "
                                             "ct.contacttypeid AND c.contactlocationid = "
-                                            "cl.contactlocationid"),
+                                            "cl.contactlocationid ORDER BY c.contactid"),
             {contactId}, contact,
             [](const TDatabaseQuery& query, TContact& row) { ReadContactRow(query, row, false); });
 }
@@ -137,7 +139,7 @@ int TDataBaseDataModule::FindContact(const TContact& contact) {
         QStringLiteral("SELECT c.contactid, c.contacttypeid, c.contactlocationid, c.content, "
                        "c.comment, c.created FROM tblContact AS c WHERE c.contacttypeid = ? AND "
                        "c.contactlocationid = ? AND c.content = ? AND c.comment = ? AND "
-                       "c.created  = ?"),
+                       "c.created  = ? ORDER BY c.contactid"),
         {type, location, contact.content, contact.comment, contact.created}, -1);
 }
 
@@ -154,7 +156,7 @@ void TDataBaseDataModule::GetPlayerContacts(int playerId, TContactList& contacts
                      QStringLiteral(", tblPlayer_x_Contact AS pc WHERE pc.playerid = ? AND "
                                     "pc.contactid = c.contactid AND c.contacttypeid = "
                                     "ct.contacttypeid AND c.contactlocationid = "
-                                    "cl.contactlocationid"),
+                                    "cl.contactlocationid ORDER BY c.contactid"),
                  playerId, contacts, true);
 }
 
@@ -163,7 +165,7 @@ void TDataBaseDataModule::GetTeamContacts(int teamId, TContactList& contacts) {
                      QStringLiteral(", tblTeam_x_Contact AS tc WHERE tc.teamid = ? AND "
                                     "tc.contactid = c.contactid AND c.contacttypeid = "
                                     "ct.contacttypeid AND c.contactlocationid = "
-                                    "cl.contactlocationid"),
+                                    "cl.contactlocationid ORDER BY c.contactid"),
                  teamId, contacts, false);
 }
 
@@ -172,7 +174,7 @@ void TDataBaseDataModule::GetClubContacts(int clubId, TContactList& contacts) {
                      QStringLiteral(", tblClub_x_Contact AS tc WHERE tc.clubid = ? AND "
                                     "tc.contactid = c.contactid AND c.contacttypeid = "
                                     "ct.contacttypeid AND c.contactlocationid = "
-                                    "cl.contactlocationid"),
+                                    "cl.contactlocationid ORDER BY c.contactid"),
                  clubId, contacts, false);
 }
 
@@ -183,7 +185,8 @@ void TDataBaseDataModule::GetPlayerPictures(int playerId, TPictureList& pictures
                        "tblPictures.description, tblPictures.comment, "
                        "tblPictures.bigpreviewfilename, tblPictures.smallpreviewfilename FROM "
                        "tblPictures INNER JOIN tblPlayer_x_Picture ON tblPictures.pictureid = "
-                       "tblPlayer_x_Picture.pictureid WHERE (((tblPlayer_x_Picture.playerid)=?))"),
+                       "tblPlayer_x_Picture.pictureid WHERE (((tblPlayer_x_Picture.playerid)=?)) "
+                       "ORDER BY tblPictures.pictureid"),
         {playerId}, pictures, [](const TDatabaseQuery& query, TPictureInformation& picture) {
             picture.pictureid = query.Int(0);
             picture.originallocation = query.Text(1);

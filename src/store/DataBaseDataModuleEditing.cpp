@@ -1,10 +1,11 @@
 #include "store/DataBaseDataModule.h"
 
+#include "platform/DatabaseEngine.h"
 #include "platform/DatabaseQuery.h"
 #include "platform/DatabaseTransaction.h"
 
 int TDataBaseDataModule::AddOwnedContact(const TContact& contact, int ownerId, int ownerKind) {
-    TDatabaseTransaction transaction(m_engine);
+    TDatabaseTransaction transaction(*m_engine);
     const int id = AddContact(contact);
     LinkContact(ownerId, id, ownerKind);
     transaction.Commit();
@@ -14,9 +15,9 @@ int TDataBaseDataModule::AddOwnedContact(const TContact& contact, int ownerId, i
 void TDataBaseDataModule::GetContactIds(int contactId, int& typeId, int& locationId) {
     typeId = -1;
     locationId = -1;
-    TDatabaseQuery query(m_engine,
+    TDatabaseQuery query(*m_engine,
                          QStringLiteral("SELECT contacttypeid, contactlocationid FROM tblContact "
-                                        "WHERE contactid=?"),
+                                        "WHERE contactid=? ORDER BY contactid"),
                          {contactId});
     while (query.Next()) {
         typeId = query.Int(0);
@@ -27,9 +28,9 @@ void TDataBaseDataModule::GetContactIds(int contactId, int& typeId, int& locatio
 void TDataBaseDataModule::GetPlayerAddressIds(int playerId, int& cityId, int& countryId) {
     cityId = -1;
     countryId = -1;
-    TDatabaseQuery query(m_engine,
+    TDatabaseQuery query(*m_engine,
                          QStringLiteral("SELECT address_city, address_country FROM tblPlayer "
-                                        "WHERE playerid=?"),
+                                        "WHERE playerid=? ORDER BY playerid"),
                          {playerId});
     while (query.Next()) {
         cityId = query.Int(0);
@@ -38,7 +39,7 @@ void TDataBaseDataModule::GetPlayerAddressIds(int playerId, int& cityId, int& co
 }
 
 void TDataBaseDataModule::DeleteProvisionalPlayer(int playerId) {
-    TDatabaseTransaction transaction(m_engine);
+    TDatabaseTransaction transaction(*m_engine);
     Execute(QStringLiteral("DELETE FROM tblContact WHERE contactid IN (SELECT contactid FROM "
                            "tblPlayer_x_Contact WHERE playerid=?)"),
             {playerId});

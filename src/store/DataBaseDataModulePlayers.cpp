@@ -1,6 +1,8 @@
 #include "store/DataBaseDataModule.h"
 
 #include "app/Journal.h"
+#include "platform/DatabaseEngine.h"
+#include "platform/DatabaseQuery.h"
 #include "platform/DatabaseStamp.h"
 #include "platform/DatabaseTransaction.h"
 #include "store/SqlText.h"
@@ -75,7 +77,7 @@ int TDataBaseDataModule::AddPlayer(const TPlayerInfo& player) {
     const int country = IdOrReserved(player.address_country, false);
     const QString stamp = TDatabaseStamp::FromDateTime(player.timecreated);
     WriteJournal(QStringLiteral("TimeStamp: ") + stamp, 4);
-    TDatabaseTransaction transaction(m_engine);
+    TDatabaseTransaction transaction(*m_engine);
     const int id = NextUniqueId(QStringLiteral("tblPlayer"), QStringLiteral("playerid"));
     QVariantList values = {id};
     values += PlayerValues(player, city, country);
@@ -114,7 +116,7 @@ QVariantList TDataBaseDataModule::TeamValues(const TTeamInfo& team) {
 }
 
 int TDataBaseDataModule::AddTeam(const TTeamInfo& team) {
-    TDatabaseTransaction transaction(m_engine);
+    TDatabaseTransaction transaction(*m_engine);
     const int id = NextUniqueId(QStringLiteral("tblTeam"), QStringLiteral("teamid"));
     Execute(QStringLiteral(
                 "INSERT INTO tblTeam (teamid, teamname, teamsubname, gender, founded_year, "
@@ -135,7 +137,7 @@ void TDataBaseDataModule::AddPlayerToTeam(int teamId, int playerId) {
 int TDataBaseDataModule::AddClub(const TClubInfo& club) {
     const int city = IdOrReserved(club.address_city, true);
     const int country = IdOrReserved(club.address_country, false);
-    TDatabaseTransaction transaction(m_engine);
+    TDatabaseTransaction transaction(*m_engine);
     const int id = NextUniqueId(QStringLiteral("tblClub"), QStringLiteral("clubid"));
     Execute(QStringLiteral(
                 "INSERT INTO tblClub (clubid, name_official, name_abbreviation, name_fan, "
@@ -195,7 +197,7 @@ void TDataBaseDataModule::SetTeamActive(int teamId, bool active) {
 }
 
 void TDataBaseDataModule::DeletePlayer(int playerId) {
-    TDatabaseTransaction transaction(m_engine);
+    TDatabaseTransaction transaction(*m_engine);
     Execute(QStringLiteral("DELETE FROM tblPlayer WHERE playerid=?"), {playerId});
     Execute(QStringLiteral("DELETE FROM tblPlayer_x_Team WHERE playerid=?"), {playerId});
     Execute(QStringLiteral("DELETE FROM tblPlayer_x_Contact WHERE playerid=?"), {playerId});
@@ -203,7 +205,7 @@ void TDataBaseDataModule::DeletePlayer(int playerId) {
 }
 
 void TDataBaseDataModule::DeleteTeam(int teamId) {
-    TDatabaseTransaction transaction(m_engine);
+    TDatabaseTransaction transaction(*m_engine);
     Execute(QStringLiteral("DELETE FROM tblTeam WHERE teamid=?"), {teamId});
     Execute(QStringLiteral("DELETE FROM tblTeam_x_Contact WHERE teamid=?"), {teamId});
     Execute(QStringLiteral("DELETE FROM tblPlayer_x_Team WHERE teamid=?"), {teamId});
@@ -216,7 +218,7 @@ void TDataBaseDataModule::RemovePlayerFromTeam(int teamId, int playerId) {
 }
 
 void TDataBaseDataModule::DeleteClub(int clubId) {
-    TDatabaseTransaction transaction(m_engine);
+    TDatabaseTransaction transaction(*m_engine);
     Execute(QStringLiteral("DELETE FROM tblClub WHERE clubid=?"), {clubId});
     Execute(QStringLiteral("DELETE FROM tblClub_x_Contact WHERE clubid=?"), {clubId});
     transaction.Commit();
@@ -234,7 +236,8 @@ void TDataBaseDataModule::GetClub(TClubInfo& club) {
             "tblClub.address_zipcode, tblClub.address_state, tblClub.defaultphonenumber, "
             "tblClub.defaultcellularnumber, tblClub.defaultemailaddress, tblClub.defaulthomepage "
             "FROM (tblClub LEFT JOIN tblCity ON tblClub.address_city = tblCity.cityid) "
-            "LEFT JOIN tblCountry ON tblCountry.countryid = tblClub.address_country"),
+            "LEFT JOIN tblCountry ON tblCountry.countryid = tblClub.address_country "
+            "ORDER BY tblClub.clubid"),
         {}, club, [](const TDatabaseQuery& query, TClubInfo& row) {
             row.name_official = query.Text(0);
             row.clubid = query.Int(1);
@@ -256,13 +259,15 @@ void TDataBaseDataModule::GetClub(TClubInfo& club) {
 }
 
 int TDataBaseDataModule::FindClubByTimestamp(const QString& stamp) {
-    return ReadLastInt(QStringLiteral("SELECT clubid FROM tblClub WHERE clubtimestamp=?"), {stamp},
-                       0);
+    return ReadLastInt(QStringLiteral("SELECT clubid FROM tblClub WHERE clubtimestamp=? "
+                                      "ORDER BY clubid"),
+                       {stamp}, 0);
 }
 
 QString TDataBaseDataModule::GetClubTimestamp(int clubId) {
     QString stamp;
-    ReadRow(QStringLiteral("SELECT clubtimestamp FROM tblClub WHERE clubid=?"), {clubId}, stamp,
+    ReadRow(QStringLiteral("SELECT clubtimestamp FROM tblClub WHERE clubid=? ORDER BY clubid"),
+            {clubId}, stamp,
             [](const TDatabaseQuery& query, QString& text) { text = query.Text(0); });
     return stamp;
 }
@@ -296,11 +301,12 @@ void TDataBaseDataModule::ReadTeamRow(const TDatabaseQuery& query, TTeamInfo& te
 }
 
 void TDataBaseDataModule::GetTeams(TTeamList& teams) {
-    ReadRows(TeamSelect, {}, teams, ReadTeamRow);
+    ReadRows(TeamSelect + QStringLiteral(" ORDER BY teamid"), {}, teams, ReadTeamRow);
 }
 
 void TDataBaseDataModule::GetTeam(int teamId, TTeamInfo& team) {
-    ReadRow(TeamSelect + QStringLiteral(" WHERE teamid=?"), {teamId}, team, ReadTeamRow);
+    ReadRow(TeamSelect + QStringLiteral(" WHERE teamid=? ORDER BY teamid"), {teamId}, team,
+            ReadTeamRow);
 }
 
 void TDataBaseDataModule::GetTeamsOfPlayer(int playerId, TTeamList& teams) {
@@ -310,7 +316,7 @@ void TDataBaseDataModule::GetTeamsOfPlayer(int playerId, TTeamList& teams) {
             "tblTeam.gender, tblTeam.founded_year, tblTeam.founded_month, tblTeam.founded_day, "
             "tblTeam.teamid FROM tblTeam INNER JOIN (tblPlayer INNER JOIN tblPlayer_x_Team ON "
             "tblPlayer.playerid = tblPlayer_x_Team.playerid) ON tblTeam.teamid = "
-            "tblPlayer_x_Team.teamid WHERE (((tblPlayer.playerid)=?))"),
+            "tblPlayer_x_Team.teamid WHERE (((tblPlayer.playerid)=?)) ORDER BY tblTeam.teamid"),
         {playerId}, teams, [](const TDatabaseQuery& query, TTeamInfo& team) {
             team.teamname = query.Text(0);
             team.teamsubname = query.Text(1);
@@ -370,7 +376,7 @@ void TDataBaseDataModule::ReadPlayers(const QString& sql, const QVariantList& va
 
 void TDataBaseDataModule::GetPlayers(TPlayerList& players) {
     players.clear();
-    ReadPlayers(PlayerSelect, {}, players);
+    ReadPlayers(PlayerSelect + QStringLiteral(" ORDER BY tblPlayer.playerid"), {}, players);
 }
 
 void TDataBaseDataModule::ReadPlayersWhereIn(const QString& column, const QList<int>& values,
@@ -435,7 +441,8 @@ QList<int> TDataBaseDataModule::GetTeamsWithPlayers() {
 
 void TDataBaseDataModule::GetPlayer(int playerId, TPlayerInfo& player) {
     TPlayerList found;
-    ReadPlayers(PlayerSelect + QStringLiteral(" WHERE playerid=?"), {playerId}, found);
+    ReadPlayers(PlayerSelect + QStringLiteral(" WHERE playerid=? ORDER BY tblPlayer.playerid"),
+                {playerId}, found);
     if (found.empty())
         return;
     const TPlayerInfo& row = *found.front();
@@ -459,16 +466,18 @@ void TDataBaseDataModule::GetPlayer(int playerId, TPlayerInfo& player) {
 
 int TDataBaseDataModule::FindPlayerByTimestamp(const QDateTime& moment) {
     return ReadLastInt(QStringLiteral("SELECT tblPlayer.playerid FROM tblPlayer WHERE "
-                                      "tblPlayer.timecreated=?"),
+                                      "tblPlayer.timecreated=? ORDER BY tblPlayer.playerid"),
                        {TDatabaseStamp::FromDateTime(moment)}, 0);
 }
 
 void TDataBaseDataModule::GetPlayersByBirthMonth(int month, TPlayerList& players) {
-    ReadPlayers(PlayerSelect + QStringLiteral(" WHERE age_month=? ORDER BY age_day"), {month},
-                players);
+    ReadPlayers(PlayerSelect +
+                    QStringLiteral(" WHERE age_month=? ORDER BY age_day, tblPlayer.playerid"),
+                {month}, players);
 }
 
 int TDataBaseDataModule::FindTeamByTimestamp(const QString& stamp) {
-    return ReadLastInt(QStringLiteral("SELECT teamid FROM tblTeam WHERE teamtimestamp=?"), {stamp},
-                       0);
+    return ReadLastInt(QStringLiteral("SELECT teamid FROM tblTeam WHERE teamtimestamp=? "
+                                      "ORDER BY teamid"),
+                       {stamp}, 0);
 }

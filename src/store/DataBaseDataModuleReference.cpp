@@ -1,5 +1,7 @@
 #include "store/DataBaseDataModule.h"
 
+#include "platform/DatabaseEngine.h"
+#include "platform/DatabaseQuery.h"
 #include "platform/DatabaseTransaction.h"
 
 namespace {
@@ -101,12 +103,13 @@ void TDataBaseDataModule::DeleteContactType(int typeId) {
 
 void TDataBaseDataModule::GetContactTypes(TContactTypeList& types) {
     types.clear();
-    ReadRows(ContactTypeSelect, {}, types, ReadContactTypeRow);
+    ReadRows(ContactTypeSelect + QStringLiteral(" ORDER BY contacttypeid"), {}, types,
+             ReadContactTypeRow);
 }
 
 void TDataBaseDataModule::GetContactType(int typeId, TContactType& type) {
-    ReadRow(ContactTypeSelect + QStringLiteral(" WHERE contacttypeid=?"), {typeId}, type,
-            ReadContactTypeRow);
+    ReadRow(ContactTypeSelect + QStringLiteral(" WHERE contacttypeid=? ORDER BY contacttypeid"),
+            {typeId}, type, ReadContactTypeRow);
 }
 
 bool TDataBaseDataModule::ContactTypeIsUnused(int typeId) {
@@ -114,7 +117,7 @@ bool TDataBaseDataModule::ContactTypeIsUnused(int typeId) {
 }
 
 void TDataBaseDataModule::AddContactLocation(const TContactLocation& location) {
-    TDatabaseTransaction transaction(m_engine);
+    TDatabaseTransaction transaction(*m_engine);
     const int id =
         NextUniqueId(QStringLiteral("tblContactLocation"), QStringLiteral("contactlocationid"));
     Execute(QStringLiteral("INSERT INTO tblContactLocation(contactlocationid, location, visible, "
@@ -136,12 +139,14 @@ void TDataBaseDataModule::DeleteContactLocation(int locationId) {
 
 void TDataBaseDataModule::GetContactLocations(TContactLocationList& locations) {
     locations.clear();
-    ReadRows(ContactLocationSelect, {}, locations, ReadContactLocationRow);
+    ReadRows(ContactLocationSelect + QStringLiteral(" ORDER BY contactlocationid"), {}, locations,
+             ReadContactLocationRow);
 }
 
 void TDataBaseDataModule::GetContactLocation(int locationId, TContactLocation& location) {
-    ReadRow(ContactLocationSelect + QStringLiteral(" WHERE contactlocationid=?"), {locationId},
-            location, ReadContactLocationRow);
+    ReadRow(ContactLocationSelect +
+                QStringLiteral(" WHERE contactlocationid=? ORDER BY contactlocationid"),
+            {locationId}, location, ReadContactLocationRow);
 }
 
 bool TDataBaseDataModule::ContactLocationIsUnused(int locationId) {
@@ -151,7 +156,7 @@ bool TDataBaseDataModule::ContactLocationIsUnused(int locationId) {
 // ---------------------------------------------------------------- countries and cities
 
 void TDataBaseDataModule::AddCountry(const TCountryInformation& country) {
-    TDatabaseTransaction transaction(m_engine);
+    TDatabaseTransaction transaction(*m_engine);
     const int id = NextUniqueId(QStringLiteral("tblCountry"), QStringLiteral("countryid"));
     Execute(QStringLiteral("INSERT INTO tblCountry(countryid, country_international, "
                            "country_local, abbreviation_international, abbreviation_local, "
@@ -177,22 +182,25 @@ void TDataBaseDataModule::GetCountries(TCountryList& countries) {
     ReadRows(CountrySelect + QStringLiteral(" WHERE country_international<>'RESERVED_COUNTRY' AND "
                                             "country_local<>'RESERVED_COUNTRY' AND "
                                             "abbreviation_international<>'RESERVED_COUNTRY' AND "
-                                            "abbreviation_local<>'RESERVED_COUNTRY' "),
+                                            "abbreviation_local<>'RESERVED_COUNTRY' "
+                                            "ORDER BY countryid"),
              {}, countries, [](const TDatabaseQuery& query, TCountryInformation& country) {
                  ReadCountryRow(query, country, false);
              });
 }
 
 void TDataBaseDataModule::GetCountry(TCountryInformation& country, int countryId) {
-    ReadRow(CountrySelect + QStringLiteral(" WHERE countryid=?"), {countryId}, country,
+    ReadRow(CountrySelect + QStringLiteral(" WHERE countryid=? ORDER BY countryid"), {countryId},
+            country,
             [](const TDatabaseQuery& query, TCountryInformation& row) {
                 ReadCountryRow(query, row, true);
             });
 }
 
 void TDataBaseDataModule::GetCountryName(int countryId, QString& name) {
-    ReadRow(QStringLiteral("SELECT country_local FROM tblCountry WHERE countryid=?"), {countryId},
-            name, [](const TDatabaseQuery& query, QString& text) { text = query.Text(0); });
+    ReadRow(QStringLiteral("SELECT country_local FROM tblCountry WHERE countryid=? "
+                           "ORDER BY countryid"),
+            {countryId}, name, [](const TDatabaseQuery& query, QString& text) { text = query.Text(0); });
 }
 
 int TDataBaseDataModule::GetReservedCountryId() {
@@ -200,7 +208,8 @@ int TDataBaseDataModule::GetReservedCountryId() {
                                       "country_international='RESERVED_COUNTRY' AND "
                                       "country_local='RESERVED_COUNTRY' AND "
                                       "abbreviation_international='RESERVED_COUNTRY' AND "
-                                      "abbreviation_local='RESERVED_COUNTRY' "),
+                                      "abbreviation_local='RESERVED_COUNTRY' "
+                                      "ORDER BY countryid"),
                        {}, -1);
 }
 
@@ -215,7 +224,7 @@ int TDataBaseDataModule::CountCitiesOfCountry(int countryId) {
 }
 
 void TDataBaseDataModule::AddCity(const TCityInformation& city, int countryId) {
-    TDatabaseTransaction transaction(m_engine);
+    TDatabaseTransaction transaction(*m_engine);
     const int id = NextUniqueId(QStringLiteral("tblCity"), QStringLiteral("cityid"));
     Execute(QStringLiteral("INSERT INTO tblCity (cityid, name, localname, abbreviation, visible, "
                            "created ) VALUES (?, ?, ?, ?, ?, ?)"),
@@ -226,7 +235,7 @@ void TDataBaseDataModule::AddCity(const TCityInformation& city, int countryId) {
 }
 
 void TDataBaseDataModule::UpdateCity(int /*cityId*/, const TCityInformation& city) {
-    TDatabaseTransaction transaction(m_engine);
+    TDatabaseTransaction transaction(*m_engine);
     Execute(QStringLiteral("UPDATE tblCity SET name=?, localname=?, abbreviation=?, visible=? "
                            "WHERE cityid=?"),
             {city.name, city.localname, city.abbreviation, city.visible, city.cityid});
@@ -238,7 +247,7 @@ void TDataBaseDataModule::UpdateCity(int /*cityId*/, const TCityInformation& cit
 }
 
 void TDataBaseDataModule::DeleteCity(int cityId) {
-    TDatabaseTransaction transaction(m_engine);
+    TDatabaseTransaction transaction(*m_engine);
     Execute(QStringLiteral("DELETE FROM tblCity WHERE cityid=?"), {cityId});
     Execute(QStringLiteral("DELETE FROM tblCountry_x_City WHERE cityid=?"), {cityId});
     transaction.Commit();
@@ -251,7 +260,8 @@ void TDataBaseDataModule::GetCities(TCityList& cities) {
                        "INNER JOIN tblCountry_x_City ON tblCity.cityid = "
                        "tblCountry_x_City.cityid) INNER JOIN tblCountry ON "
                        "tblCountry_x_City.countryid = tblCountry.countryid WHERE "
-                       "(((tblCity.cityid)=[tblCountry_x_City].[cityid]))"),
+                       "(((tblCity.cityid)=[tblCountry_x_City].[cityid])) "
+                       "ORDER BY tblCity.cityid, tblCountry.countryid"),
         {}, cities, [](const TDatabaseQuery& query, TCityInformation& city) {
             // The columns come in the order cityid, name, abbreviation, localname and are
             // stored in the record's order: the city windows rely on the swap.
@@ -269,7 +279,8 @@ void TDataBaseDataModule::GetCity(TCityInformation& city, int cityId) {
         QStringLiteral("SELECT tblCity.cityid, tblCity.name, tblCity.localname, "
                        "tblCity.abbreviation, tblCity.visible, tblCountry_x_City.countryid FROM "
                        "tblCity, tblCountry_x_City WHERE tblCity.cityid=? AND "
-                       "tblCountry_x_City.cityid=tblCity.cityid"),
+                       "tblCountry_x_City.cityid=tblCity.cityid ORDER BY "
+                       "tblCountry_x_City.countryid"),
         {cityId}, city, [](const TDatabaseQuery& query, TCityInformation& row) {
             row.cityid = query.Int(0);
             row.name = query.Text(1);
@@ -280,14 +291,15 @@ void TDataBaseDataModule::GetCity(TCityInformation& city, int cityId) {
 }
 
 int TDataBaseDataModule::GetCountryOfCity(int cityId) {
-    return ReadLastInt(QStringLiteral("SELECT countryid FROM tblCountry_x_City WHERE cityid=?"),
+    return ReadLastInt(QStringLiteral("SELECT countryid FROM tblCountry_x_City WHERE cityid=? "
+                                      "ORDER BY countryid"),
                        {cityId}, -1);
 }
 
 int TDataBaseDataModule::GetReservedCityId() {
     return ReadLastInt(QStringLiteral("SELECT cityid FROM tblCity WHERE name='RESERVED_CITY' AND "
                                       "localname='RESERVED_CITY' AND "
-                                      "abbreviation='RESERVED_CITY'"),
+                                      "abbreviation='RESERVED_CITY' ORDER BY cityid"),
                        {}, -1);
 }
 
@@ -335,12 +347,13 @@ void TDataBaseDataModule::GetGameTypes(TGameTypeList* gameTypes) {
     if (!gameTypes)
         return;
     gameTypes->clear();
-    ReadRows(GameTypeSelect, {}, *gameTypes, ReadGameTypeRow);
+    ReadRows(GameTypeSelect + QStringLiteral(" ORDER BY gametypeid"), {}, *gameTypes,
+             ReadGameTypeRow);
 }
 
 void TDataBaseDataModule::GetGameType(TGameTypeInformation& gameType, int gameTypeId) {
-    ReadRow(GameTypeSelect + QStringLiteral(" WHERE gametypeid=?"), {gameTypeId}, gameType,
-            ReadGameTypeRow);
+    ReadRow(GameTypeSelect + QStringLiteral(" WHERE gametypeid=? ORDER BY gametypeid"),
+            {gameTypeId}, gameType, ReadGameTypeRow);
 }
 
 void TDataBaseDataModule::AddArenaCourt(const TArenaCourtInformation& court) {
@@ -361,18 +374,19 @@ void TDataBaseDataModule::DeleteArenaCourt(int courtId) {
 
 void TDataBaseDataModule::GetArenaCourts(TArenaCourtList& courts) {
     courts.clear();
-    ReadRows(ArenaCourtSelect, {}, courts, ReadArenaCourtRow);
+    ReadRows(ArenaCourtSelect + QStringLiteral(" ORDER BY courtid"), {}, courts,
+             ReadArenaCourtRow);
 }
 
 void TDataBaseDataModule::GetArenaCourt(TArenaCourtInformation& court, int courtId) {
-    ReadRow(ArenaCourtSelect + QStringLiteral(" WHERE courtid=?"), {courtId}, court,
-            ReadArenaCourtRow);
+    ReadRow(ArenaCourtSelect + QStringLiteral(" WHERE courtid=? ORDER BY courtid"), {courtId},
+            court, ReadArenaCourtRow);
 }
 
 void TDataBaseDataModule::GetGameEventTypes(TGameEventTypeList& types) {
     types.clear();
     ReadRows(QStringLiteral("SELECT GameEventTypeid, name, gameeventtypecode, value, removable, "
-                            "visible, color FROM tblGameEventType"),
+                            "visible, color FROM tblGameEventType ORDER BY GameEventTypeid"),
              {}, types, [](const TDatabaseQuery& query, TGameEventTypeInformation& type) {
                  type.GameEventTypeid = query.Int(0);
                  type.name = query.Text(1);
@@ -388,7 +402,7 @@ void TDataBaseDataModule::GetAmericanStates(TAmericanStateList& states) {
     ReadRows(
         QStringLiteral("SELECT americanstatesid, americanstatename_long, americanstatename_short, "
                        "statenumber, visible, capitalcity FROM tblAmericanState WHERE "
-                       "americanstatename_long<>'RESERVED_STATE' "),
+                       "americanstatename_long<>'RESERVED_STATE' ORDER BY americanstatesid"),
         {}, states, [](const TDatabaseQuery& query, TAmericanState& state) {
             state.americanstatesid = query.Int(0);
             state.americanstatename_long = query.Text(1);

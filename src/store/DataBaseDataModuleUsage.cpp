@@ -1,5 +1,6 @@
 #include "store/DataBaseDataModule.h"
 
+
 namespace {
 
 // Counts of the addresses that name the entry, players' and the club's.

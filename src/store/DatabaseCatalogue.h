@@ -31,4 +31,8 @@ public:
     // Opens the database, checked first, and records it as active. When that fails, the
     // database open before stays open and active.
     virtual void Open(const QString& path) = 0;
+    // True when path names the active database or the one open (under any spelling).
+    virtual bool IsActive(const QString& path) const = 0;
+    // Where backups are saved and chosen from by default.
+    virtual QString Folder() const = 0;
 };

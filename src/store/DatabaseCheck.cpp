@@ -2,11 +2,11 @@
 
 #include "platform/DatabaseEngine.h"
 #include "platform/DatabaseQuery.h"
+#include "platform/SqlDialect.h"
 
 #include <QSet>
 
 #include <array>
-#include <cerrno>
 #include <utility>
 
 namespace {
@@ -63,12 +63,10 @@ const TTable VersionTable = {
     "tblKIVVersion",
     "versionid version_major version_minor version_release version_build date_installed"};
 
-// The table's columns in lower case (SQLite's names ignore letter case); empty when
-// there is no such table.
+// The table's columns in lower case; empty when there is no such table.
 QSet<QString> ColumnsOf(TDatabaseEngine& engine, const QString& table) {
     QSet<QString> columns;
-    TDatabaseQuery query(engine, QStringLiteral("SELECT lower(name) FROM pragma_table_info(?)"),
-                         {table});
+    TDatabaseQuery query(engine, engine.Dialect().ColumnsOfTable(), {table});
     while (query.Next())
         columns.insert(query.Text(0));
     return columns;
@@ -98,8 +96,8 @@ void Refuse(const QString& reason) {
 void TDatabaseCheck::Check(TDatabaseEngine& engine) {
     {
         // The first read: a file that is no database, or is held by another program,
-        // fails here with SQLite's message.
-        TDatabaseQuery query(engine, QStringLiteral("PRAGMA quick_check(1)"));
+        // fails here with the database's message.
+        TDatabaseQuery query(engine, engine.Dialect().IntegrityCheck());
         const QString result = query.Next() ? query.Text(0) : QString();
         if (result != QLatin1String("ok"))
             Refuse(QStringLiteral("the file is damaged (database disk image is malformed: %1).")
@@ -127,36 +125,35 @@ void TDatabaseCheck::Check(TDatabaseEngine& engine) {
 
 QStringList TDatabaseCheck::ForeignObjects(TDatabaseEngine& engine) {
     QStringList objects;
-    TDatabaseQuery query(engine, QStringLiteral("SELECT type, name FROM sqlite_master WHERE type "
-                                                "IN ('trigger', 'view') ORDER BY type, name"));
+    TDatabaseQuery query(engine, engine.Dialect().TriggersAndViews());
     while (query.Next())
         objects << query.Text(0) + QLatin1Char(' ') + query.Text(1);
     return objects;
 }
 
-bool TDatabaseCheck::IsLocked(const QString& message) {
-    return message.contains(QStringLiteral("locked"), Qt::CaseInsensitive) ||
-           message.contains(QStringLiteral("busy"), Qt::CaseInsensitive);
+bool TDatabaseCheck::IsLocked(const TSqlDialect& dialect, const QString& message) {
+    return dialect.Classify(message) == TSqlDialect::TErrorKind::Locked;
 }
 
-bool TDatabaseCheck::IsDiskFull(const QString& message) {
-    return message.contains(QStringLiteral("disk is full"), Qt::CaseInsensitive) ||
-           message.contains(qt_error_string(ENOSPC), Qt::CaseInsensitive);
+bool TDatabaseCheck::IsDiskFull(const TSqlDialect& dialect, const QString& message) {
+    return dialect.Classify(message) == TSqlDialect::TErrorKind::DiskFull;
 }
 
-QString TDatabaseCheck::Reason(const QString& message) {
+QString TDatabaseCheck::Reason(const TSqlDialect& dialect, const QString& message) {
     // The program's own reasons, from Check and the file copies, are told as they are.
     for (const char* own : {"the file is damaged", "it is not a Palvane database", "it carries",
                             "the disk is full"})
         if (message.startsWith(QLatin1String(own)))
             return message;
-    const QString lower = message.toLower();
-    if (IsLocked(message))
+    switch (dialect.Classify(message)) {
+    case TSqlDialect::TErrorKind::Locked:
         return QStringLiteral("another program is using it. Close that program and try again.");
-    if (lower.contains(QStringLiteral("not a database")) ||
-        lower.contains(QStringLiteral("malformed")) || lower.contains(QStringLiteral("corrupt")))
+    case TSqlDialect::TErrorKind::Damaged:
         return QStringLiteral("the file is not a database or it is damaged (%1).").arg(message);
-    if (IsDiskFull(message))
+    case TSqlDialect::TErrorKind::DiskFull:
         return QStringLiteral("the disk is full.");
+    case TSqlDialect::TErrorKind::Other:
+        break;
+    }
     return message;
 }

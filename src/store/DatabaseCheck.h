@@ -4,15 +4,16 @@
 #include <QStringList>
 
 class TDatabaseEngine;
+class TSqlDialect;
 
-// Whether an open database file is one the program can work with: its pages hold
-// together (SQLite's quick check) and it has every table and column the program's
+// Whether an open database is one the program can work with: its pages hold together
+// (the dialect's integrity check) and it has every table and column the program's
 // statements use. Checked before a file is taken into use, so that a file that opens but
 // cannot be read fails there, with a message, and not later in some view.
 class TDatabaseCheck {
 public:
-    // Fails with an EPalvaneError ("EDatabaseError") whose message is SQLite's own for a
-    // file that cannot be read, else says what is wrong ("the file is damaged (...)", "it
+    // Fails with an EPalvaneError ("EDatabaseError") whose message is the database's own for
+    // a file that cannot be read, else says what is wrong ("the file is damaged (...)", "it
     // is not a Palvane database (no such column: tblClub.name_official)").
     static void Check(TDatabaseEngine& engine);
 
@@ -21,10 +22,10 @@ public:
     static QStringList ForeignObjects(TDatabaseEngine& engine);
 
     // What the user reads for a failure of opening or checking a file: the reason after
-    // "Palvane cannot open the database "...": ".
-    static QString Reason(const QString& message);
+    // "Palvane cannot open the database "...": ". The dialect tells the failures apart.
+    static QString Reason(const TSqlDialect& dialect, const QString& message);
     // True for a failure that only says another program holds the file.
-    static bool IsLocked(const QString& message);
+    static bool IsLocked(const TSqlDialect& dialect, const QString& message);
     // True for a failure because the disk is full.
-    static bool IsDiskFull(const QString& message);
+    static bool IsDiskFull(const TSqlDialect& dialect, const QString& message);
 };

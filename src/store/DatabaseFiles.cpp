@@ -1,11 +1,10 @@
 #include "store/DatabaseFiles.h"
 
-#include "app/Glo.h"
 #include "app/KIVRegistry.h"
 #include "app/Paths.h"
-#include "platform/DatabaseEngine.h"
 #include "platform/DatabaseFileCopy.h"
 #include "platform/PalvaneError.h"
+#include "platform/SqliteEngine.h"
 #include "store/DataBaseDataModule.h"
 #include "store/DatabaseCheck.h"
 
@@ -38,6 +37,12 @@ QString Quoted(const QString& text) {
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
+// The files here are SQLite files; their failures read in its words.
+const TSqlDialect& Dialect() {
+    static const TSqliteDialect dialect;
+    return dialect;
+}
+
 // Removes the temporary copy unless it was renamed into place.
 class TTemporaryTarget {
 public:
@@ -50,7 +55,7 @@ public:
                                                             .arg(info.fileName().left(100))));
         file.setAutoRemove(false);
         if (!file.open()) {
-            if (TDatabaseCheck::IsDiskFull(file.errorString()))
+            if (TDatabaseCheck::IsDiskFull(Dialect(), file.errorString()))
                 Fail(DiskFull(info.absolutePath()));
             Fail(QStringLiteral("Cannot create a file in %1. %2")
                      .arg(Quoted(QDir::toNativeSeparators(info.absolutePath())),
@@ -76,7 +81,7 @@ public:
         try {
             TDatabaseFileCopy::Copy(source, m_path);
         } catch (const EPalvaneError& error) {
-            if (TDatabaseCheck::IsDiskFull(error.Message()))
+            if (TDatabaseCheck::IsDiskFull(Dialect(), error.Message()))
                 throw EPalvaneError(DiskFull(QFileInfo(m_path).absolutePath()),
                                     QStringLiteral("EInOutError"));
             throw;
@@ -114,8 +119,10 @@ private:
 
 } // namespace
 
-QString TDatabaseFiles::Root() {
-    QString root = Glo().Registry().ReadRoot();
+TDatabaseFiles::TDatabaseFiles(const TKIVRegistry& registry) : m_registry(registry) {}
+
+QString TDatabaseFiles::Root() const {
+    QString root = m_registry.ReadRoot();
     if (root.isEmpty())
         root = TPaths::DataRoot();
     if (!root.endsWith(QLatin1Char('/')))
@@ -123,27 +130,28 @@ QString TDatabaseFiles::Root() {
     return root;
 }
 
-QString TDatabaseFiles::DataFolder() {
+QString TDatabaseFiles::DataFolder() const {
     return Root() + QStringLiteral("Data/");
 }
 
-QString TDatabaseFiles::TemplateFile() {
+QString TDatabaseFiles::TemplateFile() const {
     return DataFolder() + QStringLiteral("KIVDB.dat");
 }
 
-TKIVDatabaseList TDatabaseFiles::List() {
-    const QString active = Glo().Registry().ReadActiveDatabase();
+TKIVDatabaseList TDatabaseFiles::List() const {
+    const QString active = m_registry.ReadActiveDatabase();
+    const QString folder = DataFolder();
     const QFileInfoList entries =
-        QDir(DataFolder())
+        QDir(folder)
             .entryInfoList({QStringLiteral("*.kiv")}, QDir::Files | QDir::Hidden | QDir::System,
                            QDir::Name | QDir::IgnoreCase);
     TKIVDatabaseList list;
     for (const QFileInfo& entry : entries) {
-        const QString path = DataFolder() + entry.fileName();
+        const QString path = folder + entry.fileName();
         // Exact: on Linux "KIVDB.kiv" and "kivdb.kiv" are two files. Where the file system
         // ignores letter case, both names reach one file, and that counts.
         list.push_back(
-            std::make_unique<TKIVDatabase>(entry, path == active || SameFile(path, active)));
+            std::make_unique<TKIVDatabase>(entry, folder, path == active || SameFile(path, active)));
     }
     std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
         return a->DisplayName().compare(b->DisplayName(), Qt::CaseInsensitive) < 0;
@@ -168,7 +176,7 @@ QString TDatabaseFiles::NameProblem(const QString& name) {
     return QString();
 }
 
-QString TDatabaseFiles::NewDatabaseTarget(const QString& name) {
+QString TDatabaseFiles::NewDatabaseTarget(const QString& name) const {
     const QString folder = DataFolder();
     const QString base = name.trimmed();
     // The trimmed name counts too: a copy never lands on an existing file.
@@ -182,7 +190,7 @@ QString TDatabaseFiles::NewDatabaseTarget(const QString& name) {
     }
 }
 
-QString TDatabaseFiles::CreateDatabase(const QString& name) {
+QString TDatabaseFiles::CreateDatabase(const QString& name) const {
     const QString problem = NameProblem(name);
     if (!problem.isEmpty())
         Fail(problem);
@@ -192,7 +200,7 @@ QString TDatabaseFiles::CreateDatabase(const QString& name) {
     } catch (const EPalvaneError& error) {
         throw EPalvaneError(QStringLiteral("Palvane cannot create the database %1: %2")
                                 .arg(Quoted(name.trimmed()),
-                                     TDatabaseCheck::Reason(error.Message())),
+                                     TDatabaseCheck::Reason(Dialect(), error.Message())),
                             error.ClassName());
     }
     SetFileDate(target, QDateTime::currentDateTime());
@@ -200,7 +208,7 @@ QString TDatabaseFiles::CreateDatabase(const QString& name) {
 }
 
 QString TDatabaseFiles::RenameDatabase(TDataBaseDataModule* store, const TKIVDatabase& entry,
-                                       const QString& newName) {
+                                       const QString& newName) const {
     const QString problem = NameProblem(newName);
     if (!problem.isEmpty())
         Fail(problem);
@@ -233,14 +241,14 @@ QString TDatabaseFiles::RenameDatabase(TDataBaseDataModule* store, const TKIVDat
                  .arg(Quoted(entry.DisplayName()), Quoted(newName), why));
     }
     if (wasActive) {
-        const TKIVRegistry& registry = Glo().Registry();
-        registry.WriteActiveDatabase(to);
-        store->OpenDatabaseFile(registry.ReadActiveDatabase());
+        m_registry.WriteActiveDatabase(to);
+        store->OpenDatabaseFile(m_registry.ReadActiveDatabase());
     }
     return to;
 }
 
-void TDatabaseFiles::DeleteDatabase(const TDataBaseDataModule* store, const TKIVDatabase& entry) {
+void TDatabaseFiles::DeleteDatabase(const TDataBaseDataModule* store,
+                                    const TKIVDatabase& entry) const {
     const QString path = entry.FullPath();
     if (IsInUse(store, entry))
         Fail(QStringLiteral("The active database cannot be deleted."));
@@ -273,7 +281,7 @@ void TDatabaseFiles::CheckPalvaneDatabase(const QString& path) {
         if (!QFileInfo(path).isFile())
             TDatabaseEngine::ThrowError(QStringLiteral("unable to open database file"));
         try {
-            TDatabaseEngine engine;
+            TSqliteEngine engine;
             engine.Open(path, TDatabaseEngine::TMode::ReadOnly);
             TDatabaseCheck::Check(engine);
         } catch (const EPalvaneError&) {
@@ -286,12 +294,12 @@ void TDatabaseFiles::CheckPalvaneDatabase(const QString& path) {
                 throw;
             const QString copy = folder.filePath(QStringLiteral("check.kiv"));
             TDatabaseFileCopy::Copy(path, copy);
-            TDatabaseEngine engine;
+            TSqliteEngine engine;
             engine.Open(copy);
             TDatabaseCheck::Check(engine);
         }
     } catch (const EPalvaneError& error) {
-        throw EPalvaneError(TDatabaseCheck::Reason(error.Message()),
+        throw EPalvaneError(TDatabaseCheck::Reason(Dialect(), error.Message()),
                             QStringLiteral("EDatabaseError"));
     }
 }
@@ -305,7 +313,7 @@ bool TDatabaseFiles::IsPalvaneDatabase(const QString& path) {
     }
 }
 
-QString TDatabaseFiles::RestoreTarget(const QString& chosen) {
+QString TDatabaseFiles::RestoreTarget(const QString& chosen) const {
     const QString folder = DataFolder();
     QString name = QFileInfo(chosen).fileName();
     // Only "*.kiv" files are listed, so the copy gets that extension.
@@ -318,7 +326,7 @@ QString TDatabaseFiles::RestoreTarget(const QString& chosen) {
     return target;
 }
 
-QString TDatabaseFiles::Restore(const QString& chosen) {
+QString TDatabaseFiles::Restore(const QString& chosen) const {
     try {
         const QString target = RestoreTarget(chosen);
         TTemporaryTarget temporary(target);
@@ -326,7 +334,7 @@ QString TDatabaseFiles::Restore(const QString& chosen) {
         // on a file it may write, and the chosen file is not the program's to change.
         temporary.CopyFrom(chosen);
         {
-            TDatabaseEngine engine;
+            TSqliteEngine engine;
             engine.Open(temporary.Path());
             TDatabaseCheck::Check(engine);
             // Triggers and views run with every statement on the tables: the program
@@ -344,17 +352,17 @@ QString TDatabaseFiles::Restore(const QString& chosen) {
     } catch (const EPalvaneError& error) {
         throw EPalvaneError(QStringLiteral("Palvane cannot restore %1: %2 Nothing was restored.")
                                 .arg(Quoted(QFileInfo(chosen).fileName()),
-                                     TDatabaseCheck::Reason(error.Message())),
+                                     TDatabaseCheck::Reason(Dialect(), error.Message())),
                             error.ClassName());
     }
 }
 
-bool TDatabaseFiles::IsInUse(const TDataBaseDataModule* store, const TKIVDatabase& entry) {
+bool TDatabaseFiles::IsInUse(const TDataBaseDataModule* store, const TKIVDatabase& entry) const {
     // With the store at hand, only the file it has open: an active database that failed
     // to open can be opened again or deleted.
     if (store)
         return store->IsOpen() && SameFile(store->DatabaseFile(), entry.FullPath());
-    const QString active = Glo().Registry().ReadActiveDatabase();
+    const QString active = m_registry.ReadActiveDatabase();
     return entry.Active() || entry.FullPath() == active || SameFile(entry.FullPath(), active);
 }
 

@@ -126,10 +126,10 @@ bool IsRefreshed(const QString& relative) {
 
 // The supplied database becomes the default database at the next start, and then is
 // gone; it is seeded again only while there is no database at all to open.
-bool NeedsSuppliedDatabase(const QString& root) {
+bool NeedsSuppliedDatabase(const QString& root, const TKIVRegistry& registry) {
     if (QFileInfo::exists(root + QStringLiteral("Data/KIVDB.kiv")))
         return false;
-    const QString active = TKIVRegistry().ReadActiveDatabase();
+    const QString active = registry.ReadActiveDatabase();
     return active.isEmpty() || !QFileInfo(active).isFile();
 }
 
@@ -159,14 +159,15 @@ bool TDatabaseHousekeeping::CopyTree(const QString& from, const QString& to, boo
     return ok;
 }
 
-void TDatabaseHousekeeping::SeedDataRoot(const QString& root, const QString& shareDir) {
+void TDatabaseHousekeeping::SeedDataRoot(const QString& root, const QString& shareDir,
+                                         const TKIVRegistry& registry) {
     if (QDir::cleanPath(QFileInfo(root).absoluteFilePath()) ==
         QDir::cleanPath(QFileInfo(shareDir).absoluteFilePath()))
         return;
     const QString supplied = QStringLiteral("Data/KIVDB.mdb");
     ProtectDataFolder(root);
     const bool complete = QFileInfo::exists(SeededMarker(root));
-    const bool seedSupplied = !complete && NeedsSuppliedDatabase(root);
+    const bool seedSupplied = !complete && NeedsSuppliedDatabase(root, registry);
     bool failed = false;
     // File by file: whatever an earlier, interrupted start left out is filled in now.
     const QDir source(shareDir);

@@ -17,7 +17,9 @@ public:
     // refreshed at every start: Data/KIVDB.dat, Data/xml/MVPGSDefault.xml and Help/. A
     // file that cannot be copied becomes a pending notice; the others are still copied.
     // The root and Data/ are their owner's only (0700), the databases in Data/ too (0600).
-    static void SeedDataRoot(const QString& root, const QString& shareDir);
+    // The active database is the one the settings store names.
+    static void SeedDataRoot(const QString& root, const QString& shareDir,
+                             const TKIVRegistry& registry);
 
     // P/Data/KIVDB.mdb becomes P/Data/KIVDB.kiv (or the next free numbered name), which
     // becomes the active database; then the old template names are moved into

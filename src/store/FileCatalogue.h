@@ -3,9 +3,10 @@
 #include "store/DatabaseCatalogue.h"
 
 class TDataBaseDataModule;
+class TDatabaseFiles;
 
 // The catalogue of the SQLite backend: the database files of the data folder
-// (TDatabaseFiles), opened in the given store.
+// (TDatabaseFiles) of the store's own settings store, opened in the given store.
 class TFileCatalogue final : public TDatabaseCatalogue {
 public:
     explicit TFileCatalogue(TDataBaseDataModule& store);
@@ -19,7 +20,13 @@ public:
     void Backup(const QString& source, const QString& target, bool replace) override;
     QString Restore(const QString& chosen) override;
     void Open(const QString& path) override;
+    bool IsActive(const QString& path) const override;
+    QString Folder() const override;
 
 private:
+    // Made at each use: a store without a settings store of its own follows the global
+    // context's, which may be replaced meanwhile.
+    TDatabaseFiles Files() const;
+
     TDataBaseDataModule& m_store;
 };

@@ -1,9 +1,7 @@
 #include "store/KIVDatabase.h"
 
-#include "store/DatabaseFiles.h"
-
-TKIVDatabase::TKIVDatabase(const QFileInfo& searchRec, bool active)
-    : m_searchRec(searchRec), m_active(active) {}
+TKIVDatabase::TKIVDatabase(const QFileInfo& searchRec, const QString& folder, bool active)
+    : m_searchRec(searchRec), m_folder(folder), m_active(active) {}
 
 QString TKIVDatabase::DisplayName() const {
     const QString name = Name();
@@ -12,5 +10,5 @@ QString TKIVDatabase::DisplayName() const {
 }
 
 QString TKIVDatabase::FullPath() const {
-    return TDatabaseFiles::DataFolder() + Name();
+    return m_folder + Name();
 }

@@ -9,8 +9,9 @@
 // One database file of the data folder, as the folder search found it.
 class TKIVDatabase {
 public:
-    // active: set when the file is the active database (TDatabaseFiles::List).
-    TKIVDatabase(const QFileInfo& searchRec, bool active);
+    // folder: the data folder it was listed in, ending with "/"; active: set when the
+    // file is the active database (TDatabaseFiles::List).
+    TKIVDatabase(const QFileInfo& searchRec, const QString& folder, bool active);
 
     // The directory entry (name, size, modification date, attributes); only the name is
     // used.
@@ -20,11 +21,12 @@ public:
 
     // The file name up to its first "."; the empty text for an empty name.
     QString DisplayName() const;
-    // The data folder of the data root the settings store names now, plus the file name.
+    // The data folder it was listed in, plus the file name.
     QString FullPath() const;
 
 private:
     QFileInfo m_searchRec;
+    QString m_folder;
     bool m_active = false;
 };
 

@@ -1,6 +1,7 @@
 #include "store/RenameDBForm.h"
 
-#include "store/DatabaseFiles.h"
+#include "shell/GlobalContext.h"
+#include "store/DatabaseCatalogue.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -10,8 +11,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TRenameDBForm::TRenameDBForm(const QString& caption, const QString& name, QWidget* parent)
-    : QDialog(parent), m_prefilled(name) {
+TRenameDBForm::TRenameDBForm(const TDatabaseCatalogue& catalogue, const QString& caption,
+                             const QString& name, QWidget* parent)
+    : QDialog(parent), m_catalogue(catalogue), m_prefilled(name) {
     setWindowTitle(caption);
 
     NewDBNameLabel = new QLabel(QStringLiteral("New databasename:"), this);
@@ -103,14 +105,19 @@ void TRenameDBForm::NewDBNameEditKeyUp() {
 
 void TRenameDBForm::UpdateOKButton() {
     const QString text = NewDBNameEdit->text();
-    const QString problem = text.isEmpty() ? QString() : TDatabaseFiles::NameProblem(text);
+    const QString problem = text.isEmpty() ? QString() : m_catalogue.NameProblem(text);
     ProblemLabel->setText(problem);
     OKButton->setEnabled(!text.isEmpty() && text != m_prefilled && problem.isEmpty());
 }
 
-int ShowNameDialog(const QString& caption, QString& name, QWidget* parent) {
-    TRenameDBForm form(caption, name, parent);
+int ShowNameDialog(const TDatabaseCatalogue& catalogue, const QString& caption, QString& name,
+                   QWidget* parent) {
+    TRenameDBForm form(catalogue, caption, name, parent);
     const int result = form.exec();
     name = result == QDialog::Accepted ? form.Name() : QString();
     return result;
+}
+
+int ShowNameDialog(const QString& caption, QString& name, QWidget* parent) {
+    return ShowNameDialog(GlobalContext().catalogue, caption, name, parent);
 }

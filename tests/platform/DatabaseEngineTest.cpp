@@ -1,4 +1,4 @@
-#include "platform/DatabaseEngine.h"
+#include "platform/SqliteEngine.h"
 #include "platform/DatabaseQuery.h"
 #include "platform/DatabaseTransaction.h"
 #include "platform/PalvaneError.h"
@@ -36,7 +36,7 @@ protected:
     }
 
     QString m_path;
-    TDatabaseEngine m_engine;
+    TSqliteEngine m_engine;
 };
 
 void ExpectDatabaseError(const std::function<void()>& action, const QString& messagePart) {
@@ -52,7 +52,7 @@ void ExpectDatabaseError(const std::function<void()>& action, const QString& mes
 
 TEST_F(DatabaseEngineTest, MissingFileFailsAndIsNotCreated) {
     const QString missing = TestEnvironment::NewFolder("engine") + "/missing.kiv";
-    TDatabaseEngine engine;
+    TSqliteEngine engine;
     ExpectDatabaseError([&] { engine.Open(missing); }, "unable to open");
     EXPECT_FALSE(QFileInfo::exists(missing));
     EXPECT_FALSE(engine.IsOpen());
@@ -65,7 +65,7 @@ TEST_F(DatabaseEngineTest, FileThatIsNoDatabaseFails) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(4096, 'x'));
     file.close();
-    TDatabaseEngine engine;
+    TSqliteEngine engine;
     ExpectDatabaseError([&] { engine.Open(path); }, "not a database");
     EXPECT_FALSE(engine.IsOpen());
 }

@@ -1,6 +1,6 @@
 #include "platform/DatabaseQueryText.h"
 #include "platform/PalvaneError.h"
-#include "platform/DatabaseEngine.h"
+#include "platform/SqliteEngine.h"
 #include "platform/DatabaseQuery.h"
 #include "support/TestEnvironment.h"
 
@@ -83,7 +83,7 @@ TEST(DatabaseQueryTextTest, SharedTextReadsCellsAsTextDoes) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    TDatabaseEngine engine;
+    TSqliteEngine engine;
     engine.Open(path);
     engine.Execute("CREATE TABLE tblCell (id INTEGER PRIMARY KEY, value)");
     for (const QVariant& value :

@@ -132,7 +132,7 @@ TEST_F(ContactQueriesTest, PicturesStoreTheirBytesAndListByPlayer) {
     EXPECT_EQ(pictures[0]->bigpreviewfilename, "p_big.jpg");
     EXPECT_EQ(pictures[0]->smallpreviewfilename, "p_small.jpg");
     {
-        TDatabaseEngine engine;
+        TSqliteEngine engine;
         engine.Open(m_path);
         QSqlQuery raw(engine.Connection());
         ASSERT_TRUE(raw.exec("SELECT picture, timestamp FROM tblPictures"));

@@ -187,12 +187,12 @@ TEST_F(DatabaseFilesTest, ListsEveryKivFileWithTheActiveOneMarkedByItsExactName)
     for (const auto& c : cases) {
         Registry().WriteActiveDatabase(m_data + c.active);
         QStringList rows;
-        for (const auto& entry : TDatabaseFiles::List())
+        for (const auto& entry : TDatabaseFiles(Glo().Registry()).List())
             if (entry->Name() != "club.KIV")
                 rows << entry->DisplayName() + (entry->Active() ? " (Active)" : "");
         EXPECT_EQ(rows, c.rows) << c.active;
         int active = 0;
-        for (const auto& entry : TDatabaseFiles::List())
+        for (const auto& entry : TDatabaseFiles(Glo().Registry()).List())
             active += entry->Active() ? 1 : 0;
         EXPECT_EQ(active, c.active == QString("CLUB.kiv") ? 0 : 1) << c.active;
     }
@@ -200,7 +200,7 @@ TEST_F(DatabaseFilesTest, ListsEveryKivFileWithTheActiveOneMarkedByItsExactName)
 
 TEST_F(DatabaseFilesTest, NewDatabaseIsAWritableDatedCopyOfTheTemplate) {
     const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
-    const QString path = TDatabaseFiles::CreateDatabase("Season 2027");
+    const QString path = TDatabaseFiles(Glo().Registry()).CreateDatabase("Season 2027");
     EXPECT_EQ(path, m_data + "Season 2027.kiv");
     EXPECT_TRUE(TDatabaseFiles::IsPalvaneDatabase(path));
     EXPECT_TRUE(QFileInfo(path).isWritable());
@@ -210,15 +210,15 @@ TEST_F(DatabaseFilesTest, NewDatabaseIsAWritableDatedCopyOfTheTemplate) {
     EXPECT_GT(TRawConnection(path).Count("SELECT count(*) FROM tblCountry"), 0);
     // Nothing else is left in the folder, and a second New never touches the first.
     EXPECT_EQ(Files(), QStringList({"KIVDB.dat", "Season 2027.kiv"}));
-    EXPECT_EQ(TDatabaseFiles::CreateDatabase("Season 2027"), m_data + "Season 2027_(1).kiv");
+    EXPECT_EQ(TDatabaseFiles(Glo().Registry()).CreateDatabase("Season 2027"), m_data + "Season 2027_(1).kiv");
 }
 
 TEST_F(DatabaseFilesTest, NewDatabaseFailsWithoutWritingAnything) {
-    ExpectError([] { TDatabaseFiles::CreateDatabase("../Outside"); }, "EInOutError", "\"/\"");
+    ExpectError([] { TDatabaseFiles(Glo().Registry()).CreateDatabase("../Outside"); }, "EInOutError", "\"/\"");
     EXPECT_FALSE(QFileInfo::exists(Root() + "Outside.kiv"));
     QFile::setPermissions(m_data + "KIVDB.dat", QFile::ReadOwner | QFile::WriteOwner);
     QFile::remove(m_data + "KIVDB.dat");
-    ExpectError([] { TDatabaseFiles::CreateDatabase("Season"); }, "EDatabaseError",
+    ExpectError([] { TDatabaseFiles(Glo().Registry()).CreateDatabase("Season"); }, "EDatabaseError",
                 "unable to open database file");
     EXPECT_TRUE(Files().isEmpty()) << Files().join(",").toStdString();
 }
@@ -226,9 +226,9 @@ TEST_F(DatabaseFilesTest, NewDatabaseFailsWithoutWritingAnything) {
 TEST_F(DatabaseFilesTest, RenamingTheActiveDatabaseReopensItUnderItsNewName) {
     const QString club = Database("Club.kiv");
     OpenWithClub(club, "Spring Club");
-    const TKIVDatabaseList list = TDatabaseFiles::List();
+    const TKIVDatabaseList list = TDatabaseFiles(Glo().Registry()).List();
     const QString spring =
-        TDatabaseFiles::RenameDatabase(&m_store, *Entry(list, "Club.kiv"), "Spring");
+        TDatabaseFiles(Glo().Registry()).RenameDatabase(&m_store, *Entry(list, "Club.kiv"), "Spring");
     EXPECT_EQ(spring, m_data + "Spring.kiv");
     EXPECT_FALSE(QFileInfo::exists(club));
     ExpectOpenOn(spring, "Spring Club");
@@ -238,8 +238,8 @@ TEST_F(DatabaseFilesTest, RenamingAnotherDatabaseLeavesTheOpenOneAlone) {
     const QString club = Database("Club.kiv");
     Database("Old.kiv");
     OpenWithClub(club, "Club");
-    const TKIVDatabaseList list = TDatabaseFiles::List();
-    TDatabaseFiles::RenameDatabase(&m_store, *Entry(list, "Old.kiv"), "Older");
+    const TKIVDatabaseList list = TDatabaseFiles(Glo().Registry()).List();
+    TDatabaseFiles(Glo().Registry()).RenameDatabase(&m_store, *Entry(list, "Old.kiv"), "Older");
     EXPECT_EQ(Files(), QStringList({"Club.kiv", "KIVDB.dat", "Older.kiv"}));
     ExpectOpenOn(club, "Club");
 }
@@ -248,9 +248,9 @@ TEST_F(DatabaseFilesTest, ARefusedRenameIsReportedAndTheActiveDatabaseStaysOpen)
     const QString club = Database("Club.kiv");
     Database("Old.kiv");
     OpenWithClub(club, "Club");
-    const TKIVDatabaseList list = TDatabaseFiles::List();
+    const TKIVDatabaseList list = TDatabaseFiles(Glo().Registry()).List();
     // A taken name, then a folder the file system does not let change.
-    ExpectError([&] { TDatabaseFiles::RenameDatabase(&m_store, *Entry(list, "Club.kiv"), "Old"); },
+    ExpectError([&] { TDatabaseFiles(Glo().Registry()).RenameDatabase(&m_store, *Entry(list, "Club.kiv"), "Old"); },
                 "EInOutError", "already exists");
     EXPECT_EQ(m_store.DatabaseFile(), club);
     {
@@ -258,7 +258,7 @@ TEST_F(DatabaseFilesTest, ARefusedRenameIsReportedAndTheActiveDatabaseStaysOpen)
         if (!refusing.Works())
             GTEST_SKIP() << "the file system lets this process change any folder";
         ExpectError(
-            [&] { TDatabaseFiles::RenameDatabase(&m_store, *Entry(list, "Club.kiv"), "Spring"); },
+            [&] { TDatabaseFiles(Glo().Registry()).RenameDatabase(&m_store, *Entry(list, "Club.kiv"), "Spring"); },
             "EInOutError", "Could not rename the database \"Club\" to \"Spring\".");
     }
     EXPECT_TRUE(QFileInfo::exists(club));
@@ -271,10 +271,10 @@ TEST_F(DatabaseFilesTest, DeleteRemovesTheFileAndAStaleJournalButNeverTheActiveD
     const QString old = Database("Old.kiv");
     WriteFile(old + "-journal", "left by a crash");
     m_store.OpenDatabaseFile(club);
-    const TKIVDatabaseList list = TDatabaseFiles::List();
-    TDatabaseFiles::DeleteDatabase(&m_store, *Entry(list, "Old.kiv"));
+    const TKIVDatabaseList list = TDatabaseFiles(Glo().Registry()).List();
+    TDatabaseFiles(Glo().Registry()).DeleteDatabase(&m_store, *Entry(list, "Old.kiv"));
     EXPECT_EQ(Files(), QStringList({"Club.kiv", "KIVDB.dat"}));
-    ExpectError([&] { TDatabaseFiles::DeleteDatabase(&m_store, *Entry(list, "Club.kiv")); },
+    ExpectError([&] { TDatabaseFiles(Glo().Registry()).DeleteDatabase(&m_store, *Entry(list, "Club.kiv")); },
                 "EInOutError", "active database cannot be deleted");
     EXPECT_TRUE(QFileInfo::exists(club));
     EXPECT_TRUE(m_store.IsOpen());
@@ -282,11 +282,11 @@ TEST_F(DatabaseFilesTest, DeleteRemovesTheFileAndAStaleJournalButNeverTheActiveD
 
 TEST_F(DatabaseFilesTest, ARefusedDeleteIsReported) {
     Database("Old.kiv");
-    const TKIVDatabaseList list = TDatabaseFiles::List();
+    const TKIVDatabaseList list = TDatabaseFiles(Glo().Registry()).List();
     TRefusingFolder refusing(m_data);
     if (!refusing.Works())
         GTEST_SKIP() << "the file system lets this process change any folder";
-    ExpectError([&] { TDatabaseFiles::DeleteDatabase(nullptr, *Entry(list, "Old.kiv")); },
+    ExpectError([&] { TDatabaseFiles(Glo().Registry()).DeleteDatabase(nullptr, *Entry(list, "Old.kiv")); },
                 "EInOutError", "Could not delete the database \"Old\".");
     EXPECT_TRUE(QFileInfo::exists(m_data + "Old.kiv"));
 }
@@ -479,7 +479,7 @@ TEST_F(DatabaseFilesTest, RestoreTargetsNumberOnTheNameOfThePreviousCandidate) {
                 QFile::remove(m_data + file);
         for (const QString& file : c.existing)
             WriteFile(m_data + file, "taken");
-        EXPECT_EQ(TDatabaseFiles::RestoreTarget(elsewhere + "/" + c.chosen), m_data + c.target)
+        EXPECT_EQ(TDatabaseFiles(Glo().Registry()).RestoreTarget(elsewhere + "/" + c.chosen), m_data + c.target)
             << c.chosen;
     }
 }
@@ -487,13 +487,13 @@ TEST_F(DatabaseFilesTest, RestoreTargetsNumberOnTheNameOfThePreviousCandidate) {
 TEST_F(DatabaseFilesTest, RestoreCopiesOnlyAPalvaneDatabase) {
     const QString elsewhere = TestEnvironment::NewFolder("elsewhere");
     const QString text = WriteFile(elsewhere + "/Notes.kiv", "some notes, not a database");
-    ExpectError([&] { TDatabaseFiles::Restore(text); }, "EDatabaseError");
+    ExpectError([&] { TDatabaseFiles(Glo().Registry()).Restore(text); }, "EDatabaseError");
     EXPECT_EQ(Files(), QStringList({"KIVDB.dat"}));
 
     const QString backup = elsewhere + "/Backup.kiv";
     TDatabaseFiles::CopyDatabase(m_data + "KIVDB.dat", backup, false);
     Database("Backup.kiv");
-    EXPECT_EQ(TDatabaseFiles::Restore(backup), m_data + "Backup1.kiv");
+    EXPECT_EQ(TDatabaseFiles(Glo().Registry()).Restore(backup), m_data + "Backup1.kiv");
     EXPECT_TRUE(TDatabaseFiles::IsPalvaneDatabase(m_data + "Backup1.kiv"));
 }
 
@@ -524,7 +524,7 @@ TEST_F(DatabaseFilesTest, RestoreRefusesFilesThatAreNoGoodAndLeavesNothingBehind
         SCOPED_TRACE(c.chosen.toStdString());
         const QByteArray bytes = ReadFile(c.chosen);
         try {
-            TDatabaseFiles::Restore(c.chosen);
+            TDatabaseFiles(Glo().Registry()).Restore(c.chosen);
             ADD_FAILURE() << "restored";
         } catch (const EPalvaneError& error) {
             EXPECT_TRUE(error.Message().startsWith(
@@ -546,7 +546,7 @@ TEST_F(DatabaseFilesTest, RestoreOfAFileWithACrashsJournalTakesItsCommittedState
     const QString crashed = TestFiles::DatabaseWithHotJournal();
     const QByteArray bytes = ReadFile(crashed);
     const QByteArray journal = ReadFile(crashed + "-journal");
-    const QString target = TDatabaseFiles::Restore(crashed);
+    const QString target = TDatabaseFiles(Glo().Registry()).Restore(crashed);
     EXPECT_EQ(target, m_data + "Crashed.kiv");
     EXPECT_EQ(Files(), QStringList({"Crashed.kiv", "KIVDB.dat"}));
     EXPECT_EQ(ReadFile(crashed), bytes);
@@ -568,9 +568,9 @@ TEST_F(DatabaseFilesTest, AFullDiskOnNewOrRestoreSaysSoAndNamesTheFolder) {
                                  "\"%1\").")
                              .arg(QDir::toNativeSeparators(QFileInfo(m_data).absolutePath()));
     TFullDiskVfs disk(m_data);
-    ExpectError([] { TDatabaseFiles::CreateDatabase("Season"); }, "EInOutError",
+    ExpectError([] { TDatabaseFiles(Glo().Registry()).CreateDatabase("Season"); }, "EInOutError",
                 "Palvane cannot create the database \"Season\": " + full);
-    ExpectError([&] { TDatabaseFiles::Restore(backup); }, "EInOutError",
+    ExpectError([&] { TDatabaseFiles(Glo().Registry()).Restore(backup); }, "EInOutError",
                 "Palvane cannot restore \"Backup.kiv\": " + full + " Nothing was restored.");
     EXPECT_EQ(Files(), QStringList({"KIVDB.dat"}));
 }
@@ -578,13 +578,13 @@ TEST_F(DatabaseFilesTest, AFullDiskOnNewOrRestoreSaysSoAndNamesTheFolder) {
 // New, backed-up and restored databases hold personal data: the owner's only.
 TEST_F(DatabaseFilesTest, NewBackedUpAndRestoredDatabasesAreTheOwnersOnly) {
     const QString elsewhere = TestEnvironment::NewFolder("elsewhere");
-    const QString created = TDatabaseFiles::CreateDatabase("Season");
+    const QString created = TDatabaseFiles(Glo().Registry()).CreateDatabase("Season");
     const QString backup = elsewhere + "/Backup.kiv";
     TDatabaseFiles::Backup(created, backup, false);
     const QString replaced = WriteFile(elsewhere + "/Replaced.kiv", "old");
     QFile::setPermissions(replaced, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
     TDatabaseFiles::Backup(created, replaced, true);
-    const QString restored = TDatabaseFiles::Restore(backup);
+    const QString restored = TDatabaseFiles(Glo().Registry()).Restore(backup);
     for (const QString& path : {created, backup, replaced, restored})
         EXPECT_EQ(int(QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser)),
                   int(QFile::ReadOwner | QFile::WriteOwner))

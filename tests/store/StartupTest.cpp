@@ -147,7 +147,7 @@ TEST_F(StartupTest, AFailedSeedCopyIsReportedAndRetried) {
     TSafeFileWriter::FailStep([&](TSafeFileWriter::TStep step) {
         return step == TSafeFileWriter::TStep::Rename && ++renames == 2 ? ENOSPC : 0;
     });
-    TDatabaseHousekeeping::SeedDataRoot(Root(), TestEnvironment::ShareDir());
+    TDatabaseHousekeeping::SeedDataRoot(Root(), TestEnvironment::ShareDir(), Registry());
     TSafeFileWriter::FailStep({});
     const QStringList notices = TPendingNotices::Take();
     ASSERT_EQ(notices.size(), 1);
@@ -163,7 +163,7 @@ TEST_F(StartupTest, AFailedSeedCopyIsReportedAndRetried) {
     };
     const int shipped = count(TestEnvironment::ShareDir());
     EXPECT_EQ(count(Root()), shipped - 1); // no marker yet
-    TDatabaseHousekeeping::SeedDataRoot(Root(), TestEnvironment::ShareDir());
+    TDatabaseHousekeeping::SeedDataRoot(Root(), TestEnvironment::ShareDir(), Registry());
     EXPECT_EQ(count(Root()), shipped + 1); // with the marker
     EXPECT_TRUE(TPendingNotices::Take().isEmpty());
 }

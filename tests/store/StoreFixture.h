@@ -2,7 +2,9 @@
 
 #include "app/Glo.h"
 #include "app/KIVRegistry.h"
+#include "platform/DatabaseQuery.h"
 #include "platform/PalvaneError.h"
+#include "platform/SqliteEngine.h"
 #include "store/DataBaseDataModule.h"
 #include "support/SamplePlayers.h"
 #include "support/ScopedVariable.h"
@@ -54,7 +56,7 @@ protected:
 
     // Runs a statement straight on the file, past the store.
     void Raw(const QString& sql) {
-        TDatabaseEngine engine;
+        TSqliteEngine engine;
         engine.Open(m_path);
         engine.Execute(sql);
     }

@@ -1,7 +1,5 @@
 #include "StoreFixture.h"
 
-#include "store/StoreTransaction.h"
-
 #include <QThread>
 
 #include <functional>
@@ -64,19 +62,13 @@ TEST_F(TransactionTest, FailingContactDeleteKeepsTheLink) {
     EXPECT_EQ(contacts.size(), 1u);
 }
 
-// The two ways a form runs several calls as one unit.
+// How a form runs several calls as one unit.
 const std::vector<
     std::pair<const char*, std::function<void(TDataBaseDataModule&, const std::function<void()>&)>>>
     Units = {
         {"RunInTransaction",
          [](TDataBaseDataModule& store, const std::function<void()>& work) {
              store.RunInTransaction(work);
-         }},
-        {"TStoreTransaction",
-         [](TDataBaseDataModule& store, const std::function<void()>& work) {
-             TStoreTransaction transaction(store);
-             work();
-             transaction.Commit();
          }},
 };
 
@@ -194,7 +186,7 @@ TEST_F(TransactionTest, SecondInstanceNeverGetsTheSameNewId) {
     thread->start();
     opened.get_future().wait();
 
-    TDatabaseEngine other;
+    TSqliteEngine other;
     other.Open(m_path);
     other.BeginTransaction();
     go.set_value();

@@ -18,7 +18,7 @@ protected:
     };
 
     static QList<Row> Rows(const QString& path) {
-        TDatabaseEngine engine;
+        TSqliteEngine engine;
         engine.Open(path);
         TDatabaseQuery query(engine, "SELECT version_major, version_minor, version_release, "
                                      "version_build, date_installed FROM tblKIVVersion ORDER BY "
@@ -41,7 +41,7 @@ protected:
 TEST_F(VersionTableTest, DatabaseWithoutTheTableGetsBothRows) {
     const QString path = CopyOfShipped("KIVDB.dat");
     {
-        TDatabaseEngine engine;
+        TSqliteEngine engine;
         engine.Open(path);
         engine.Execute("DROP TABLE IF EXISTS tblKIVVersion");
     }
@@ -69,7 +69,7 @@ TEST_F(VersionTableTest, TableWithOnlyTheOldRowGetsTheCurrentOne) {
     const QString path = CopyOfShipped("KIVDB.dat");
     TDataBaseDataModule{}.OpenDatabaseFile(path);
     {
-        TDatabaseEngine engine;
+        TSqliteEngine engine;
         engine.Open(path);
         engine.Execute("DELETE FROM tblKIVVersion WHERE version_minor <> '0'");
     }
@@ -107,7 +107,7 @@ TEST_F(VersionTableTest, EmptyTableReadsAsVersionZero) {
     TDataBaseDataModule store;
     store.OpenDatabaseFile(path);
     {
-        TDatabaseEngine engine;
+        TSqliteEngine engine;
         engine.Open(path);
         engine.Execute("DELETE FROM tblKIVVersion");
     }

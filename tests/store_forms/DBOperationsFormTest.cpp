@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         GuiTest::SetUp();
         Glo().Registry().WriteRoot(QString(), true);
-        m_data = TDatabaseFiles::DataFolder();
+        m_data = TDatabaseFiles(Glo().Registry()).DataFolder();
         QDir().mkpath(m_data);
         const QString shipped = TestEnvironment::ShareDir() + "Data/KIVDB.dat";
         TDatabaseFiles::CopyDatabase(shipped, m_data + "KIVDB.dat", false);
@@ -79,7 +79,7 @@ protected:
         });
     }
     std::unique_ptr<TDBOperationsForm> ShownForm() {
-        auto form = std::make_unique<TDBOperationsForm>(&m_store);
+        auto form = std::make_unique<TDBOperationsForm>(m_catalogue);
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         return form;
@@ -136,7 +136,7 @@ TEST_F(DBOperationsTest, ListsTheFilesAndEnablesOpenAndDeleteOnlyForAnotherDatab
 }
 
 TEST_F(DBOperationsTest, NameDialogOkNeedsANewUsableName) {
-    TRenameDBForm form("Rename", "Club");
+    TRenameDBForm form(m_catalogue, "Rename", "Club");
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     EXPECT_EQ(form.windowTitle(), "Rename");
@@ -172,11 +172,11 @@ TEST_F(DBOperationsTest, NameDialogOkNeedsANewUsableName) {
 TEST_F(DBOperationsTest, ShowNameDialogGivesTheTextOnOkAndEmptyOnCancel) {
     QString name = "Club";
     AnswerName("");
-    EXPECT_EQ(ShowNameDialog("Rename", name), QDialog::Rejected);
+    EXPECT_EQ(ShowNameDialog(m_catalogue, "Rename", name), QDialog::Rejected);
     EXPECT_EQ(name, "");
     name = "Club";
     AnswerName("Spring");
-    EXPECT_EQ(ShowNameDialog("Rename", name), QDialog::Accepted);
+    EXPECT_EQ(ShowNameDialog(m_catalogue, "Rename", name), QDialog::Accepted);
     EXPECT_EQ(name, "Spring");
 }
 
@@ -293,7 +293,7 @@ TEST_F(DBOperationsTest, OpeningAnotherDatabaseShowsProgressAndTellsTheViews) {
         form->SelectFile("Old.kiv");
         form->OpenButton->click();
     });
-    EXPECT_TRUE(ShowDatabaseOperations(nullptr));
+    EXPECT_TRUE(ShowDatabaseOperations(Context(), nullptr));
     EXPECT_EQ(m_store.DatabaseFile(), m_data + "Old.kiv");
     EXPECT_EQ(Glo().Registry().ReadActiveDatabase(), m_data + "Old.kiv");
     EXPECT_EQ(m_store.CountClubs(), 0);
@@ -310,7 +310,7 @@ TEST_F(DBOperationsTest, OpeningAnotherDatabaseShowsProgressAndTellsTheViews) {
         form->SelectFile("Club.kiv");
         form->CancelButton->click();
     });
-    EXPECT_FALSE(ShowDatabaseOperations(nullptr));
+    EXPECT_FALSE(ShowDatabaseOperations(Context(), nullptr));
     EXPECT_EQ(m_store.DatabaseFile(), m_data + "Old.kiv");
     EXPECT_EQ(m_main.Of(evDatabaseOpened).size(), 1u);
 }
@@ -321,7 +321,7 @@ TEST_F(DBOperationsTest, AFileThatCannotBeOpenedIsReportedAndThePreviousOneStays
         EXPECT_TRUE(form->SelectFile("Broken.kiv"));
         form->OpenButton->click();
     });
-    EXPECT_FALSE(ShowDatabaseOperations(nullptr));
+    EXPECT_FALSE(ShowDatabaseOperations(Context(), nullptr));
     ASSERT_EQ(m_messages->shown.size(), 1u);
     EXPECT_EQ(m_messages->shown[0].text,
               QString("Palvane cannot open the database \"%1\": the file is not a database or it "
@@ -367,7 +367,7 @@ TEST_F(DBOperationsTest, BackupCopiesTheOpenDatabaseAndAsksBeforeReplacingAFile)
         m_files->Answer(c.chosen);
         if (c.answer != QMessageBox::NoButton)
             m_messages->Answer(c.answer);
-        EXPECT_EQ(BackupDatabase(nullptr), c.result) << c.chosen.toStdString();
+        EXPECT_EQ(BackupDatabase(Context(), nullptr), c.result) << c.chosen.toStdString();
         EXPECT_EQ(m_messages->Texts(), c.messages) << c.chosen.toStdString();
         if (!c.chosen.isEmpty() && c.chosen != m_data + "Club.kiv")
             EXPECT_EQ(TDatabaseFiles::IsPalvaneDatabase(c.chosen), c.copied)
@@ -380,7 +380,7 @@ TEST_F(DBOperationsTest, BackupCopiesTheOpenDatabaseAndAsksBeforeReplacingAFile)
     ASSERT_FALSE(m_files->requests.empty());
     const TFileDialogs::TRequest& request = m_files->requests.back();
     EXPECT_TRUE(request.save);
-    EXPECT_EQ(request.folder, TDatabaseFiles::Root());
+    EXPECT_EQ(request.folder, TDatabaseFiles(Glo().Registry()).Root());
     EXPECT_EQ(request.filter, "KIV Database (*.kiv)");
     EXPECT_EQ(request.defaultSuffix, "kiv");
     EXPECT_FALSE(request.confirmOverwrite);
@@ -390,7 +390,7 @@ TEST_F(DBOperationsTest, BackupCopiesTheOpenDatabaseAndAsksBeforeReplacingAFile)
 TEST_F(DBOperationsTest, AFailedBackupSaysSoAndNeverReportsSuccess) {
     TCommonActionsDataModule actions;
     m_files->Answer(TestEnvironment::Base() + "/no such folder/Copy.kiv");
-    EXPECT_FALSE(BackupDatabase(nullptr));
+    EXPECT_FALSE(BackupDatabase(Context(), nullptr));
     ASSERT_EQ(m_messages->shown.size(), 1u);
     EXPECT_TRUE(m_messages->shown[0].text.startsWith("Could not backup database. \n ("));
     EXPECT_TRUE(m_messages->shown[0].text.endsWith(")"));
@@ -399,7 +399,7 @@ TEST_F(DBOperationsTest, AFailedBackupSaysSoAndNeverReportsSuccess) {
 
 TEST_F(DBOperationsTest, RestoreChecksTheFileCopiesItBesideTheOthersAndOpensIt) {
     TDialogs dialogs;
-    dialogs.RestoreDatabase = RestoreDatabase;
+    dialogs.RestoreDatabase = [this](QWidget* parent) { return RestoreDatabase(Context(), parent); };
     TCommonActionsDataModule actions(dialogs);
     ASSERT_TRUE(actions.CA_DBRestoreAction->isEnabled());
     const QString elsewhere = TestEnvironment::NewFolder("saved");
@@ -438,7 +438,7 @@ TEST_F(DBOperationsTest, RestoreChecksTheFileCopiesItBesideTheOthersAndOpensIt) 
     EXPECT_EQ(Glo().Registry().ReadActiveDatabase(), m_data + "Old1.kiv");
     EXPECT_EQ(m_store.CountClubs(), 1);
     EXPECT_EQ(m_main.Of(evUpdateAll).size(), 1u);
-    EXPECT_EQ(m_files->requests.back().folder, TDatabaseFiles::Root());
+    EXPECT_EQ(m_files->requests.back().folder, TDatabaseFiles(Glo().Registry()).Root());
     EXPECT_FALSE(m_files->requests.back().save);
 }
 
@@ -459,7 +459,7 @@ TEST_F(DBOperationsTest, RestoreTellsTheViewsBeforeItSaysItSucceeded) {
     } order(*m_messages);
     MainEventHandler().AddListener(&order);
     TDialogs dialogs;
-    dialogs.RestoreDatabase = RestoreDatabase;
+    dialogs.RestoreDatabase = [this](QWidget* parent) { return RestoreDatabase(Context(), parent); };
     TCommonActionsDataModule actions(dialogs);
     const QString backup = TestEnvironment::NewFolder("saved") + "/Saved.kiv";
     TDatabaseFiles::CopyDatabase(m_data + "Club.kiv", backup, false);
@@ -479,7 +479,7 @@ TEST_F(DBOperationsTest, RestoreOfADatabaseInUseSaysAnotherProgramHasIt) {
     ASSERT_EQ(sqlite3_open(QFile::encodeName(held).constData(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     m_files->Answer(held);
-    EXPECT_FALSE(RestoreDatabase(nullptr));
+    EXPECT_FALSE(RestoreDatabase(Context(), nullptr));
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(m_messages->Texts(),
@@ -507,7 +507,7 @@ TEST_F(DBOperationsTest, AnActiveDatabaseThatFailedToOpenCanBeRetriedOrDeleted) 
             form->SelectFile("Club.kiv");
             form->OpenButton->click();
         });
-        return ShowDatabaseOperations(nullptr);
+        return ShowDatabaseOperations(Context(), nullptr);
     };
     EXPECT_FALSE(openClub());
     ASSERT_EQ(m_messages->shown.size(), 1u);
@@ -539,9 +539,11 @@ TEST_F(DBOperationsTest, AnActiveDatabaseThatFailedToOpenCanBeRetriedOrDeleted) 
 
 TEST_F(DBOperationsTest, TheCommonDatabaseActionsAreEnabledOnceWired) {
     TDialogs dialogs;
-    dialogs.ShowDatabaseOperations = [](QWidget* parent) { return ShowDatabaseOperations(parent); };
-    dialogs.BackupDatabase = BackupDatabase;
-    dialogs.RestoreDatabase = RestoreDatabase;
+    dialogs.ShowDatabaseOperations = [this](QWidget* parent) {
+        return ShowDatabaseOperations(Context(), parent);
+    };
+    dialogs.BackupDatabase = [this](QWidget* parent) { return BackupDatabase(Context(), parent); };
+    dialogs.RestoreDatabase = [this](QWidget* parent) { return RestoreDatabase(Context(), parent); };
     TCommonActionsDataModule actions(dialogs);
     EXPECT_TRUE(actions.CA_DBOperationsAction->isEnabled());
     EXPECT_TRUE(actions.CA_DBBackupAction->isEnabled());

@@ -1,0 +1,170 @@
+#include "platform/SqliteCursor.h"
+
+#include "platform/DatabaseStamp.h"
+#include "platform/SqliteEngine.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+
+namespace {
+
+[[noreturn]] void ThrowSqliteError(sqlite3* db) {
+    TDatabaseEngine::ThrowError(QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+// Binds as the Qt driver does: an invalid or null value is NULL, a null text is ''.
+int Bind(sqlite3_stmt* statement, int place, const QVariant& value) {
+    if (value.isNull())
+        return sqlite3_bind_null(statement, place);
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+    case QMetaType::Char:
+        return sqlite3_bind_int64(statement, place, value.toLongLong());
+    case QMetaType::ULongLong:
+        return sqlite3_bind_int64(statement, place,
+                                  static_cast<sqlite3_int64>(value.toULongLong()));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(statement, place, value.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return sqlite3_bind_blob(statement, place, bytes.constData(), int(bytes.size()),
+                                 SQLITE_TRANSIENT);
+    }
+    default: {
+        const QByteArray text = TDatabaseEngine::BindValue(value).toString().toUtf8();
+        return sqlite3_bind_text(statement, place, text.constData(), int(text.size()),
+                                 SQLITE_TRANSIENT);
+    }
+    }
+}
+
+} // namespace
+
+TSqliteCursor::TSqliteCursor(TSqliteEngine& engine, const QString& sql,
+                             const QVariantList& values) {
+    sqlite3* db = engine.Handle();
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_statement, nullptr) !=
+            SQLITE_OK ||
+        !m_statement) {
+        sqlite3_finalize(m_statement);
+        m_statement = nullptr;
+        if (sqlite3_errcode(db) == SQLITE_OK)
+            TDatabaseEngine::ThrowError(QStringLiteral("Not a statement: %1").arg(sql));
+        ThrowSqliteError(db);
+    }
+    if (values.size() != sqlite3_bind_parameter_count(m_statement)) {
+        sqlite3_finalize(m_statement);
+        m_statement = nullptr;
+        TDatabaseEngine::ThrowError(QStringLiteral("Parameter count mismatch"));
+    }
+    for (int i = 0; i < values.size(); ++i) {
+        if (Bind(m_statement, i + 1, values[i]) != SQLITE_OK) {
+            sqlite3_finalize(m_statement);
+            m_statement = nullptr;
+            ThrowSqliteError(db);
+        }
+    }
+    m_columnCount = sqlite3_column_count(m_statement);
+    m_engine = &engine;
+    engine.Register(this);
+}
+
+TSqliteCursor::~TSqliteCursor() {
+    Finish();
+}
+
+void TSqliteCursor::Finish() {
+    if (m_engine)
+        m_engine->Unregister(this);
+    m_engine = nullptr;
+    sqlite3_finalize(m_statement);
+    m_statement = nullptr;
+    m_columnCount = 0;
+}
+
+bool TSqliteCursor::Next() {
+    if (!m_statement)
+        return false;
+    const int result = sqlite3_step(m_statement);
+    if (result == SQLITE_ROW)
+        return true;
+    if (result == SQLITE_DONE) {
+        // Ends the statement's read, so a pending commit of this connection goes through.
+        sqlite3_reset(m_statement);
+        return false;
+    }
+    ThrowSqliteError(sqlite3_db_handle(m_statement));
+}
+
+QString TSqliteCursor::ColumnName(int position) const {
+    return QString::fromUtf8(sqlite3_column_name(m_statement, position));
+}
+
+sqlite3_value* TSqliteCursor::Value(int position) const {
+    RequireColumn(position);
+    return sqlite3_column_value(m_statement, position);
+}
+
+int TSqliteCursor::Int(int position) const {
+    sqlite3_value* value = Value(position);
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+        return 0;
+    case SQLITE_INTEGER:
+        return static_cast<int>(sqlite3_value_int64(value));
+    case SQLITE_FLOAT: {
+        const double real = sqlite3_value_double(value);
+        return std::isfinite(real) ? static_cast<int>(real) : 0;
+    }
+    default:
+        break;
+    }
+    // Numbers are taken from whatever the column holds, "3.0" included.
+    const QString text = Text(position).trimmed();
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    if (ok)
+        return number;
+    const double real = text.toDouble(&ok);
+    return ok && std::isfinite(real) ? static_cast<int>(real) : 0;
+}
+
+QString TSqliteCursor::Text(int position) const {
+    sqlite3_value* value = Value(position);
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+        return QString();
+    case SQLITE_INTEGER:
+        return QString::number(sqlite3_value_int64(value));
+    case SQLITE_FLOAT:
+        return QString::number(sqlite3_value_double(value), 'g', QLocale::FloatingPointShortest);
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        return TDatabaseQueryText::Convert(text, sqlite3_value_bytes(value));
+    }
+    }
+}
+
+QString TSqliteCursor::SharedText(int position) const {
+    sqlite3_value* value = Value(position);
+    if (sqlite3_value_type(value) != SQLITE_TEXT)
+        return Text(position);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return m_texts.Shared(text, sqlite3_value_bytes(value));
+}
+
+QDateTime TSqliteCursor::DateTime(int position) const {
+    sqlite3_value* value = Value(position);
+    if (sqlite3_value_type(value) != SQLITE_TEXT)
+        return TDatabaseStamp::ToDateTime(Text(position));
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    return m_stamps.Read(text, sqlite3_value_bytes(value));
+}

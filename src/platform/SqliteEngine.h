@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/DatabaseEngine.h"
+#include "platform/SqliteDialect.h"
+
+#include <QSqlDatabase>
+
+class QSqlError;
+class TSqliteCursor;
+struct sqlite3;
+
+// A connection to one SQLite database file, through Qt's QSQLITE driver; cursors step
+// SQLite's statements directly (TSqliteCursor). Opening a missing file or a file that is
+// not a database fails instead of creating or accepting it. Read-only leaves the file as
+// it is: a journal left by a crash is not rolled back then, and the first read fails.
+class TSqliteEngine final : public TDatabaseEngine {
+public:
+    TSqliteEngine();
+    ~TSqliteEngine() override;
+
+    void Open(const QString& path, TMode mode = TMode::ReadWrite) override;
+    void Close() override;
+    bool IsOpen() const override;
+    QString FilePath() const override { return m_path; }
+    void Execute(const QString& sql, const QVariantList& values = {}) override;
+    qint64 LastInsertId() const override { return m_lastInsertId; }
+    std::unique_ptr<TDatabaseCursor> OpenCursor(const QString& sql,
+                                                const QVariantList& values) override;
+    const TSqlDialect& Dialect() const override { return m_dialect; }
+
+    // The Qt connection, for tools that prepare their own statements.
+    QSqlDatabase Connection() const;
+    // SQLite's handle of the open connection; fails when none is open.
+    sqlite3* Handle() const;
+    using TDatabaseEngine::ThrowError;
+    [[noreturn]] static void ThrowError(const QSqlError& error);
+
+private:
+    friend class TSqliteCursor;
+    // Cursors still open when the connection closes are finished first, as a closed
+    // connection cannot hold statements.
+    void Register(TSqliteCursor* cursor) { m_cursors.append(cursor); }
+    void Unregister(TSqliteCursor* cursor) { m_cursors.removeOne(cursor); }
+    void RequireOpen() const;
+
+    TSqliteDialect m_dialect;
+    QString m_connectionName;
+    QString m_path;
+    qint64 m_lastInsertId = 0;
+    QList<TSqliteCursor*> m_cursors;
+};

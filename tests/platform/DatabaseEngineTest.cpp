@@ -2,6 +2,7 @@
 #include "platform/DatabaseQuery.h"
 #include "platform/DatabaseTransaction.h"
 #include "platform/PalvaneError.h"
+#include "platform/SqlDialect.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -48,6 +49,23 @@ void ExpectDatabaseError(const std::function<void()>& action, const QString& mes
         EXPECT_TRUE(error.Message().contains(messagePart, Qt::CaseInsensitive))
             << error.Message().toStdString();
     }
+}
+
+// The engine's dialect gives the next id: 1 for an empty table, else the highest plus
+// one; anything but a plain name is refused before a statement is made.
+TEST_F(DatabaseEngineTest, DialectsNextIdIsTheHighestPlusOne) {
+    const auto next = [&] {
+        TDatabaseQuery query(m_engine, m_engine.Dialect().NextId("tblThing", "id"));
+        EXPECT_TRUE(query.Next());
+        return query.Int(0);
+    };
+    EXPECT_EQ(next(), 1);
+    m_engine.Execute("INSERT INTO tblThing (id) VALUES (4), (9)");
+    EXPECT_EQ(next(), 10);
+    for (const auto& [table, column] : {std::pair<QString, QString>{"tblThing; DROP", "id"},
+                                        {"tblThing", "id) FROM x --"},
+                                        {"", "id"}})
+        ExpectDatabaseError([&] { m_engine.Dialect().NextId(table, column); }, "Invalid");
 }
 
 TEST_F(DatabaseEngineTest, MissingFileFailsAndIsNotCreated) {

@@ -122,8 +122,11 @@ TEST_F(DefaultTeamQueriesTest, TeamsWithPlayersAreTheExistingDefaultTeamsAscendi
 TEST_F(DefaultTeamQueriesTest, PlayersByIdComeInTheOrderAskedWithRepeatsAndGapsLeftOut) {
     const int team = AddTeam("A");
     QList<int> ids;
-    for (int i = 0; i < 1203; ++i)
-        ids << AddPlayer(QString("P%1").arg(i), team);
+    // One transaction for all: each add on its own waits for its own commit.
+    m_store.RunInTransaction([&] {
+        for (int i = 0; i < 1203; ++i)
+            ids << AddPlayer(QString("P%1").arg(i), team);
+    });
     TPlayerList all;
     m_store.GetPlayers(all);
 

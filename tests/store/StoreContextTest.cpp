@@ -1,5 +1,9 @@
 #include "StoreFixture.h"
 
+#include "store/FileCatalogue.h"
+
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -41,6 +45,51 @@ TEST_F(StoreContextTest, SwitchingFilesUsesTheStoresOwnSettingsStore) {
         ExpectError([&] { store.SwitchDatabaseFile(broken); }, "EDatabaseError");
         EXPECT_EQ(store.DatabaseFile(), second);
         EXPECT_EQ(registry.ReadActiveDatabase(), second);
+        EXPECT_FALSE(TGlo::Exists());
+    }
+    EXPECT_FALSE(TGlo::Exists());
+}
+
+// The catalogue of such a store lists, creates, renames, deletes and restores in the data
+// root its settings store names, and records the active database there; it never brings
+// a freed global context back.
+TEST_F(StoreContextTest, CatalogueUsesTheStoresOwnSettingsStore) {
+    const TKIVRegistry registry;
+    const QString other = TestEnvironment::NewFolder("other root") + "/";
+    QDir().mkpath(other + "Data");
+    const QString club = CopyOfShipped("KIVDB.dat", "Club.kiv");
+    QFile::copy(club, other + "Data/Club.kiv");
+    QFile::copy(club, other + "Data/KIVDB.dat");
+    const QString backup = CopyOfShipped("KIVDB.dat", "Backup.kiv");
+    registry.WriteRoot(other, false);
+    TGlo::Free();
+    {
+        TDataBaseDataModule store(registry);
+        TFileCatalogue catalogue(store);
+        EXPECT_EQ(catalogue.Folder(), other);
+        catalogue.Open(other + "Data/Club.kiv");
+        EXPECT_TRUE(catalogue.IsActive(other + "Data/Club.kiv"));
+
+        const QString created = catalogue.Create("Season");
+        EXPECT_EQ(created, other + "Data/Season.kiv");
+        const QString restored = catalogue.Restore(backup);
+        EXPECT_EQ(restored, other + "Data/Backup.kiv");
+        QStringList names;
+        for (const auto& entry : catalogue.List())
+            names << entry->Name() + (entry->Active() ? "*" : "");
+        EXPECT_EQ(names, QStringList({"Backup.kiv", "Club.kiv*", "Season.kiv"}));
+
+        // Renaming the open database opens it again under its new name, recorded as
+        // active in this store's settings store.
+        TKIVDatabaseList list = catalogue.List();
+        const QString renamed = catalogue.Rename(*list[1], "Spring");
+        EXPECT_EQ(renamed, other + "Data/Spring.kiv");
+        EXPECT_EQ(store.DatabaseFile(), renamed);
+        EXPECT_EQ(registry.ReadActiveDatabase(), renamed);
+        list = catalogue.List();
+        EXPECT_TRUE(catalogue.IsInUse(*list[2]));
+        catalogue.Delete(*list[1]);
+        EXPECT_FALSE(QFileInfo::exists(other + "Data/Season.kiv"));
         EXPECT_FALSE(TGlo::Exists());
     }
     EXPECT_FALSE(TGlo::Exists());

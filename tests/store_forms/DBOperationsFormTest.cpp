@@ -502,7 +502,7 @@ TEST_F(DBOperationsTest, AnActiveDatabaseThatFailedToOpenCanBeRetriedOrDeleted) 
         EXPECT_TRUE(form->OpenButton->isEnabled());
         EXPECT_TRUE(form->DeleteAction->isEnabled());
     }
-    const auto openClub = [] {
+    const auto openClub = [this] {
         WhenModal<TDBOperationsForm>([](TDBOperationsForm* form) {
             form->SelectFile("Club.kiv");
             form->OpenButton->click();

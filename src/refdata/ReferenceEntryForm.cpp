@@ -10,7 +10,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-TReferenceEntryForm::TReferenceEntryForm(TDataBaseDataModule& store, const QString& caption,
+TReferenceEntryForm::TReferenceEntryForm(TReferenceStore& store, const QString& caption,
                                          QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_store(store), m_fields(new QFormLayout) {

@@ -40,7 +40,7 @@ QString Joined(const QStringList& parts) {
 
 } // namespace
 
-TReferenceManagementForm::TReferenceManagementForm(TDataBaseDataModule& store,
+TReferenceManagementForm::TReferenceManagementForm(TReferenceStore& store,
                                                    const TTexts& texts, QWidget* parent)
     : QDialog(parent), m_store(store) {
     setWindowTitle(texts.caption);

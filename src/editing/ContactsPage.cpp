@@ -36,8 +36,10 @@ TContactsPage::TContactsPage(TContactStore& store, TEditor editor, int ownerKind
     ContactTreeList->setUniformRowHeights(true);
     ContactTreeList->setAllColumnsShowFocus(true);
     ContactTreeList->header()->setStretchLastSection(true);
-    ContactTreeList->setColumnWidth(0, 130);
-    ContactTreeList->setColumnWidth(1, 100);
+    if (!player) { // the wizard pages are wider
+        ContactTreeList->setColumnWidth(0, 130);
+        ContactTreeList->setColumnWidth(1, 100);
+    }
     ContactTreeList->setMinimumHeight(110);
 
     // On a wizard page N is the next button's.

@@ -18,8 +18,8 @@ struct TContext;
 class TChooseTeamForm : public QDialog {
     Q_OBJECT
 public:
-    TChooseTeamForm(TClubStore& store, const TBuildClass& builder,
-                    const QList<int>& leftOut, QWidget* parent = nullptr);
+    TChooseTeamForm(TClubStore& store, const TBuildClass& builder, const QList<int>& leftOut,
+                    QWidget* parent = nullptr);
     ~TChooseTeamForm() override;
 
     // The focused node's team id, or -1 when the focused node is not a team.

@@ -171,8 +171,7 @@ int ShowContactEditor(const TContext& context, int contactId, int ownerId, int o
                       QWidget* parent) {
     if (!context.store.IsOpen())
         return QDialog::Rejected;
-    return ShowContactEditor(context.store, context.dialogs, contactId, ownerId, ownerKind,
-                             parent);
+    return ShowContactEditor(context.store, context.dialogs, contactId, ownerId, ownerKind, parent);
 }
 
 int ShowContactEditor(int contactId, int ownerId, int ownerKind, QWidget* parent) {

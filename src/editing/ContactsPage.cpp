@@ -25,8 +25,7 @@ void Reselect(QComboBox* list, const QString& text) {
 
 } // namespace
 
-TContactsPage::TContactsPage(TContactStore& store, TEditor editor, int ownerKind,
-                             QWidget* parent)
+TContactsPage::TContactsPage(TContactStore& store, TEditor editor, int ownerKind, QWidget* parent)
     : QWidget(parent), m_store(store), m_editor(std::move(editor)), m_ownerKind(ownerKind) {
     const bool player = ownerKind == TContactStore::PlayerOwner;
     ContactTreeList = new QTreeWidget(this);
@@ -160,8 +159,8 @@ void TContactsPage::LoadContacts() {
         // user's in contacttypetext; the player read has them the other way round.
         const QString& internalType = player ? contact->contacttypetext : contact->contacttype;
         const QString& userType = player ? contact->contacttype : contact->contacttypetext;
-        auto* item = new QTreeWidgetItem(ContactTreeList,
-                                         {userType, contact->location, contact->content});
+        auto* item =
+            new QTreeWidgetItem(ContactTreeList, {userType, contact->location, contact->content});
         item->setData(0, ContactIdRole, contact->contactid);
         item->setData(0, InternalTypeRole, internalType);
         if (HasImage(internalType))

@@ -44,8 +44,7 @@ TNewClubWizardForm::TNewClubWizardForm(TDataStore& store, const TBuildClass& bui
                                   tr("This wizard will help you to add a club."));
     GeneralPage = MakeGeneralPage();
     AddressPage = MakeAddressPage();
-    ContactPage =
-        new TContactsPage(store, dialogs.ShowContactEditor, TContactStore::ClubOwner);
+    ContactPage = new TContactsPage(store, dialogs.ShowContactEditor, TContactStore::ClubOwner);
     ContactPage->setObjectName("ContactPage");
     AddPage(WelcomePage, tr("Welcomepage"), tr("Welcome to the Club Wizard"),
             tr("This wizard will help you to add a club to the database."));

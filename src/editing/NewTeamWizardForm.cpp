@@ -43,8 +43,7 @@ TNewTeamWizardForm::TNewTeamWizardForm(TDataStore& store, const TBuildClass& bui
                                   tr("This wizard will help you to add a team to the club."));
     TeamNamePage = MakeTeamNamePage();
     GeneralPage = MakeGeneralPage();
-    ContactPage =
-        new TContactsPage(store, dialogs.ShowContactEditor, TContactStore::TeamOwner);
+    ContactPage = new TContactsPage(store, dialogs.ShowContactEditor, TContactStore::TeamOwner);
     ContactPage->setObjectName("ContactPage");
     AddPage(WelcomePage, tr("Welcomepage"), tr("Welcome to the Add Team Wizard"),
             tr("This wizard will help you to add a team to the club."));

@@ -44,8 +44,7 @@ private:
 };
 
 // Runs the import dialog; the modal result. Kind 2 links the picture to the player.
-int ShowPictureImport(TContactStore& store, int ownerId, int ownerKind,
-                      QWidget* parent = nullptr);
+int ShowPictureImport(TContactStore& store, int ownerId, int ownerKind, QWidget* parent = nullptr);
 // The same on the context's store; Rejected without an open database.
 int ShowPictureImport(const TContext& context, int ownerId, int ownerKind,
                       QWidget* parent = nullptr);

@@ -83,8 +83,14 @@ TMainFormSetup TProgram::Setup() {
     d.ShowCityManagement = [](QWidget* parent) { return ShowCityManagement(parent); };
     d.ShowCityEditor = [](int id, QWidget* parent) { return ShowCityEditor(id, parent); };
     d.ShowContactTypeManagement = [](QWidget* parent) { return ShowContactTypeManagement(parent); };
-    d.ShowContactTypeEditor = [](int id, QWidget* parent) { return ShowContactTypeEditor(id, parent); };
-    d.ShowContactLocationManagement = [](QWidget* parent) { return ShowContactLocationManagement(parent); };
-    d.ShowContactLocationEditor = [](int id, QWidget* parent) { return ShowContactLocationEditor(id, parent); };
+    d.ShowContactTypeEditor = [](int id, QWidget* parent) {
+        return ShowContactTypeEditor(id, parent);
+    };
+    d.ShowContactLocationManagement = [](QWidget* parent) {
+        return ShowContactLocationManagement(parent);
+    };
+    d.ShowContactLocationEditor = [](int id, QWidget* parent) {
+        return ShowContactLocationEditor(id, parent);
+    };
     return setup;
 }

@@ -3,8 +3,8 @@
 #include "refdata/CityNewModifyForm.h"
 #include "refdata/CountryForm.h"
 #include "shell/DataModule1.h"
-#include "shell/MessageDialogs.h"
 #include "shell/GlobalContext.h"
+#include "shell/MessageDialogs.h"
 #include "store/DataStore.h"
 
 #include <QAction>
@@ -19,8 +19,8 @@ constexpr int IdRole = Qt::UserRole + 1;
 TCityManagmentForm::TCityManagmentForm(TReferenceStore& store, QWidget* parent)
     : TReferenceManagementForm(store,
                                {tr("City managment"), tr("The citymanagmentsection"),
-                                tr("Add, modify and delete cities to the database."),
-                                tr("New..."), QStringLiteral("city16")},
+                                tr("Add, modify and delete cities to the database."), tr("New..."),
+                                QStringLiteral("city16")},
                                parent) {
     setObjectName("CityManagmentForm");
     TreeList->setHeaderHidden(true);
@@ -154,7 +154,8 @@ int TCityManagmentForm::Execute(TReferenceStore& store, QWidget* parent) {
 }
 
 int ShowCityManagement(const TContext& context, QWidget* parent) {
-    return context.store.IsOpen() ? TCityManagmentForm::Execute(context.store, parent) : int(QDialog::Rejected);
+    return context.store.IsOpen() ? TCityManagmentForm::Execute(context.store, parent)
+                                  : int(QDialog::Rejected);
 }
 
 int ShowCityManagement(QWidget* parent) {

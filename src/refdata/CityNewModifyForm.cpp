@@ -2,8 +2,8 @@
 
 #include "model/TextOrder.h"
 #include "refdata/CountryForm.h"
-#include "shell/MessageDialogs.h"
 #include "shell/GlobalContext.h"
+#include "shell/MessageDialogs.h"
 #include "store/DataStore.h"
 
 #include <QCheckBox>
@@ -132,7 +132,8 @@ int TCityNewModifyForm::Execute(TReferenceStore& store, int cityId, QWidget* par
 }
 
 int ShowCityEditor(const TContext& context, int cityId, QWidget* parent) {
-    return context.store.IsOpen() ? TCityNewModifyForm::Execute(context.store, cityId, parent) : int(QDialog::Rejected);
+    return context.store.IsOpen() ? TCityNewModifyForm::Execute(context.store, cityId, parent)
+                                  : int(QDialog::Rejected);
 }
 
 int ShowCityEditor(int cityId, QWidget* parent) {

@@ -9,8 +9,8 @@
 
 TContactLocationForm::TContactLocationForm(TReferenceStore& store, QWidget* parent)
     : TReferenceListForm(store,
-                         {tr("Contactlocation"), tr("Administrate the contactlocations"),
-                          QString(), tr("&New..."), QStringLiteral("contactlocation16")},
+                         {tr("Contactlocation"), tr("Administrate the contactlocations"), QString(),
+                          tr("&New..."), QStringLiteral("contactlocation16")},
                          {{tr("Location"), QString()}, 1, 0, -1}, parent) {
     setObjectName("ContactLocationForm");
     setFixedSize(size());

@@ -6,11 +6,10 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-TContactLocationNewModifyForm::TContactLocationNewModifyForm(TReferenceStore& store,
-                                                             int locationId, QWidget* parent)
-    : TReferenceEntryForm(store,
-                          locationId < 0 ? tr("New contactlocation") : tr("Modify contactlocation"),
-                          parent),
+TContactLocationNewModifyForm::TContactLocationNewModifyForm(TReferenceStore& store, int locationId,
+                                                             QWidget* parent)
+    : TReferenceEntryForm(
+          store, locationId < 0 ? tr("New contactlocation") : tr("Modify contactlocation"), parent),
       m_locationId(locationId) {
     setObjectName("ContactLocationNewModifyForm");
     ContactLocationEdit = AddEdit(tr("Contact&location:"), 62);
@@ -43,7 +42,9 @@ int TContactLocationNewModifyForm::Execute(TReferenceStore& store, int locationI
 }
 
 int ShowContactLocationEditor(const TContext& context, int locationId, QWidget* parent) {
-    return context.store.IsOpen() ? TContactLocationNewModifyForm::Execute(context.store, locationId, parent) : int(QDialog::Rejected);
+    return context.store.IsOpen()
+               ? TContactLocationNewModifyForm::Execute(context.store, locationId, parent)
+               : int(QDialog::Rejected);
 }
 
 int ShowContactLocationEditor(int locationId, QWidget* parent) {

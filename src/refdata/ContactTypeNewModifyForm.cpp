@@ -41,7 +41,9 @@ int TContactTypeNewModifyForm::Execute(TReferenceStore& store, int typeId, QWidg
 }
 
 int ShowContactTypeEditor(const TContext& context, int typeId, QWidget* parent) {
-    return context.store.IsOpen() ? TContactTypeNewModifyForm::Execute(context.store, typeId, parent) : int(QDialog::Rejected);
+    return context.store.IsOpen()
+               ? TContactTypeNewModifyForm::Execute(context.store, typeId, parent)
+               : int(QDialog::Rejected);
 }
 
 int ShowContactTypeEditor(int typeId, QWidget* parent) {

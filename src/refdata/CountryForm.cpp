@@ -18,15 +18,12 @@ constexpr int FewCountries = 15;
 } // namespace
 
 TCountryForm::TCountryForm(TReferenceStore& store, QWidget* parent)
-    : TReferenceListForm(store,
-                         {tr("Country managment"),
-                          tr("Add, modify and delete countries in the database."), QString(),
-                          tr("&New..."), QStringLiteral("country16")},
-                         {{QString(), tr("Country"), tr("Abbreviation")},
-                          ColVisible,
-                          ColCountry,
-                          ColAbbreviation},
-                         parent) {
+    : TReferenceListForm(
+          store,
+          {tr("Country managment"), tr("Add, modify and delete countries in the database."),
+           QString(), tr("&New..."), QStringLiteral("country16")},
+          {{QString(), tr("Country"), tr("Abbreviation")}, ColVisible, ColCountry, ColAbbreviation},
+          parent) {
     setObjectName("CountryForm");
     FillList();
 }
@@ -104,7 +101,8 @@ int TCountryForm::Execute(TReferenceStore& store, QWidget* parent) {
 }
 
 int ShowCountryManagement(const TContext& context, QWidget* parent) {
-    return context.store.IsOpen() ? TCountryForm::Execute(context.store, parent) : int(QDialog::Rejected);
+    return context.store.IsOpen() ? TCountryForm::Execute(context.store, parent)
+                                  : int(QDialog::Rejected);
 }
 
 int ShowCountryManagement(QWidget* parent) {

@@ -10,10 +10,8 @@ namespace {
 constexpr int MaxLength = 64;
 } // namespace
 
-TCountryNewModifyForm::TCountryNewModifyForm(TReferenceStore& store, int countryId,
-                                             QWidget* parent)
-    : TReferenceEntryForm(store, countryId < 0 ? tr("New Country") : tr("Modify Country"),
-                          parent),
+TCountryNewModifyForm::TCountryNewModifyForm(TReferenceStore& store, int countryId, QWidget* parent)
+    : TReferenceEntryForm(store, countryId < 0 ? tr("New Country") : tr("Modify Country"), parent),
       m_countryId(countryId) {
     setObjectName("CountryNewModifyForm");
     CountryDynamicEdit = AddEdit(tr("&Country:"), MaxLength);
@@ -55,7 +53,8 @@ int TCountryNewModifyForm::Execute(TReferenceStore& store, int countryId, QWidge
 }
 
 int ShowCountryEditor(const TContext& context, int countryId, QWidget* parent) {
-    return context.store.IsOpen() ? TCountryNewModifyForm::Execute(context.store, countryId, parent) : int(QDialog::Rejected);
+    return context.store.IsOpen() ? TCountryNewModifyForm::Execute(context.store, countryId, parent)
+                                  : int(QDialog::Rejected);
 }
 
 int ShowCountryEditor(int countryId, QWidget* parent) {

@@ -18,8 +18,7 @@ class TReferenceStore;
 class TReferenceEntryForm : public QDialog {
     Q_OBJECT
 public:
-    TReferenceEntryForm(TReferenceStore& store, const QString& caption,
-                        QWidget* parent = nullptr);
+    TReferenceEntryForm(TReferenceStore& store, const QString& caption, QWidget* parent = nullptr);
 
     QCheckBox* VisibleCheckBox = nullptr;
     QLabel* WarningLabel = nullptr;

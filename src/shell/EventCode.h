@@ -23,16 +23,16 @@ enum TEventCode : quint8 {
     // M: text, the player's full name (BroadcastText). MV, SV: object, the player
     // (BroadcastPlayer), or nothing when no player is selected any more (EventPlayer null).
     evPlayerSelected = 2,
-    evPlayerModified = 3, // MV; object: the player as stored now (BroadcastPlayer)
-    evPlayerDeleted = 4,  // MV; nothing
-    evShowTeam = 5,       // SV; object: the team (BroadcastTeam)
-    evTeamAdded = 6,      // MV; nothing
-    evTeamDeleted = 7,    // MV; nothing
-    evClubModified = 8,   // MV; object: the club (BroadcastClub)
-    evClubAdded = 9,      // MV; nothing: listeners read the club from the store
-    evHideShortcuts = 10, // M; nothing
-    evShowShortcuts = 11, // M; nothing
-    evStatusText = 12,    // M; text: the status line (BroadcastText)
+    evPlayerModified = 3,   // MV; object: the player as stored now (BroadcastPlayer)
+    evPlayerDeleted = 4,    // MV; nothing
+    evShowTeam = 5,         // SV; object: the team (BroadcastTeam)
+    evTeamAdded = 6,        // MV; nothing
+    evTeamDeleted = 7,      // MV; nothing
+    evClubModified = 8,     // MV; object: the club (BroadcastClub)
+    evClubAdded = 9,        // MV; nothing: listeners read the club from the store
+    evHideShortcuts = 10,   // M; nothing
+    evShowShortcuts = 11,   // M; nothing
+    evStatusText = 12,      // M; text: the status line (BroadcastText)
     evNewClubCreated = 13,  // M; nothing
     evNewTeamCreated = 14,  // M; nothing
     evShortcutsHidden = 15, // MV, SV; nothing
@@ -61,18 +61,18 @@ enum TEventCode : quint8 {
     // MV; object: a string list of team ids in decimal, "-1" for every team
     // (BroadcastTeamIds, EventTeamIds).
     evTeamGroupSelected = 31,
-    evTeamSelected = 32,       // MV; object: the team (BroadcastTeam)
-    evTreePlayerSelected = 33, // MV; object: the player (BroadcastPlayer)
-    evBuildTree = 34,          // MV; nothing
-    evUpdate = 36,             // MV; nothing
-    evColumnsChanged = 38,     // MV; nothing
-    evBuildGrid = 39,          // MV; nothing
-    evQuickFilterShow = 40,    // MV; nothing
-    evQuickFilterHide = 41,    // MV; nothing
-    evInformationShow = 42,    // MV; nothing
-    evInformationHide = 43,    // MV; nothing
-    evFolderShow = 44,         // MV; nothing
-    evFolderHide = 45,         // MV; nothing
+    evTeamSelected = 32,        // MV; object: the team (BroadcastTeam)
+    evTreePlayerSelected = 33,  // MV; object: the player (BroadcastPlayer)
+    evBuildTree = 34,           // MV; nothing
+    evUpdate = 36,              // MV; nothing
+    evColumnsChanged = 38,      // MV; nothing
+    evBuildGrid = 39,           // MV; nothing
+    evQuickFilterShow = 40,     // MV; nothing
+    evQuickFilterHide = 41,     // MV; nothing
+    evInformationShow = 42,     // MV; nothing
+    evInformationHide = 43,     // MV; nothing
+    evFolderShow = 44,          // MV; nothing
+    evFolderHide = 45,          // MV; nothing
     evStatInformationShow = 46, // SV; nothing
     evStatInformationHide = 47, // SV; nothing
 };

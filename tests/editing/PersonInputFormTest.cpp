@@ -55,8 +55,7 @@ protected:
         m_c = AddTeam("Juniors", "J18");
     }
     std::unique_ptr<TPersonInputForm> Open(int playerId, int teamId = -1) {
-        return std::make_unique<TPersonInputForm>(m_store, Builder(), m_dialogs, playerId,
-                                                  teamId);
+        return std::make_unique<TPersonInputForm>(m_store, Builder(), m_dialogs, playerId, teamId);
     }
     // A sample player (29 February 2000, Stockholm, gender 1, state "VG") in team A.
     int AddSample() {

@@ -115,8 +115,8 @@ TEST_F(EventPayloadTest, TextsAndFieldNumbersTravelAsText) {
     const struct {
         QString text;
         std::optional<int> field;
-    } cases[] = {{"0", 0}, {"7", 7}, {"", std::nullopt}, {"seven", std::nullopt},
-                 {"3x", std::nullopt}};
+    } cases[] = {
+        {"0", 0}, {"7", 7}, {"", std::nullopt}, {"seven", std::nullopt}, {"3x", std::nullopt}};
     for (const auto& c : cases)
         EXPECT_EQ(EventSortField(c.text), c.field) << c.text.toStdString();
 }

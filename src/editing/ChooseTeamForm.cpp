@@ -1,9 +1,9 @@
 #include "editing/ChooseTeamForm.h"
 
-#include "app/Glo.h"
 #include "shell/BuildClass.h"
 #include "shell/ClubTreeModel.h"
-#include "store/DataBaseDataModule.h"
+#include "shell/GlobalContext.h"
+#include "store/DataStore.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -11,7 +11,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-TChooseTeamForm::TChooseTeamForm(TDataBaseDataModule& store, const TBuildClass& builder,
+TChooseTeamForm::TChooseTeamForm(TClubStore& store, const TBuildClass& builder,
                                  const QList<int>& leftOut, QWidget* parent)
     : QDialog(parent) {
     setObjectName("ChooseTeamForm");
@@ -77,15 +77,18 @@ int TChooseTeamForm::SelectedTeamId() const {
     return team ? team->teamid : -1;
 }
 
-int ShowChooseTeam(TDataBaseDataModule& store, const TBuildClass& builder,
-                   const QList<int>& leftOut, QWidget* parent) {
+int ShowChooseTeam(TClubStore& store, const TBuildClass& builder, const QList<int>& leftOut,
+                   QWidget* parent) {
     TChooseTeamForm form(store, builder, leftOut, parent);
     return form.exec() == QDialog::Accepted ? form.SelectedTeamId() : -1;
 }
 
-int ShowChooseTeam(const QList<int>& leftOut, QWidget* parent) {
-    TDataBaseDataModule* store = Glo().OpenStore();
-    if (!store || !Glo().Builder())
+int ShowChooseTeam(const TContext& context, const QList<int>& leftOut, QWidget* parent) {
+    if (!context.store.IsOpen())
         return -1;
-    return ShowChooseTeam(*store, *Glo().Builder(), leftOut, parent);
+    return ShowChooseTeam(context.store, context.builder, leftOut, parent);
+}
+
+int ShowChooseTeam(const QList<int>& leftOut, QWidget* parent) {
+    return ShowChooseTeam(GlobalContext(), leftOut, parent);
 }

@@ -10,15 +10,16 @@ class QPushButton;
 class QTreeView;
 class TBuildClass;
 class TClubTreeModel;
-class TDataBaseDataModule;
+class TClubStore;
+struct TContext;
 
 // "Choose Team": one team of the club from the club tree, without the teams left out.
 // Team names left without a team are not shown; inactive teams are offered in grey.
 class TChooseTeamForm : public QDialog {
     Q_OBJECT
 public:
-    TChooseTeamForm(TDataBaseDataModule& store, const TBuildClass& builder,
-                    const QList<int>& leftOut, QWidget* parent = nullptr);
+    TChooseTeamForm(TClubStore& store, const TBuildClass& builder, const QList<int>& leftOut,
+                    QWidget* parent = nullptr);
     ~TChooseTeamForm() override;
 
     // The focused node's team id, or -1 when the focused node is not a team.
@@ -38,7 +39,9 @@ private:
 };
 
 // The chosen team's id, or -1 when cancelled.
-int ShowChooseTeam(TDataBaseDataModule& store, const TBuildClass& builder,
-                   const QList<int>& leftOut, QWidget* parent = nullptr);
-// The same on the global context's data store and builder; -1 without an open database.
+int ShowChooseTeam(TClubStore& store, const TBuildClass& builder, const QList<int>& leftOut,
+                   QWidget* parent = nullptr);
+// The same on the context's store and builder; -1 without an open database.
+int ShowChooseTeam(const TContext& context, const QList<int>& leftOut, QWidget* parent = nullptr);
+// The same on the global context, for callers not handed one.
 int ShowChooseTeam(const QList<int>& leftOut, QWidget* parent = nullptr);

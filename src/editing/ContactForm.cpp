@@ -1,9 +1,9 @@
 #include "editing/ContactForm.h"
 
-#include "app/Glo.h"
 #include "editing/FormParts.h"
 #include "shell/Dialogs.h"
-#include "store/DataBaseDataModule.h"
+#include "shell/GlobalContext.h"
+#include "store/DataStore.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -15,10 +15,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TContactForm::TContactForm(TDataBaseDataModule& store, int contactId, int ownerId, int ownerKind,
-                           QWidget* parent)
-    : QDialog(parent), m_store(store), m_contactId(contactId), m_ownerId(ownerId),
-      m_ownerKind(ownerKind) {
+TContactForm::TContactForm(TDataStore& store, const TDialogs& dialogs, int contactId, int ownerId,
+                           int ownerKind, QWidget* parent)
+    : QDialog(parent), m_store(store), m_dialogs(dialogs), m_contactId(contactId),
+      m_ownerId(ownerId), m_ownerKind(ownerKind) {
     setObjectName("ContactForm");
     setWindowTitle(tr("Contact"));
 
@@ -64,8 +64,8 @@ TContactForm::TContactForm(TDataBaseDataModule& store, int contactId, int ownerI
     layout->addLayout(buttons);
 
     // The two reference dialogs come from another part of the program.
-    BitBtn1->setEnabled(bool(Dialogs().ShowContactTypeManagement));
-    BitBtn2->setEnabled(bool(Dialogs().ShowContactLocationManagement));
+    BitBtn1->setEnabled(bool(m_dialogs.ShowContactTypeManagement));
+    BitBtn2->setEnabled(bool(m_dialogs.ShowContactLocationManagement));
 
     if (m_contactId != -1)
         m_store.GetContactIds(m_contactId, m_storedTypeId, m_storedLocationId);
@@ -122,16 +122,16 @@ int TContactForm::SelectedId(const QComboBox* combo) const {
 }
 
 void TContactForm::BitBtn1Click() {
-    if (!Dialogs().ShowContactTypeManagement)
+    if (!m_dialogs.ShowContactTypeManagement)
         return;
-    Dialogs().ShowContactTypeManagement(this);
+    m_dialogs.ShowContactTypeManagement(this);
     FillLists(SelectedId(TypeDynamicComboBox), SelectedId(LocationDynamicComboBox));
 }
 
 void TContactForm::BitBtn2Click() {
-    if (!Dialogs().ShowContactLocationManagement)
+    if (!m_dialogs.ShowContactLocationManagement)
         return;
-    Dialogs().ShowContactLocationManagement(this);
+    m_dialogs.ShowContactLocationManagement(this);
     FillLists(SelectedId(TypeDynamicComboBox), SelectedId(LocationDynamicComboBox));
 }
 
@@ -161,15 +161,19 @@ void TContactForm::accept() {
     QDialog::accept();
 }
 
-int ShowContactEditor(TDataBaseDataModule& store, int contactId, int ownerId, int ownerKind,
-                      QWidget* parent) {
-    TContactForm form(store, contactId, ownerId, ownerKind, parent);
+int ShowContactEditor(TDataStore& store, const TDialogs& dialogs, int contactId, int ownerId,
+                      int ownerKind, QWidget* parent) {
+    TContactForm form(store, dialogs, contactId, ownerId, ownerKind, parent);
     return form.exec();
 }
 
-int ShowContactEditor(int contactId, int ownerId, int ownerKind, QWidget* parent) {
-    TDataBaseDataModule* store = Glo().OpenStore();
-    if (!store)
+int ShowContactEditor(const TContext& context, int contactId, int ownerId, int ownerKind,
+                      QWidget* parent) {
+    if (!context.store.IsOpen())
         return QDialog::Rejected;
-    return ShowContactEditor(*store, contactId, ownerId, ownerKind, parent);
+    return ShowContactEditor(context.store, context.dialogs, contactId, ownerId, ownerKind, parent);
+}
+
+int ShowContactEditor(int contactId, int ownerId, int ownerKind, QWidget* parent) {
+    return ShowContactEditor(GlobalContext(), contactId, ownerId, ownerKind, parent);
 }

@@ -6,7 +6,9 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class TDataBaseDataModule;
+class TDataStore;
+struct TContext;
+struct TDialogs;
 
 // "Contact": creates one contact entry for an owner (player 0, team 1, club 2) or changes
 // an existing one. A new contact is added and linked to its owner at once on OK.
@@ -14,8 +16,9 @@ class TContactForm : public QDialog {
     Q_OBJECT
 public:
     // contactId -1 makes a new contact for the owner; ownerId matters only then.
-    TContactForm(TDataBaseDataModule& store, int contactId, int ownerId, int ownerKind,
-                 QWidget* parent = nullptr);
+    // The type and location buttons open the dialogs' reference managements.
+    TContactForm(TDataStore& store, const TDialogs& dialogs, int contactId, int ownerId,
+                 int ownerKind, QWidget* parent = nullptr);
 
     void accept() override;
 
@@ -37,7 +40,8 @@ private:
     void UpdateOKButton();
     int SelectedId(const QComboBox* combo) const;
 
-    TDataBaseDataModule& m_store;
+    TDataStore& m_store;
+    const TDialogs& m_dialogs;
     int m_contactId;
     int m_ownerId;
     int m_ownerKind;
@@ -46,7 +50,10 @@ private:
 };
 
 // Runs the dialog; the modal result.
-int ShowContactEditor(TDataBaseDataModule& store, int contactId, int ownerId, int ownerKind,
+int ShowContactEditor(TDataStore& store, const TDialogs& dialogs, int contactId, int ownerId,
+                      int ownerKind, QWidget* parent = nullptr);
+// The same on the context's store and dialogs; Rejected without an open database.
+int ShowContactEditor(const TContext& context, int contactId, int ownerId, int ownerKind,
                       QWidget* parent = nullptr);
-// The same on the global context's data store; Rejected without an open database.
+// The same on the global context, for callers not handed one.
 int ShowContactEditor(int contactId, int ownerId, int ownerKind, QWidget* parent = nullptr);

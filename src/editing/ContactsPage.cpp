@@ -1,8 +1,7 @@
 #include "editing/ContactsPage.h"
 
 #include "editing/BadgeIcons.h"
-#include "shell/Dialogs.h"
-#include "store/DataBaseDataModule.h"
+#include "store/ContactStore.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -18,12 +17,6 @@ namespace {
 
 enum TContactRole { ContactIdRole = Qt::UserRole + 1, InternalTypeRole };
 
-// The internal types that have an image in the list.
-bool HasImage(const QString& internalType) {
-    static const QStringList types = {"e-mail", "phone", "cellularphone", "ICQ", "homepage"};
-    return types.contains(internalType);
-}
-
 void Reselect(QComboBox* list, const QString& text) {
     list->setCurrentIndex(list->findText(text));
     if (list->currentIndex() < 0 && list->count() > 0)
@@ -32,8 +25,9 @@ void Reselect(QComboBox* list, const QString& text) {
 
 } // namespace
 
-TContactsPage::TContactsPage(TDataBaseDataModule& store, int ownerKind, QWidget* parent)
-    : QWidget(parent), m_store(store), m_ownerKind(ownerKind) {
+TContactsPage::TContactsPage(TContactStore& store, TEditor editor, int ownerKind, QWidget* parent)
+    : QWidget(parent), m_store(store), m_editor(std::move(editor)), m_ownerKind(ownerKind) {
+    const bool player = ownerKind == TContactStore::PlayerOwner;
     ContactTreeList = new QTreeWidget(this);
     ContactTreeList->setObjectName("ContactTreeList");
     ContactTreeList->setHeaderLabels({tr("Type"), tr("Location"), tr("Content")});
@@ -41,11 +35,14 @@ TContactsPage::TContactsPage(TDataBaseDataModule& store, int ownerKind, QWidget*
     ContactTreeList->setUniformRowHeights(true);
     ContactTreeList->setAllColumnsShowFocus(true);
     ContactTreeList->header()->setStretchLastSection(true);
-    ContactTreeList->setColumnWidth(0, 130);
-    ContactTreeList->setColumnWidth(1, 100);
+    if (!player) { // the wizard pages are wider
+        ContactTreeList->setColumnWidth(0, 130);
+        ContactTreeList->setColumnWidth(1, 100);
+    }
     ContactTreeList->setMinimumHeight(110);
 
-    NewContactButton = new QPushButton(tr("Ne&w..."), this);
+    // On a wizard page N is the next button's.
+    NewContactButton = new QPushButton(player ? tr("&New...") : tr("Ne&w..."), this);
     NewContactButton->setObjectName("NewContactButton");
     ModifyContactButton = new QPushButton(tr("&Modify..."), this);
     ModifyContactButton->setObjectName("ModifyContactButton");
@@ -58,9 +55,15 @@ TContactsPage::TContactsPage(TDataBaseDataModule& store, int ownerKind, QWidget*
     buttons->addWidget(ModifyContactButton);
     buttons->addWidget(RemoveContactButton);
     buttons->addStretch();
-    auto* listRow = new QHBoxLayout;
+    QBoxLayout* listRow = new QHBoxLayout;
     listRow->addWidget(ContactTreeList, 1);
     listRow->addLayout(buttons);
+    if (player) {
+        auto* frame = new QGroupBox(tr("Contacts "), this);
+        frame->setLayout(listRow);
+        listRow = new QVBoxLayout;
+        listRow->addWidget(frame);
+    }
 
     DefaultContactsGroupBox = new QGroupBox(tr("Default contacts "), this);
     DefaultContactsGroupBox->setObjectName("DefaultContactsGroupBox");
@@ -84,7 +87,10 @@ TContactsPage::TContactsPage(TDataBaseDataModule& store, int ownerKind, QWidget*
     addRow(tr("&Phonenumber:"), PhoneDefaultComboBox);
     addRow(tr("&Cellularphone:"), CellularDefaultComboBox);
     addRow(tr("&E-mail address:"), EmailDefaultComboBox);
-    addRow(tr("&Homepage address:"), HomepageDefaultComboBox);
+    if (player)
+        HomepageDefaultComboBox->hide();
+    else
+        addRow(tr("&Homepage address:"), HomepageDefaultComboBox);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(listRow, 1);
@@ -141,16 +147,20 @@ void TContactsPage::LoadContacts() {
     ContactTreeList->clear();
 
     TContactList contacts;
-    if (m_ownerKind == TDataBaseDataModule::ClubOwner)
+    const bool player = m_ownerKind == TContactStore::PlayerOwner;
+    if (player)
+        m_store.GetPlayerContacts(m_ownerId, contacts);
+    else if (m_ownerKind == TContactStore::ClubOwner)
         m_store.GetClubContacts(m_ownerId, contacts);
     else
         m_store.GetTeamContacts(m_ownerId, contacts);
-    // The team and club reads give the internal type text in contacttype and the
-    // user's in contacttypetext (the player read has them the other way round).
     for (const auto& contact : contacts) {
-        const QString& internalType = contact->contacttype;
-        auto* item = new QTreeWidgetItem(
-            ContactTreeList, {contact->contacttypetext, contact->location, contact->content});
+        // The team and club reads give the internal type text in contacttype and the
+        // user's in contacttypetext; the player read has them the other way round.
+        const QString& internalType = player ? contact->contacttypetext : contact->contacttype;
+        const QString& userType = player ? contact->contacttype : contact->contacttypetext;
+        auto* item =
+            new QTreeWidgetItem(ContactTreeList, {userType, contact->location, contact->content});
         item->setData(0, ContactIdRole, contact->contactid);
         item->setData(0, InternalTypeRole, internalType);
         if (HasImage(internalType))
@@ -174,19 +184,17 @@ int TContactsPage::SelectedContactId() const {
 }
 
 void TContactsPage::NewContactButtonClick() {
-    const auto& editor = Dialogs().ShowContactEditor;
-    if (!editor)
+    if (!m_editor)
         return;
-    editor(-1, m_ownerId, m_ownerKind, window());
+    m_editor(-1, m_ownerId, m_ownerKind, window());
     LoadContacts();
 }
 
 void TContactsPage::ModifyContactButtonClick() {
-    const auto& editor = Dialogs().ShowContactEditor;
     const int contactId = SelectedContactId();
-    if (!editor || contactId < 0)
+    if (!m_editor || contactId < 0)
         return;
-    editor(contactId, m_ownerId, m_ownerKind, window());
+    m_editor(contactId, m_ownerId, m_ownerKind, window());
     LoadContacts();
 }
 
@@ -194,7 +202,9 @@ void TContactsPage::RemoveContactButtonClick() {
     const int contactId = SelectedContactId();
     if (contactId < 0)
         return;
-    if (m_ownerKind == TDataBaseDataModule::ClubOwner)
+    if (m_ownerKind == TContactStore::PlayerOwner)
+        m_store.DeletePlayerContact(m_ownerId, contactId);
+    else if (m_ownerKind == TContactStore::ClubOwner)
         m_store.DeleteClubContact(m_ownerId, contactId);
     else
         m_store.DeleteTeamContact(m_ownerId, contactId);
@@ -213,9 +223,17 @@ void TContactsPage::ContactTreeListDblClick(QTreeWidgetItem* item) {
 }
 
 void TContactsPage::UpdateButtons() {
-    const bool editor = bool(Dialogs().ShowContactEditor);
+    const bool editor = bool(m_editor);
     const bool selected = ContactTreeList->currentItem() != nullptr;
     NewContactButton->setEnabled(editor);
     ModifyContactButton->setEnabled(editor && selected);
     RemoveContactButton->setEnabled(selected);
+}
+
+bool TContactsPage::HasImage(const QString& internalType) const {
+    // A player's fax has a badge, a team's or the club's homepage.
+    static const QStringList common = {"e-mail", "phone", "cellularphone", "ICQ"};
+    return common.contains(internalType) ||
+           internalType == (m_ownerKind == TContactStore::PlayerOwner ? QLatin1String("fax")
+                                                                      : QLatin1String("homepage"));
 }

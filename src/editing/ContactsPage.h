@@ -2,12 +2,14 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QComboBox;
 class QGroupBox;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
-class TDataBaseDataModule;
+class TContactStore;
 
 // The four default contacts of a team or the club, as the texts of their lists.
 struct TDefaultContacts {
@@ -17,16 +19,20 @@ struct TDefaultContacts {
     QString homepage;
 };
 
-// The contacts of a team or the club: the contact list ("Type", "Location", "Content")
-// with "Ne&w...", "&Modify..." and "Remove", and the four default lists filled with the
-// contents of the contacts of their kind. New and modify open the contact editor of the
-// program's dialogs (disabled when there is none); remove unlinks the contact at once.
-// Every action reloads the list.
+// The contacts of a player, a team or the club: the contact list ("Type", "Location",
+// "Content") with its new, modify and remove buttons, and the default lists filled with
+// the contents of the contacts of their kind. New and modify open the contact editor
+// given (disabled without one); remove unlinks the contact at once. Every action reloads
+// the list. A team's or the club's page (a wizard page) reads "Ne&w..." and has a
+// homepage list; a player's reads "&New..." inside a "Contacts " frame, without one.
 class TContactsPage : public QWidget {
     Q_OBJECT
 public:
-    // ownerKind: TDataBaseDataModule::TeamOwner or ClubOwner.
-    TContactsPage(TDataBaseDataModule& store, int ownerKind, QWidget* parent = nullptr);
+    // Opens the editor on a contact (-1: a new one for the owner); the modal result.
+    using TEditor = std::function<int(int contactId, int ownerId, int ownerKind, QWidget* parent)>;
+
+    // ownerKind: a TContactStore::TOwnerKind.
+    TContactsPage(TContactStore& store, TEditor editor, int ownerKind, QWidget* parent = nullptr);
 
     void SetOwner(int ownerId) { m_ownerId = ownerId; }
     int OwnerId() const { return m_ownerId; }
@@ -66,7 +72,11 @@ private:
     QComboBox* DefaultListOf(const QString& internalType) const;
     void UpdateButtons();
 
-    TDataBaseDataModule& m_store;
+    // The kinds whose contacts show a badge.
+    bool HasImage(const QString& internalType) const;
+
+    TContactStore& m_store;
+    TEditor m_editor;
     int m_ownerKind;
     int m_ownerId = 0;
     TDefaultContacts m_defaults;

@@ -1,6 +1,5 @@
 #include "editing/NewClubWizardForm.h"
 
-#include "app/Glo.h"
 #include "editing/ContactsPage.h"
 #include "editing/DayComboBox.h"
 #include "editing/FormParts.h"
@@ -10,7 +9,7 @@
 #include "platform/DatabaseStamp.h"
 #include "shell/BuildClass.h"
 #include "shell/Dialogs.h"
-#include "store/DataBaseDataModule.h"
+#include "shell/GlobalContext.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -37,14 +36,15 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, int maxLength) {
 
 } // namespace
 
-TNewClubWizardForm::TNewClubWizardForm(TDataBaseDataModule& store, QWidget* parent)
-    : TWizardForm(parent), m_store(store) {
+TNewClubWizardForm::TNewClubWizardForm(TDataStore& store, const TBuildClass& builder,
+                                       const TDialogs& dialogs, QWidget* parent)
+    : TWizardForm(builder, parent), m_store(store), m_dialogs(dialogs) {
     setObjectName("NewClubWizardForm");
     WelcomePage = MakeWelcomePage(tr("Welcome to the Club Wizard "),
                                   tr("This wizard will help you to add a club."));
     GeneralPage = MakeGeneralPage();
     AddressPage = MakeAddressPage();
-    ContactPage = new TContactsPage(store, TDataBaseDataModule::ClubOwner);
+    ContactPage = new TContactsPage(store, dialogs.ShowContactEditor, TContactStore::ClubOwner);
     ContactPage->setObjectName("ContactPage");
     AddPage(WelcomePage, tr("Welcomepage"), tr("Welcome to the Club Wizard"),
             tr("This wizard will help you to add a club to the database."));
@@ -288,7 +288,7 @@ void TNewClubWizardForm::AddressCityComboBoxEnter() {
 }
 
 void TNewClubWizardForm::CountrymanagementButtonClick() {
-    const auto& management = Dialogs().ShowCountryManagement;
+    const auto& management = m_dialogs.ShowCountryManagement;
     if (!management)
         return;
     const int countryId = SelectedCountryId();
@@ -298,7 +298,7 @@ void TNewClubWizardForm::CountrymanagementButtonClick() {
 }
 
 void TNewClubWizardForm::CitymanagementButtonClick() {
-    const auto& management = Dialogs().ShowCityManagement;
+    const auto& management = m_dialogs.ShowCityManagement;
     if (!management)
         return;
     const int cityId = SelectedCityId();
@@ -308,8 +308,8 @@ void TNewClubWizardForm::CitymanagementButtonClick() {
 }
 
 void TNewClubWizardForm::UpdateManagementButtons() {
-    CountrymanagementButton->setEnabled(bool(Dialogs().ShowCountryManagement));
-    CitymanagementButton->setEnabled(bool(Dialogs().ShowCityManagement));
+    CountrymanagementButton->setEnabled(bool(m_dialogs.ShowCountryManagement));
+    CitymanagementButton->setEnabled(bool(m_dialogs.ShowCityManagement));
 }
 
 bool TNewClubWizardForm::eventFilter(QObject* watched, QEvent* event) {
@@ -361,12 +361,20 @@ void TNewClubWizardForm::reject() {
     TWizardForm::reject();
 }
 
-int ShowNewClubWizard(QWidget* parent) {
+int ShowNewClubWizard(const TContext& context, QWidget* parent) {
     return TWizardForm::Run<TNewClubWizardForm>(
-        parent, [](TNewClubWizardForm& form) { form.StartNewClub(); });
+        context, parent, [](TNewClubWizardForm& form) { form.StartNewClub(); });
+}
+
+int ShowClubEditor(const TContext& context, int clubId, QWidget* parent) {
+    return TWizardForm::Run<TNewClubWizardForm>(
+        context, parent, [clubId](TNewClubWizardForm& form) { form.OpenClub(clubId); });
+}
+
+int ShowNewClubWizard(QWidget* parent) {
+    return ShowNewClubWizard(GlobalContext(), parent);
 }
 
 int ShowClubEditor(int clubId, QWidget* parent) {
-    return TWizardForm::Run<TNewClubWizardForm>(
-        parent, [clubId](TNewClubWizardForm& form) { form.OpenClub(clubId); });
+    return ShowClubEditor(GlobalContext(), clubId, parent);
 }

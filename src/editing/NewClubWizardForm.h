@@ -8,7 +8,6 @@ class QGroupBox;
 class QLineEdit;
 class QSpinBox;
 class TContactsPage;
-class TDataBaseDataModule;
 class TDayComboBox;
 class TFoundingDateFields;
 
@@ -25,7 +24,10 @@ public:
     static constexpr int DefaultCountryId = 3;
     static constexpr int DefaultYear = 2003;
 
-    explicit TNewClubWizardForm(TDataBaseDataModule& store, QWidget* parent = nullptr);
+    // The contact page opens the dialogs' contact editor, the address page their country
+    // and city managements.
+    TNewClubWizardForm(TDataStore& store, const TBuildClass& builder, const TDialogs& dialogs,
+                       QWidget* parent = nullptr);
     ~TNewClubWizardForm() override;
 
     // Wizard mode: inserts the provisional club and shows the welcome page.
@@ -87,7 +89,8 @@ private:
     void FillRecord();
     void UpdateManagementButtons();
 
-    TDataBaseDataModule& m_store;
+    TDataStore& m_store;
+    const TDialogs& m_dialogs;
     TFoundingDateFields* m_date;
     TClubInfo m_club;
     int m_clubId = 0;
@@ -95,7 +98,11 @@ private:
     bool m_filling = false;
 };
 
-// Runs the wizard for a new club on the open database; QDialog::Accepted when finished.
-int ShowNewClubWizard(QWidget* parent = nullptr);
+// Runs the wizard for a new club on the context's database; QDialog::Accepted when
+// finished, Rejected without an open database.
+int ShowNewClubWizard(const TContext& context, QWidget* parent = nullptr);
 // Opens the "Club Information" dialog on the club; QDialog::Accepted for OK.
+int ShowClubEditor(const TContext& context, int clubId, QWidget* parent = nullptr);
+// The same two on the global context, for callers not handed one.
+int ShowNewClubWizard(QWidget* parent = nullptr);
 int ShowClubEditor(int clubId, QWidget* parent = nullptr);

@@ -1,6 +1,5 @@
 #include "editing/NewTeamWizardForm.h"
 
-#include "app/Glo.h"
 #include "editing/ContactsPage.h"
 #include "editing/DayComboBox.h"
 #include "editing/FormParts.h"
@@ -8,8 +7,9 @@
 #include "exchange/ColorText.h"
 #include "shell/BuildClass.h"
 #include "shell/ClubTreeModel.h"
+#include "shell/Dialogs.h"
+#include "shell/GlobalContext.h"
 #include "shell/MessageDialogs.h"
-#include "store/DataBaseDataModule.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -31,8 +31,9 @@ constexpr quint32 White = 0xFFFFFF;
 
 } // namespace
 
-TNewTeamWizardForm::TNewTeamWizardForm(TDataBaseDataModule& store, QWidget* parent)
-    : TWizardForm(parent), m_store(store) {
+TNewTeamWizardForm::TNewTeamWizardForm(TDataStore& store, const TBuildClass& builder,
+                                       const TDialogs& dialogs, QWidget* parent)
+    : TWizardForm(builder, parent), m_store(store) {
     setObjectName("NewTeamWizardForm");
     // FormCreate: the club and every team, for the team tree.
     m_store.GetClub(m_club);
@@ -42,7 +43,7 @@ TNewTeamWizardForm::TNewTeamWizardForm(TDataBaseDataModule& store, QWidget* pare
                                   tr("This wizard will help you to add a team to the club."));
     TeamNamePage = MakeTeamNamePage();
     GeneralPage = MakeGeneralPage();
-    ContactPage = new TContactsPage(store, TDataBaseDataModule::TeamOwner);
+    ContactPage = new TContactsPage(store, dialogs.ShowContactEditor, TContactStore::TeamOwner);
     ContactPage->setObjectName("ContactPage");
     AddPage(WelcomePage, tr("Welcomepage"), tr("Welcome to the Add Team Wizard"),
             tr("This wizard will help you to add a team to the club."));
@@ -265,12 +266,20 @@ void TNewTeamWizardForm::reject() {
     TWizardForm::reject();
 }
 
-int ShowNewTeamWizard(QWidget* parent) {
+int ShowNewTeamWizard(const TContext& context, QWidget* parent) {
     return TWizardForm::Run<TNewTeamWizardForm>(
-        parent, [](TNewTeamWizardForm& form) { form.StartNewTeam(); });
+        context, parent, [](TNewTeamWizardForm& form) { form.StartNewTeam(); });
+}
+
+int ShowTeamEditor(const TContext& context, int teamId, QWidget* parent) {
+    return TWizardForm::Run<TNewTeamWizardForm>(
+        context, parent, [teamId](TNewTeamWizardForm& form) { form.OpenTeam(teamId); });
+}
+
+int ShowNewTeamWizard(QWidget* parent) {
+    return ShowNewTeamWizard(GlobalContext(), parent);
 }
 
 int ShowTeamEditor(int teamId, QWidget* parent) {
-    return TWizardForm::Run<TNewTeamWizardForm>(
-        parent, [teamId](TNewTeamWizardForm& form) { form.OpenTeam(teamId); });
+    return ShowTeamEditor(GlobalContext(), teamId, parent);
 }

@@ -13,7 +13,6 @@ class QRadioButton;
 class QSpinBox;
 class QTreeView;
 class TContactsPage;
-class TDataBaseDataModule;
 class TDayComboBox;
 class TFoundingDateFields;
 
@@ -29,7 +28,9 @@ public:
     static constexpr const char* NoTeamNameMessage = "Please enter a name for the team.";
 
     // Reads the club and all teams for the team tree, and prepares the pages.
-    explicit TNewTeamWizardForm(TDataBaseDataModule& store, QWidget* parent = nullptr);
+    // The contact page opens the dialogs' contact editor.
+    TNewTeamWizardForm(TDataStore& store, const TBuildClass& builder, const TDialogs& dialogs,
+                       QWidget* parent = nullptr);
     ~TNewTeamWizardForm() override;
 
     // Wizard mode: inserts the provisional team and shows the welcome page.
@@ -81,7 +82,7 @@ private:
     void LoadColors();
     void FillRecord();
 
-    TDataBaseDataModule& m_store;
+    TDataStore& m_store;
     TFoundingDateFields* m_date;
     TClubInfo m_club;
     TTeamList m_teams;
@@ -91,7 +92,11 @@ private:
     bool m_newTeam = false;
 };
 
-// Runs the wizard for a new team on the open database; QDialog::Accepted when finished.
-int ShowNewTeamWizard(QWidget* parent = nullptr);
+// Runs the wizard for a new team on the context's database; QDialog::Accepted when
+// finished, Rejected without an open database.
+int ShowNewTeamWizard(const TContext& context, QWidget* parent = nullptr);
 // Opens the team dialog on the team; QDialog::Accepted for OK.
+int ShowTeamEditor(const TContext& context, int teamId, QWidget* parent = nullptr);
+// The same two on the global context, for callers not handed one.
+int ShowNewTeamWizard(QWidget* parent = nullptr);
 int ShowTeamEditor(int teamId, QWidget* parent = nullptr);

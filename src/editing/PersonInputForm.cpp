@@ -4,6 +4,7 @@
 #include "editing/BadgeIcons.h"
 #include "editing/ChooseTeamForm.h"
 #include "editing/ContactForm.h"
+#include "editing/ContactsPage.h"
 #include "editing/DayList.h"
 #include "editing/FormParts.h"
 #include "editing/ImagePreviewForm.h"
@@ -14,7 +15,8 @@
 #include "shell/BuildClass.h"
 #include "shell/ClubTreeModel.h"
 #include "shell/Dialogs.h"
-#include "store/DataBaseDataModule.h"
+#include "shell/GlobalContext.h"
+#include "store/DataStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,8 +47,6 @@ namespace {
 constexpr int NameLength = 64;
 const QString NoneAvailable = QStringLiteral("None Available");
 const QString NoPicture = QStringLiteral("no picture");
-constexpr int ContactIdRole = Qt::UserRole;
-constexpr int InternalTypeRole = Qt::UserRole + 1;
 constexpr int PictureIndexRole = Qt::UserRole;
 
 enum TTab { tabGeneral = 0, tabContacts = 1, tabAdvanced = 2, tabPictures = 3 };
@@ -91,12 +91,6 @@ QPushButton* Button(const QString& text, const char* name, QWidget* parent) {
     return button;
 }
 
-// The contact kinds that show an image in the list.
-bool HasImage(const QString& internalType) {
-    static const QStringList types = {"e-mail", "phone", "cellularphone", "ICQ", "fax"};
-    return types.contains(internalType);
-}
-
 // The path shortened from the left at its separators until it fits the width.
 QString ShortenedPath(const QString& path, const QFontMetrics& metrics, int width) {
     if (width <= 0 || metrics.horizontalAdvance(path) <= width)
@@ -111,18 +105,13 @@ QString ShortenedPath(const QString& path, const QFontMetrics& metrics, int widt
     return parts.value(0);
 }
 
-void SelectText(QComboBox* combo, const QString& text) {
-    const int index = combo->findText(text);
-    if (index >= 0)
-        combo->setCurrentIndex(index);
-}
-
 } // namespace
 
-TPersonInputForm::TPersonInputForm(TDataBaseDataModule& store, const TBuildClass& builder,
-                                   int playerId, int teamId, QWidget* parent)
+TPersonInputForm::TPersonInputForm(TDataStore& store, const TBuildClass& builder,
+                                   const TDialogs& dialogs, int playerId, int teamId,
+                                   QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_store(store),
-      m_builder(builder), m_playerId(playerId), m_newMode(playerId == -1) {
+      m_builder(builder), m_dialogs(dialogs), m_playerId(playerId), m_newMode(playerId == -1) {
     setObjectName("PersonInputForm");
     setMinimumSize(418, 434);
 
@@ -166,6 +155,7 @@ TPersonInputForm::TPersonInputForm(TDataBaseDataModule& store, const TBuildClass
         CreateProvisionalPlayer(teamId);
     else
         LoadModify();
+    ContactsTabSheet->SetOwner(m_playerId);
 
     connect(AgeMonthComboBox, &QComboBox::currentIndexChanged, this,
             &TPersonInputForm::AgeMonthComboBoxChange);
@@ -207,8 +197,8 @@ QWidget* TPersonInputForm::BuildGeneralTab() {
     CountrymanagmentBitBtn = Button(tr("Countrymanagement..."), "CountrymanagmentBitBtn", tab);
     CityManagmentBitBtn = Button(tr("Citymanagment..."), "CityManagmentBitBtn", tab);
     // The reference dialogs come from another part of the program.
-    CountrymanagmentBitBtn->setEnabled(bool(Dialogs().ShowCountryManagement));
-    CityManagmentBitBtn->setEnabled(bool(Dialogs().ShowCityManagement));
+    CountrymanagmentBitBtn->setEnabled(bool(m_dialogs.ShowCountryManagement));
+    CityManagmentBitBtn->setEnabled(bool(m_dialogs.ShowCityManagement));
     QBoxLayout* countryRow = nullptr;
     QBoxLayout* cityRow = nullptr;
     TFormParts::ListRows(AddressCountryComboBox, CountrymanagmentBitBtn, AddressCityComboBox,
@@ -258,57 +248,25 @@ QWidget* TPersonInputForm::BuildGeneralTab() {
     return tab;
 }
 
-QWidget* TPersonInputForm::BuildContactsTab() {
-    auto* tab = new QWidget;
-    tab->setObjectName("ContactsTabSheet");
-
-    ContactTreeList = new QTreeWidget(tab);
-    ContactTreeList->setObjectName("ContactTreeList");
-    ContactTreeList->setColumnCount(3);
-    ContactTreeList->setHeaderLabels({tr("Type"), tr("Location"), tr("Content")});
-    ContactTreeList->setRootIsDecorated(false);
-    ContactTreeList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    NewContactButton = Button(tr("&New..."), "NewContactButton", tab);
-    ModifyContactButton = Button(tr("&Modify..."), "ModifyContactButton", tab);
-    RemoveContactButton = Button(tr("Remove"), "RemoveContactButton", tab);
-    auto* contactButtons = new QVBoxLayout;
-    contactButtons->addWidget(NewContactButton);
-    contactButtons->addWidget(ModifyContactButton);
-    contactButtons->addWidget(RemoveContactButton);
-    contactButtons->addStretch();
-    auto* contactsBox = new QGroupBox(tr("Contacts "), tab);
-    auto* contacts = new QHBoxLayout(contactsBox);
-    contacts->addWidget(ContactTreeList, 1);
-    contacts->addLayout(contactButtons);
-
-    PhoneNumberDefaultComboBox = DropDownList("PhoneNumberDefaultComboBox", tab);
-    CellularphoneDefaultComboBox = DropDownList("CellularphoneDefaultComboBox", tab);
-    EmailDefaultComboBox = DropDownList("EmailDefaultComboBox", tab);
-    auto* defaultsBox = new QGroupBox(tr("Default contacts "), tab);
-    auto* defaults = new QFormLayout(defaultsBox);
-    defaults->addRow(BuddyLabel(tr("&Phonenumber:"), PhoneNumberDefaultComboBox, defaultsBox),
-                     PhoneNumberDefaultComboBox);
-    defaults->addRow(BuddyLabel(tr("&Cellularphone:"), CellularphoneDefaultComboBox, defaultsBox),
-                     CellularphoneDefaultComboBox);
-    defaults->addRow(BuddyLabel(tr("&E-mail address:"), EmailDefaultComboBox, defaultsBox),
-                     EmailDefaultComboBox);
-
-    auto* layout = new QVBoxLayout(tab);
-    layout->addWidget(contactsBox, 1);
-    layout->addWidget(defaultsBox);
-
-    connect(NewContactButton, &QPushButton::clicked, this,
-            &TPersonInputForm::NewContactButtonClick);
-    connect(ModifyContactButton, &QPushButton::clicked, this,
-            &TPersonInputForm::ModifyContactButtonClick);
-    connect(RemoveContactButton, &QPushButton::clicked, this,
-            &TPersonInputForm::RemoveContactButtonClick);
-    connect(ContactTreeList, &QTreeWidget::itemDoubleClicked, this,
-            &TPersonInputForm::ContactTreeListDblClick);
-    connect(ContactTreeList, &QTreeWidget::currentItemChanged, this,
-            &TPersonInputForm::SetContactButtons);
-    SetContactButtons();
-    return tab;
+TContactsPage* TPersonInputForm::BuildContactsTab() {
+    // The contact editor is this folder's own: always there.
+    auto* page = new TContactsPage(
+        m_store,
+        [this](int contactId, int ownerId, int ownerKind, QWidget* parent) {
+            return ShowContactEditor(m_store, m_dialogs, contactId, ownerId, ownerKind, parent);
+        },
+        TContactStore::PlayerOwner);
+    page->setObjectName("ContactsTabSheet");
+    ContactTreeList = page->ContactTreeList;
+    NewContactButton = page->NewContactButton;
+    ModifyContactButton = page->ModifyContactButton;
+    RemoveContactButton = page->RemoveContactButton;
+    PhoneNumberDefaultComboBox = page->PhoneDefaultComboBox;
+    PhoneNumberDefaultComboBox->setObjectName("PhoneNumberDefaultComboBox");
+    CellularphoneDefaultComboBox = page->CellularDefaultComboBox;
+    CellularphoneDefaultComboBox->setObjectName("CellularphoneDefaultComboBox");
+    EmailDefaultComboBox = page->EmailDefaultComboBox;
+    return page;
 }
 
 QWidget* TPersonInputForm::BuildAdvancedTab() {
@@ -507,18 +465,9 @@ void TPersonInputForm::LoadModify() {
                    player.age_day);
     m_birthDay = TDayList::SelectedDay(AgeDayComboBox);
 
-    const struct {
-        QComboBox* combo;
-        const QString& text;
-    } defaults[] = {{PhoneNumberDefaultComboBox, player.default_phonenumber},
-                    {CellularphoneDefaultComboBox, player.default_cellularphone},
-                    {EmailDefaultComboBox, player.default_emailaddress}};
-    for (const auto& entry : defaults) {
-        if (entry.text.isEmpty())
-            continue;
-        entry.combo->addItem(entry.text);
-        entry.combo->setCurrentIndex(0);
-    }
+    // Kept as stored until the contacts tab is opened.
+    ContactsTabSheet->SetDefaults({player.default_phonenumber, player.default_cellularphone,
+                                   player.default_emailaddress, QString()});
     NumberSpinEdit->setValue(player.player_number);
     CurrentlyActiveCheckBox->setChecked(player.currentlyactive == 1);
     if (player.player_position >= 0 && player.player_position < TPlayerInfo::PositionCount)
@@ -613,21 +562,21 @@ void TPersonInputForm::AddressCityComboBoxEnter() {
 }
 
 void TPersonInputForm::CountrymanagmentBitBtnClick() {
-    if (!Dialogs().ShowCountryManagement)
+    if (!m_dialogs.ShowCountryManagement)
         return;
     const int country = SelectedCountryId();
     const int city = SelectedCityId();
-    Dialogs().ShowCountryManagement(this);
+    m_dialogs.ShowCountryManagement(this);
     FillCountries(country);
     FillCities(SelectedCountryId(), city, false);
 }
 
 void TPersonInputForm::CityManagmentBitBtnClick() {
-    if (!Dialogs().ShowCityManagement)
+    if (!m_dialogs.ShowCityManagement)
         return;
     const int country = SelectedCountryId();
     const int city = SelectedCityId();
-    Dialogs().ShowCityManagement(this);
+    m_dialogs.ShowCityManagement(this);
     FillCities(country, city, false);
 }
 
@@ -664,8 +613,8 @@ void TPersonInputForm::FillDays(bool clampDay) {
 void TPersonInputForm::PageControlChange(int index) {
     switch (index) {
     case tabContacts:
-        if (!m_contactsLoaded)
-            LoadContacts();
+        if (!ContactsTabSheet->Loaded())
+            ContactsTabSheet->LoadContacts();
         break;
     case tabAdvanced:
         if (!m_advancedLoaded)
@@ -683,80 +632,6 @@ void TPersonInputForm::PageControlChange(int index) {
 }
 
 // ---------------------------------------------------------------- contacts
-
-void TPersonInputForm::LoadContacts() {
-    m_contactsLoaded = true;
-    QComboBox* const lists[] = {PhoneNumberDefaultComboBox, CellularphoneDefaultComboBox,
-                                EmailDefaultComboBox};
-    QString remembered[3];
-    for (int i = 0; i < 3; ++i) {
-        remembered[i] = lists[i]->currentText();
-        lists[i]->clear();
-    }
-    ContactTreeList->clear();
-    m_store.GetPlayerContacts(m_playerId, m_contacts);
-    for (const auto& contact : m_contacts) {
-        // Read reversed: contacttype is the user's text, contacttypetext the internal one.
-        auto* item = new QTreeWidgetItem(
-            ContactTreeList, {contact->contacttype, contact->location, contact->content});
-        if (HasImage(contact->contacttypetext))
-            item->setIcon(0, TBadgeIcons::Contact(contact->contacttypetext));
-        item->setData(0, ContactIdRole, contact->contactid);
-        item->setData(0, InternalTypeRole, contact->contacttypetext);
-        if (contact->contacttypetext == QLatin1String("e-mail"))
-            EmailDefaultComboBox->addItem(contact->content);
-        else if (contact->contacttypetext == QLatin1String("phone"))
-            PhoneNumberDefaultComboBox->addItem(contact->content);
-        else if (contact->contacttypetext == QLatin1String("cellularphone"))
-            CellularphoneDefaultComboBox->addItem(contact->content);
-    }
-    ContactTreeList->sortItems(0, Qt::AscendingOrder);
-    SetContactButtons();
-    for (int i = 0; i < 3; ++i) {
-        const int index = lists[i]->findText(remembered[i]);
-        lists[i]->setCurrentIndex(index >= 0 ? index : lists[i]->count() > 0 ? 0 : -1);
-    }
-}
-
-void TPersonInputForm::SetContactButtons() {
-    const bool selected = ContactTreeList->currentItem() != nullptr;
-    ModifyContactButton->setEnabled(selected);
-    RemoveContactButton->setEnabled(selected);
-}
-
-void TPersonInputForm::NewContactButtonClick() {
-    ShowContactEditor(m_store, -1, m_playerId, TDataBaseDataModule::PlayerOwner, this);
-    LoadContacts();
-}
-
-void TPersonInputForm::ModifyContactButtonClick() {
-    const QTreeWidgetItem* item = ContactTreeList->currentItem();
-    if (!item)
-        return;
-    ShowContactEditor(m_store, item->data(0, ContactIdRole).toInt(), -1,
-                      TDataBaseDataModule::PlayerOwner, this);
-    LoadContacts();
-}
-
-void TPersonInputForm::RemoveContactButtonClick() {
-    if (const QTreeWidgetItem* item = ContactTreeList->currentItem())
-        m_store.DeletePlayerContact(m_playerId, item->data(0, ContactIdRole).toInt());
-    LoadContacts();
-}
-
-void TPersonInputForm::ContactTreeListDblClick() {
-    const QTreeWidgetItem* item = ContactTreeList->currentItem();
-    if (!item)
-        return;
-    const QString type = item->data(0, InternalTypeRole).toString();
-    const QString content = item->text(2);
-    if (type == QLatin1String("e-mail"))
-        SelectText(EmailDefaultComboBox, content);
-    else if (type == QLatin1String("phone"))
-        SelectText(PhoneNumberDefaultComboBox, content);
-    else if (type == QLatin1String("cellularphone"))
-        SelectText(CellularphoneDefaultComboBox, content);
-}
 
 // ---------------------------------------------------------------- teams
 
@@ -974,9 +849,10 @@ TPlayerInfo TPersonInputForm::CollectPlayer() const {
     player.player_number = NumberSpinEdit->value();
     player.currentlyactive = CurrentlyActiveCheckBox->isChecked() ? 1 : 0;
     player.default_teamid = m_mainTeamId;
-    player.default_phonenumber = PhoneNumberDefaultComboBox->currentText();
-    player.default_cellularphone = CellularphoneDefaultComboBox->currentText();
-    player.default_emailaddress = EmailDefaultComboBox->currentText();
+    const TDefaultContacts defaults = ContactsTabSheet->Defaults();
+    player.default_phonenumber = defaults.phone;
+    player.default_cellularphone = defaults.cellular;
+    player.default_emailaddress = defaults.email;
     player.default_picture =
         m_pictures.empty() ? QString() : DefaultPictureComboBox->currentData().toString();
     player.gender = m_stored.gender;
@@ -1011,15 +887,14 @@ void TPersonInputForm::DiscardProvisionalPlayer() {
                 QFile::remove(file);
 }
 
-int ShowPersonInput(TDataBaseDataModule& store, const TBuildClass& builder, int playerId,
-                    int teamId, QWidget* parent) {
-    TPersonInputForm form(store, builder, playerId, teamId, parent);
+int ShowPersonInput(const TContext& context, int playerId, int teamId, QWidget* parent) {
+    if (!context.store.IsOpen())
+        return QDialog::Rejected;
+    TPersonInputForm form(context.store, context.builder, context.dialogs, playerId, teamId,
+                          parent);
     return form.exec();
 }
 
 int ShowPersonInput(int playerId, int teamId, QWidget* parent) {
-    TDataBaseDataModule* store = Glo().OpenStore();
-    if (!store || !Glo().Builder())
-        return QDialog::Rejected;
-    return ShowPersonInput(*store, *Glo().Builder(), playerId, teamId, parent);
+    return ShowPersonInput(GlobalContext(), playerId, teamId, parent);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "model/ClubInfo.h"
-#include "model/Contact.h"
 #include "model/PictureInformation.h"
 #include "model/PlayerInfo.h"
 #include "model/TeamInfo.h"
@@ -19,7 +18,10 @@ class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TBuildClass;
-class TDataBaseDataModule;
+class TContactsPage;
+class TDataStore;
+struct TContext;
+struct TDialogs;
 
 // The player form: creates a player (new mode) or changes one (modify mode). The fields
 // of the player row are written with one update on OK; team memberships, contacts and
@@ -30,8 +32,9 @@ class TPersonInputForm : public QDialog {
     Q_OBJECT
 public:
     // playerId -1 and a team id: new player in that team; a player id and -1: modify.
-    TPersonInputForm(TDataBaseDataModule& store, const TBuildClass& builder, int playerId,
-                     int teamId, QWidget* parent = nullptr);
+    // The address buttons open the dialogs' country and city managements.
+    TPersonInputForm(TDataStore& store, const TBuildClass& builder, const TDialogs& dialogs,
+                     int playerId, int teamId, QWidget* parent = nullptr);
     ~TPersonInputForm() override;
 
     int PlayerId() const { return m_playerId; }
@@ -48,10 +51,6 @@ public:
     void AddressCityComboBoxEnter();
     void CountrymanagmentBitBtnClick();
     void CityManagmentBitBtnClick();
-    void NewContactButtonClick();
-    void ModifyContactButtonClick();
-    void RemoveContactButtonClick();
-    void ContactTreeListDblClick();
     void VSTChange();
     void JoinTeamButtonClick();
     void LeaveTeamButtonClick();
@@ -69,7 +68,7 @@ public:
 
     QTabWidget* PageControl;
     QWidget* GeneralTabSheet;
-    QWidget* ContactsTabSheet;
+    TContactsPage* ContactsTabSheet;
     QWidget* AdvancedTabSheet;
     QWidget* PictureTabSheet;
 
@@ -87,6 +86,7 @@ public:
     QComboBox* AgeMonthComboBox;
     QComboBox* AgeDayComboBox;
 
+    // The contacts tab's parts, for the tests and the keyboard order.
     QTreeWidget* ContactTreeList;
     QPushButton* NewContactButton;
     QPushButton* ModifyContactButton;
@@ -123,7 +123,7 @@ protected:
 
 private:
     QWidget* BuildGeneralTab();
-    QWidget* BuildContactsTab();
+    TContactsPage* BuildContactsTab();
     QWidget* BuildAdvancedTab();
     QWidget* BuildPictureTab();
 
@@ -144,9 +144,6 @@ private:
     // a day the month lacks gives "1", on a year change the month's last day.
     void FillDays(bool clampDay);
 
-    void LoadContacts();
-    // Modify and Remove need a selected contact.
-    void SetContactButtons();
     void LoadTeams();
     void SetTeamButtons();
     const TTeamInfo* TeamOfNode(const QModelIndex& node) const;
@@ -157,12 +154,12 @@ private:
     // Removes the provisional row with what was attached to it, preview files included.
     void DiscardProvisionalPlayer();
 
-    TDataBaseDataModule& m_store;
+    TDataStore& m_store;
     const TBuildClass& m_builder;
+    const TDialogs& m_dialogs;
     int m_playerId = -1;
     int m_mainTeamId = 0;
     bool m_newMode = false;
-    bool m_contactsLoaded = false;
     bool m_advancedLoaded = false;
     bool m_picturesLoaded = false;
     bool m_discarded = false;
@@ -171,13 +168,11 @@ private:
     TPlayerInfo m_stored; // gender, state and default picture as stored
     TClubInfo m_club;
     TTeamList m_teams;
-    TContactList m_contacts;
     TPictureList m_pictures;
 };
 
-// Runs the form; the modal result.
-int ShowPersonInput(TDataBaseDataModule& store, const TBuildClass& builder, int playerId,
-                    int teamId, QWidget* parent = nullptr);
-// The same on the global context's data store and builder; Rejected without an open
-// database.
+// Runs the form on the context's store, builder and dialogs; the modal result, Rejected
+// without an open database.
+int ShowPersonInput(const TContext& context, int playerId, int teamId, QWidget* parent = nullptr);
+// The same on the global context, for callers not handed one.
 int ShowPersonInput(int playerId, int teamId, QWidget* parent = nullptr);

@@ -1,11 +1,11 @@
 #include "editing/PictureForm.h"
 
-#include "app/Glo.h"
 #include "editing/PictureHandler.h"
 #include "shell/DataModule1.h"
 #include "shell/FileDialogs.h"
+#include "shell/GlobalContext.h"
 #include "shell/MessageDialogs.h"
-#include "store/DataBaseDataModule.h"
+#include "store/DataStore.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TPictureForm::TPictureForm(TDataBaseDataModule& store, int ownerId, int ownerKind, QWidget* parent)
+TPictureForm::TPictureForm(TContactStore& store, int ownerId, int ownerKind, QWidget* parent)
     : QDialog(parent), m_store(store), m_ownerId(ownerId), m_ownerKind(ownerKind) {
     setObjectName("PictureForm");
     setWindowTitle(tr("Add picture"));
@@ -148,14 +148,17 @@ void TPictureForm::accept() {
     QDialog::accept();
 }
 
-int ShowPictureImport(TDataBaseDataModule& store, int ownerId, int ownerKind, QWidget* parent) {
+int ShowPictureImport(TContactStore& store, int ownerId, int ownerKind, QWidget* parent) {
     TPictureForm form(store, ownerId, ownerKind, parent);
     return form.exec();
 }
 
-int ShowPictureImport(int ownerId, int ownerKind, QWidget* parent) {
-    TDataBaseDataModule* store = Glo().OpenStore();
-    if (!store)
+int ShowPictureImport(const TContext& context, int ownerId, int ownerKind, QWidget* parent) {
+    if (!context.store.IsOpen())
         return QDialog::Rejected;
-    return ShowPictureImport(*store, ownerId, ownerKind, parent);
+    return ShowPictureImport(context.store, ownerId, ownerKind, parent);
+}
+
+int ShowPictureImport(int ownerId, int ownerKind, QWidget* parent) {
+    return ShowPictureImport(GlobalContext(), ownerId, ownerKind, parent);
 }

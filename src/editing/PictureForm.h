@@ -6,14 +6,15 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class TDataBaseDataModule;
+class TContactStore;
+struct TContext;
 
 // "Add picture": the user picks a JPEG or bitmap file and gives it a description and a
 // comment; OK makes the previews and stores the picture for its owner.
 class TPictureForm : public QDialog {
     Q_OBJECT
 public:
-    TPictureForm(TDataBaseDataModule& store, int ownerId, int ownerKind, QWidget* parent = nullptr);
+    TPictureForm(TContactStore& store, int ownerId, int ownerKind, QWidget* parent = nullptr);
 
     // Imports the chosen file; a missing or unreadable file is answered with a message
     // and the dialog stays open, with nothing written.
@@ -36,14 +37,16 @@ public:
         "The chosen file cannot be read as a picture. Please choose a JPEG or bitmap file.";
 
 private:
-    TDataBaseDataModule& m_store;
+    TContactStore& m_store;
     int m_ownerId;
     int m_ownerKind;
     int m_pictureId = -1;
 };
 
 // Runs the import dialog; the modal result. Kind 2 links the picture to the player.
-int ShowPictureImport(TDataBaseDataModule& store, int ownerId, int ownerKind,
+int ShowPictureImport(TContactStore& store, int ownerId, int ownerKind, QWidget* parent = nullptr);
+// The same on the context's store; Rejected without an open database.
+int ShowPictureImport(const TContext& context, int ownerId, int ownerKind,
                       QWidget* parent = nullptr);
-// The same on the global context's data store; Rejected without an open database.
+// The same on the global context, for callers not handed one.
 int ShowPictureImport(int ownerId, int ownerKind, QWidget* parent = nullptr);

@@ -3,7 +3,7 @@
 #include "app/Paths.h"
 #include "exchange/ExportFile.h"
 #include "platform/PalvaneError.h"
-#include "store/DataBaseDataModule.h"
+#include "store/ContactStore.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -36,7 +36,7 @@ void MoveIntoPlace(const QString& from, const QString& to) {
 
 } // namespace
 
-TPictureHandler::TPictureHandler(TDataBaseDataModule& store) : m_store(store) {}
+TPictureHandler::TPictureHandler(TContactStore& store) : m_store(store) {}
 
 QString TPictureHandler::OwnerCode(int ownerKind, int ownerId) {
     QChar letter = QLatin1Char('U');

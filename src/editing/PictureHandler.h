@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class TDataBaseDataModule;
+class TContactStore;
 
 // Makes the two JPEG previews of a picture file and stores them: the files in the
 // program's picture folder and one picture row holding both previews' bytes. An import
@@ -20,7 +20,7 @@ public:
     static constexpr int SmallBox = 111;
     static constexpr int JpegQuality = 40;
 
-    explicit TPictureHandler(TDataBaseDataModule& store);
+    explicit TPictureHandler(TContactStore& store);
 
     // Run with the new picture id in the same transaction as the row (the owner's link).
     void SetLinkStep(std::function<void(int pictureId)> link) { m_link = std::move(link); }
@@ -45,6 +45,6 @@ public:
     static QImage Load(const QString& fileName);
 
 private:
-    TDataBaseDataModule& m_store;
+    TContactStore& m_store;
     std::function<void(int)> m_link;
 };

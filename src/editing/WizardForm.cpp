@@ -10,8 +10,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TWizardForm::TWizardForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TWizardForm::TWizardForm(const TBuildClass& builder, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_builder(builder) {
     HeaderPanel = new QFrame(this);
     HeaderPanel->setObjectName("HeaderPanel");
     HeaderPanel->setAutoFillBackground(true);
@@ -208,9 +209,4 @@ QLabel* TWizardForm::BuddyLabel(const QString& caption, QWidget* buddy, QWidget*
     auto* label = new QLabel(caption, parent);
     label->setBuddy(buddy);
     return label;
-}
-
-const TBuildClass& TWizardForm::Builder() {
-    static const TBuildClass fallback;
-    return Glo().Builder() ? *Glo().Builder() : fallback;
 }

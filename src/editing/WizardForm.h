@@ -1,6 +1,7 @@
 #pragma once
 
-#include "app/Glo.h"
+#include "shell/Context.h"
+#include "store/DataStore.h"
 
 #include <QDialog>
 #include <QHash>
@@ -11,7 +12,6 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class TBuildClass;
-class TDataBaseDataModule;
 
 // A wizard that can be reshaped into a tabbed dialog. As a wizard it shows a white
 // header band with the current page's title and subtitle and walks its pages in its own
@@ -40,24 +40,23 @@ public:
     QPushButton* NextButton;
     QPushButton* CancelButton;
 
-    // Creates the form on the open database, lets open prepare it and runs it modally;
-    // QDialog::Rejected at once without an open database.
-    template <class TForm, class TOpen> static int Run(QWidget* parent, TOpen open) {
-        TDataBaseDataModule* store = Glo().OpenStore();
-        if (!store)
+    // Creates the form on the context's database, lets open prepare it and runs it
+    // modally; QDialog::Rejected at once without an open database.
+    template <class TForm, class TOpen>
+    static int Run(const TContext& context, QWidget* parent, TOpen open) {
+        if (!context.store.IsOpen())
             return QDialog::Rejected;
-        TForm form(*store, parent);
+        TForm form(context.store, context.builder, context.dialogs, parent);
         open(form);
         return form.exec();
     }
 
 protected:
-    explicit TWizardForm(QWidget* parent = nullptr);
+    explicit TWizardForm(const TBuildClass& builder, QWidget* parent = nullptr);
 
     // A caption whose mnemonic moves to the buddy.
     static QLabel* BuddyLabel(const QString& caption, QWidget* buddy, QWidget* parent);
-    // The builder of the global context; a private one when the program set none.
-    static const TBuildClass& Builder();
+    const TBuildClass& Builder() const { return m_builder; }
 
     // Adds a page at the end of the page control, with its tab caption and header texts.
     void AddPage(QWidget* page, const QString& caption, const QString& title,
@@ -84,6 +83,7 @@ private:
         QString title;
         QString subtitle;
     };
+    const TBuildClass& m_builder;
     QHash<QWidget*, THeader> m_headers;
     QList<QWidget*> m_order;
     bool m_dialog = false;

@@ -68,7 +68,7 @@ void TKIVXMLImport::ReadPlayers(const QString& fileName, TPlayerList* players) {
         }
     }
     if (players != nullptr && !ids.isEmpty()) {
-        TDataBaseDataModule* store = Glo().DataStore();
+        TClubStore* store = m_store ? m_store : Glo().DataStore();
         if (store == nullptr)
             throw EPalvaneError(QStringLiteral("No database is open"),
                                 QStringLiteral("EDatabaseError"));

@@ -4,11 +4,19 @@
 
 #include <QString>
 
+class TClubStore;
+
 // Reads the players of a report data file back. Only each player's id is taken from the
 // file; the records come fresh from the data store, so players deleted since the export
 // are left out.
 class TKIVXMLImport {
 public:
+    // The records come from this store.
+    explicit TKIVXMLImport(TClubStore& store) : m_store(&store) {}
+    // For callers not handed a store yet: the records come from the global context's
+    // store when there is one.
+    TKIVXMLImport() = default;
+
     // Appends, in file order, one record per valid player of the file. A missing file, a
     // file without "/document/players" and player blocks that do not reach their id add
     // nothing. A file that cannot be read or is not well-formed XML throws EPalvaneError
@@ -26,4 +34,7 @@ public:
     // True when the file was written from this database (an open one: a non-empty path).
     // Another database's file shows none of its players. Throws as DatabaseOf.
     static bool IsOfDatabase(const QString& fileName, const QString& databaseFile);
+
+private:
+    TClubStore* m_store = nullptr;
 };

@@ -51,7 +51,8 @@ TMainFormSetup TProgram::Setup() {
     setup.statistics = [](QWidget* parent) { return new TStatisticsViewForm(nullptr, parent); };
 
     TDialogs& d = setup.dialogs;
-    // The editing forms' Show operations are overloaded (store given, or the context's).
+    // The editing and reference forms' Show operations are overloaded (context given, or
+    // the global one).
     d.ShowPersonInput = [](int playerId, int teamId, QWidget* parent) {
         return ShowPersonInput(playerId, teamId, parent);
     };
@@ -65,10 +66,10 @@ TMainFormSetup TProgram::Setup() {
         return ShowPictureImport(ownerId, ownerKind, parent);
     };
     d.ShowImagePreview = ShowImagePreview;
-    d.ShowNewClubWizard = ShowNewClubWizard;
-    d.ShowClubEditor = ShowClubEditor;
-    d.ShowNewTeamWizard = ShowNewTeamWizard;
-    d.ShowTeamEditor = ShowTeamEditor;
+    d.ShowNewClubWizard = [](QWidget* parent) { return ShowNewClubWizard(parent); };
+    d.ShowClubEditor = [](int id, QWidget* parent) { return ShowClubEditor(id, parent); };
+    d.ShowNewTeamWizard = [](QWidget* parent) { return ShowNewTeamWizard(parent); };
+    d.ShowTeamEditor = [](int id, QWidget* parent) { return ShowTeamEditor(id, parent); };
     d.ShowPrintPreview = ShowPrintPreview;
     d.ShowHelp = [](QWidget* parent) { ShowHelp(parent); };
     d.ShowChangeData = [](int& selected, QWidget* parent) { return ShowChangeData(selected, parent); };
@@ -77,13 +78,19 @@ TMainFormSetup TProgram::Setup() {
     d.ShowDatabaseOperations = [](QWidget* parent) { return ShowDatabaseOperations(parent); };
     d.BackupDatabase = [](QWidget* parent) { return BackupDatabase(parent); };
     d.RestoreDatabase = [](QWidget* parent) { return RestoreDatabase(parent); };
-    d.ShowCountryManagement = ShowCountryManagement;
-    d.ShowCountryEditor = ShowCountryEditor;
-    d.ShowCityManagement = ShowCityManagement;
-    d.ShowCityEditor = ShowCityEditor;
-    d.ShowContactTypeManagement = ShowContactTypeManagement;
-    d.ShowContactTypeEditor = ShowContactTypeEditor;
-    d.ShowContactLocationManagement = ShowContactLocationManagement;
-    d.ShowContactLocationEditor = ShowContactLocationEditor;
+    d.ShowCountryManagement = [](QWidget* parent) { return ShowCountryManagement(parent); };
+    d.ShowCountryEditor = [](int id, QWidget* parent) { return ShowCountryEditor(id, parent); };
+    d.ShowCityManagement = [](QWidget* parent) { return ShowCityManagement(parent); };
+    d.ShowCityEditor = [](int id, QWidget* parent) { return ShowCityEditor(id, parent); };
+    d.ShowContactTypeManagement = [](QWidget* parent) { return ShowContactTypeManagement(parent); };
+    d.ShowContactTypeEditor = [](int id, QWidget* parent) {
+        return ShowContactTypeEditor(id, parent);
+    };
+    d.ShowContactLocationManagement = [](QWidget* parent) {
+        return ShowContactLocationManagement(parent);
+    };
+    d.ShowContactLocationEditor = [](int id, QWidget* parent) {
+        return ShowContactLocationEditor(id, parent);
+    };
     return setup;
 }

@@ -1,11 +1,11 @@
 #include "refdata/CityManagmentForm.h"
 
-#include "app/Glo.h"
 #include "refdata/CityNewModifyForm.h"
 #include "refdata/CountryForm.h"
 #include "shell/DataModule1.h"
+#include "shell/GlobalContext.h"
 #include "shell/MessageDialogs.h"
-#include "store/DataBaseDataModule.h"
+#include "store/DataStore.h"
 
 #include <QAction>
 #include <QMenu>
@@ -16,11 +16,11 @@ constexpr int KindRole = Qt::UserRole;
 constexpr int IdRole = Qt::UserRole + 1;
 } // namespace
 
-TCityManagmentForm::TCityManagmentForm(TDataBaseDataModule& store, QWidget* parent)
+TCityManagmentForm::TCityManagmentForm(TReferenceStore& store, QWidget* parent)
     : TReferenceManagementForm(store,
                                {tr("City managment"), tr("The citymanagmentsection"),
-                                tr("Add, modify and delete cities to the database."),
-                                tr("New..."), QStringLiteral("city16")},
+                                tr("Add, modify and delete cities to the database."), tr("New..."),
+                                QStringLiteral("city16")},
                                parent) {
     setObjectName("CityManagmentForm");
     TreeList->setHeaderHidden(true);
@@ -148,12 +148,16 @@ void TCityManagmentForm::GotocountrymanagmentMenuItemClick() {
     BuildTree();
 }
 
-int TCityManagmentForm::Execute(TDataBaseDataModule& store, QWidget* parent) {
+int TCityManagmentForm::Execute(TReferenceStore& store, QWidget* parent) {
     TCityManagmentForm form(store, parent);
     return form.exec();
 }
 
+int ShowCityManagement(const TContext& context, QWidget* parent) {
+    return context.store.IsOpen() ? TCityManagmentForm::Execute(context.store, parent)
+                                  : int(QDialog::Rejected);
+}
+
 int ShowCityManagement(QWidget* parent) {
-    TDataBaseDataModule* store = Glo().OpenStore();
-    return store ? TCityManagmentForm::Execute(*store, parent) : int(QDialog::Rejected);
+    return ShowCityManagement(GlobalContext(), parent);
 }

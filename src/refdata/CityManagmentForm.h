@@ -4,6 +4,8 @@
 
 class QTreeWidgetItem;
 
+struct TContext;
+
 // "City managment": a tree of the visible countries with their cities (visible or not,
 // their check boxes only show the flag) and, under the United States, the visible US
 // states. A city's flag is changed in its entry dialog; OK and Cancel both just close.
@@ -14,9 +16,9 @@ public:
     // What a tree node stands for (the item's UserRole), its id in UserRole + 1.
     enum TNodeKind { CountryNode = 1, StateNode, CityNode };
 
-    explicit TCityManagmentForm(TDataBaseDataModule& store, QWidget* parent = nullptr);
+    explicit TCityManagmentForm(TReferenceStore& store, QWidget* parent = nullptr);
 
-    static int Execute(TDataBaseDataModule& store, QWidget* parent);
+    static int Execute(TReferenceStore& store, QWidget* parent);
 
     void NewActionExecute() override;
     void ModifyActionExecute() override;
@@ -34,5 +36,7 @@ private:
     QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, TNodeKind kind, int id, const QString& text);
 };
 
-// The city management on the open database; Rejected without one.
+// The city management on the context's database; Rejected without one.
+int ShowCityManagement(const TContext& context, QWidget* parent = nullptr);
+// The same on the global context, for callers not handed one.
 int ShowCityManagement(QWidget* parent = nullptr);

@@ -1,10 +1,10 @@
 #include "refdata/CityNewModifyForm.h"
 
-#include "app/Glo.h"
 #include "model/TextOrder.h"
 #include "refdata/CountryForm.h"
+#include "shell/GlobalContext.h"
 #include "shell/MessageDialogs.h"
-#include "store/DataBaseDataModule.h"
+#include "store/DataStore.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,7 +19,7 @@ namespace {
 constexpr int MaxLength = 64;
 } // namespace
 
-TCityNewModifyForm::TCityNewModifyForm(TDataBaseDataModule& store, int cityId, QWidget* parent)
+TCityNewModifyForm::TCityNewModifyForm(TReferenceStore& store, int cityId, QWidget* parent)
     : TReferenceEntryForm(store, cityId < 0 ? tr("New City") : tr("Modify City"), parent),
       m_cityId(cityId) {
     setObjectName("CityNewModifyForm");
@@ -126,12 +126,16 @@ bool TCityNewModifyForm::Save() {
     return true;
 }
 
-int TCityNewModifyForm::Execute(TDataBaseDataModule& store, int cityId, QWidget* parent) {
+int TCityNewModifyForm::Execute(TReferenceStore& store, int cityId, QWidget* parent) {
     TCityNewModifyForm form(store, cityId, parent);
     return form.exec();
 }
 
+int ShowCityEditor(const TContext& context, int cityId, QWidget* parent) {
+    return context.store.IsOpen() ? TCityNewModifyForm::Execute(context.store, cityId, parent)
+                                  : int(QDialog::Rejected);
+}
+
 int ShowCityEditor(int cityId, QWidget* parent) {
-    TDataBaseDataModule* store = Glo().OpenStore();
-    return store ? TCityNewModifyForm::Execute(*store, cityId, parent) : int(QDialog::Rejected);
+    return ShowCityEditor(GlobalContext(), cityId, parent);
 }

@@ -5,6 +5,8 @@
 class QComboBox;
 class QToolButton;
 
+struct TContext;
+
 // "New City" / "Modify City": the city's name, abbreviation, country and visible flag. A
 // name that any city has (in any letter case) cannot be saved. "..." opens the country
 // management and then prepares the dialog again.
@@ -12,9 +14,9 @@ class TCityNewModifyForm : public TReferenceEntryForm {
     Q_OBJECT
 public:
     // cityId -1 makes a new city.
-    TCityNewModifyForm(TDataBaseDataModule& store, int cityId, QWidget* parent = nullptr);
+    TCityNewModifyForm(TReferenceStore& store, int cityId, QWidget* parent = nullptr);
 
-    static int Execute(TDataBaseDataModule& store, int cityId, QWidget* parent);
+    static int Execute(TReferenceStore& store, int cityId, QWidget* parent);
 
     void CountrySpeedButtonClick();
 
@@ -38,5 +40,7 @@ private:
     int m_cityId;
 };
 
-// The city entry dialog on the open database (-1 for a new city); Rejected without one.
+// The city entry dialog on the context's database (-1 for a new city); Rejected without one.
+int ShowCityEditor(const TContext& context, int cityId, QWidget* parent = nullptr);
+// The same on the global context, for callers not handed one.
 int ShowCityEditor(int cityId, QWidget* parent = nullptr);

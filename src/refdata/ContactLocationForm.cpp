@@ -1,16 +1,16 @@
 #include "refdata/ContactLocationForm.h"
 
-#include "app/Glo.h"
 #include "model/TextOrder.h"
 #include "refdata/ContactLocationNewModifyForm.h"
-#include "store/DataBaseDataModule.h"
+#include "shell/GlobalContext.h"
+#include "store/DataStore.h"
 
 #include <algorithm>
 
-TContactLocationForm::TContactLocationForm(TDataBaseDataModule& store, QWidget* parent)
+TContactLocationForm::TContactLocationForm(TReferenceStore& store, QWidget* parent)
     : TReferenceListForm(store,
-                         {tr("Contactlocation"), tr("Administrate the contactlocations"),
-                          QString(), tr("&New..."), QStringLiteral("contactlocation16")},
+                         {tr("Contactlocation"), tr("Administrate the contactlocations"), QString(),
+                          tr("&New..."), QStringLiteral("contactlocation16")},
                          {{tr("Location"), QString()}, 1, 0, -1}, parent) {
     setObjectName("ContactLocationForm");
     setFixedSize(size());
@@ -70,10 +70,13 @@ QString TContactLocationForm::EntryKind() const {
     return tr("contact location");
 }
 
-int ShowContactLocationManagement(QWidget* parent) {
-    TDataBaseDataModule* store = Glo().OpenStore();
-    if (!store)
+int ShowContactLocationManagement(const TContext& context, QWidget* parent) {
+    if (!context.store.IsOpen())
         return QDialog::Rejected;
-    TContactLocationForm form(*store, parent);
+    TContactLocationForm form(context.store, parent);
     return form.exec();
+}
+
+int ShowContactLocationManagement(QWidget* parent) {
+    return ShowContactLocationManagement(GlobalContext(), parent);
 }

@@ -2,12 +2,14 @@
 
 #include "refdata/ReferenceListForm.h"
 
+struct TContext;
+
 // "Contactlocation": every contact location, visible or not, sorted by its text.
 // Locations the program ships (removable 0) cannot be removed.
 class TContactLocationForm : public TReferenceListForm {
     Q_OBJECT
 public:
-    explicit TContactLocationForm(TDataBaseDataModule& store, QWidget* parent = nullptr);
+    explicit TContactLocationForm(TReferenceStore& store, QWidget* parent = nullptr);
 
 protected:
     std::vector<TReferenceRow> ReadRows() override;
@@ -22,5 +24,7 @@ protected:
     QString EntryKind() const override;
 };
 
-// The contact location management on the open database; Rejected without one.
+// The contact location management on the context's database; Rejected without one.
+int ShowContactLocationManagement(const TContext& context, QWidget* parent = nullptr);
+// The same on the global context, for callers not handed one.
 int ShowContactLocationManagement(QWidget* parent = nullptr);

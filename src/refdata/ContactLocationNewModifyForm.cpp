@@ -1,16 +1,15 @@
 #include "refdata/ContactLocationNewModifyForm.h"
 
-#include "app/Glo.h"
-#include "store/DataBaseDataModule.h"
+#include "shell/GlobalContext.h"
+#include "store/DataStore.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 
-TContactLocationNewModifyForm::TContactLocationNewModifyForm(TDataBaseDataModule& store,
-                                                             int locationId, QWidget* parent)
-    : TReferenceEntryForm(store,
-                          locationId < 0 ? tr("New contactlocation") : tr("Modify contactlocation"),
-                          parent),
+TContactLocationNewModifyForm::TContactLocationNewModifyForm(TReferenceStore& store, int locationId,
+                                                             QWidget* parent)
+    : TReferenceEntryForm(
+          store, locationId < 0 ? tr("New contactlocation") : tr("Modify contactlocation"), parent),
       m_locationId(locationId) {
     setObjectName("ContactLocationNewModifyForm");
     ContactLocationEdit = AddEdit(tr("Contact&location:"), 62);
@@ -36,14 +35,18 @@ bool TContactLocationNewModifyForm::Save() {
     return true;
 }
 
-int TContactLocationNewModifyForm::Execute(TDataBaseDataModule& store, int locationId,
+int TContactLocationNewModifyForm::Execute(TReferenceStore& store, int locationId,
                                            QWidget* parent) {
     TContactLocationNewModifyForm form(store, locationId, parent);
     return form.exec();
 }
 
+int ShowContactLocationEditor(const TContext& context, int locationId, QWidget* parent) {
+    return context.store.IsOpen()
+               ? TContactLocationNewModifyForm::Execute(context.store, locationId, parent)
+               : int(QDialog::Rejected);
+}
+
 int ShowContactLocationEditor(int locationId, QWidget* parent) {
-    TDataBaseDataModule* store = Glo().OpenStore();
-    return store ? TContactLocationNewModifyForm::Execute(*store, locationId, parent)
-                 : int(QDialog::Rejected);
+    return ShowContactLocationEditor(GlobalContext(), locationId, parent);
 }

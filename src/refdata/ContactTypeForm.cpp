@@ -1,13 +1,13 @@
 #include "refdata/ContactTypeForm.h"
 
-#include "app/Glo.h"
 #include "model/TextOrder.h"
 #include "refdata/ContactTypeNewModifyForm.h"
-#include "store/DataBaseDataModule.h"
+#include "shell/GlobalContext.h"
+#include "store/DataStore.h"
 
 #include <algorithm>
 
-TContactTypeForm::TContactTypeForm(TDataBaseDataModule& store, QWidget* parent)
+TContactTypeForm::TContactTypeForm(TReferenceStore& store, QWidget* parent)
     : TReferenceListForm(store,
                          {tr("Contacttypes"), tr("Administrate the contacttypes"), QString(),
                           tr("&New..."), QStringLiteral("contacttype16")},
@@ -68,10 +68,13 @@ QString TContactTypeForm::EntryKind() const {
     return tr("contact type");
 }
 
-int ShowContactTypeManagement(QWidget* parent) {
-    TDataBaseDataModule* store = Glo().OpenStore();
-    if (!store)
+int ShowContactTypeManagement(const TContext& context, QWidget* parent) {
+    if (!context.store.IsOpen())
         return QDialog::Rejected;
-    TContactTypeForm form(*store, parent);
+    TContactTypeForm form(context.store, parent);
     return form.exec();
+}
+
+int ShowContactTypeManagement(QWidget* parent) {
+    return ShowContactTypeManagement(GlobalContext(), parent);
 }

@@ -2,12 +2,14 @@
 
 #include "refdata/ReferenceListForm.h"
 
+struct TContext;
+
 // "Contacttypes": every contact type, visible or not, sorted by its text. Types the
 // program ships (removable 0) cannot be removed.
 class TContactTypeForm : public TReferenceListForm {
     Q_OBJECT
 public:
-    explicit TContactTypeForm(TDataBaseDataModule& store, QWidget* parent = nullptr);
+    explicit TContactTypeForm(TReferenceStore& store, QWidget* parent = nullptr);
 
 protected:
     std::vector<TReferenceRow> ReadRows() override;
@@ -22,5 +24,7 @@ protected:
     QString EntryKind() const override;
 };
 
-// The contact type management on the open database; Rejected without one.
+// The contact type management on the context's database; Rejected without one.
+int ShowContactTypeManagement(const TContext& context, QWidget* parent = nullptr);
+// The same on the global context, for callers not handed one.
 int ShowContactTypeManagement(QWidget* parent = nullptr);

@@ -1,12 +1,12 @@
 #include "refdata/ContactTypeNewModifyForm.h"
 
-#include "app/Glo.h"
-#include "store/DataBaseDataModule.h"
+#include "shell/GlobalContext.h"
+#include "store/DataStore.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 
-TContactTypeNewModifyForm::TContactTypeNewModifyForm(TDataBaseDataModule& store, int typeId,
+TContactTypeNewModifyForm::TContactTypeNewModifyForm(TReferenceStore& store, int typeId,
                                                      QWidget* parent)
     : TReferenceEntryForm(store, typeId < 0 ? tr("New contacttype") : tr("Modify contacttype"),
                           parent),
@@ -35,13 +35,17 @@ bool TContactTypeNewModifyForm::Save() {
     return true;
 }
 
-int TContactTypeNewModifyForm::Execute(TDataBaseDataModule& store, int typeId, QWidget* parent) {
+int TContactTypeNewModifyForm::Execute(TReferenceStore& store, int typeId, QWidget* parent) {
     TContactTypeNewModifyForm form(store, typeId, parent);
     return form.exec();
 }
 
+int ShowContactTypeEditor(const TContext& context, int typeId, QWidget* parent) {
+    return context.store.IsOpen()
+               ? TContactTypeNewModifyForm::Execute(context.store, typeId, parent)
+               : int(QDialog::Rejected);
+}
+
 int ShowContactTypeEditor(int typeId, QWidget* parent) {
-    TDataBaseDataModule* store = Glo().OpenStore();
-    return store ? TContactTypeNewModifyForm::Execute(*store, typeId, parent)
-                 : int(QDialog::Rejected);
+    return ShowContactTypeEditor(GlobalContext(), typeId, parent);
 }

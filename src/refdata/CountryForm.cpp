@@ -1,9 +1,9 @@
 #include "refdata/CountryForm.h"
 
-#include "app/Glo.h"
 #include "model/TextOrder.h"
 #include "refdata/CountryNewModifyForm.h"
-#include "store/DataBaseDataModule.h"
+#include "shell/GlobalContext.h"
+#include "store/DataStore.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -17,16 +17,13 @@ enum { ColVisible = 0, ColCountry, ColAbbreviation };
 constexpr int FewCountries = 15;
 } // namespace
 
-TCountryForm::TCountryForm(TDataBaseDataModule& store, QWidget* parent)
-    : TReferenceListForm(store,
-                         {tr("Country managment"),
-                          tr("Add, modify and delete countries in the database."), QString(),
-                          tr("&New..."), QStringLiteral("country16")},
-                         {{QString(), tr("Country"), tr("Abbreviation")},
-                          ColVisible,
-                          ColCountry,
-                          ColAbbreviation},
-                         parent) {
+TCountryForm::TCountryForm(TReferenceStore& store, QWidget* parent)
+    : TReferenceListForm(
+          store,
+          {tr("Country managment"), tr("Add, modify and delete countries in the database."),
+           QString(), tr("&New..."), QStringLiteral("country16")},
+          {{QString(), tr("Country"), tr("Abbreviation")}, ColVisible, ColCountry, ColAbbreviation},
+          parent) {
     setObjectName("CountryForm");
     FillList();
 }
@@ -98,12 +95,16 @@ void TCountryForm::FocusChanged() {
     RemoveAction->setEnabled(row && row->removable);
 }
 
-int TCountryForm::Execute(TDataBaseDataModule& store, QWidget* parent) {
+int TCountryForm::Execute(TReferenceStore& store, QWidget* parent) {
     TCountryForm form(store, parent);
     return form.exec();
 }
 
+int ShowCountryManagement(const TContext& context, QWidget* parent) {
+    return context.store.IsOpen() ? TCountryForm::Execute(context.store, parent)
+                                  : int(QDialog::Rejected);
+}
+
 int ShowCountryManagement(QWidget* parent) {
-    TDataBaseDataModule* store = Glo().OpenStore();
-    return store ? TCountryForm::Execute(*store, parent) : int(QDialog::Rejected);
+    return ShowCountryManagement(GlobalContext(), parent);
 }

@@ -2,6 +2,8 @@
 
 #include "refdata/ReferenceListForm.h"
 
+struct TContext;
+
 // "Country managment": the countries sorted by name, with their visible flags and
 // abbreviations. The built-in countries (ids up to 26) cannot be removed.
 class TCountryForm : public TReferenceListForm {
@@ -9,10 +11,10 @@ class TCountryForm : public TReferenceListForm {
 public:
     static constexpr int LastBuiltInCountry = 26;
 
-    explicit TCountryForm(TDataBaseDataModule& store, QWidget* parent = nullptr);
+    explicit TCountryForm(TReferenceStore& store, QWidget* parent = nullptr);
 
     // Opens the dialog on the store; gives the modal result.
-    static int Execute(TDataBaseDataModule& store, QWidget* parent);
+    static int Execute(TReferenceStore& store, QWidget* parent);
 
 protected:
     std::vector<TReferenceRow> ReadRows() override;
@@ -28,5 +30,7 @@ protected:
     void FocusChanged() override;
 };
 
-// The country management on the open database; Rejected without one.
+// The country management on the context's database; Rejected without one.
+int ShowCountryManagement(const TContext& context, QWidget* parent = nullptr);
+// The same on the global context, for callers not handed one.
 int ShowCountryManagement(QWidget* parent = nullptr);

@@ -1,7 +1,7 @@
 #include "refdata/CountryNewModifyForm.h"
 
-#include "app/Glo.h"
-#include "store/DataBaseDataModule.h"
+#include "shell/GlobalContext.h"
+#include "store/DataStore.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -10,10 +10,8 @@ namespace {
 constexpr int MaxLength = 64;
 } // namespace
 
-TCountryNewModifyForm::TCountryNewModifyForm(TDataBaseDataModule& store, int countryId,
-                                             QWidget* parent)
-    : TReferenceEntryForm(store, countryId < 0 ? tr("New Country") : tr("Modify Country"),
-                          parent),
+TCountryNewModifyForm::TCountryNewModifyForm(TReferenceStore& store, int countryId, QWidget* parent)
+    : TReferenceEntryForm(store, countryId < 0 ? tr("New Country") : tr("Modify Country"), parent),
       m_countryId(countryId) {
     setObjectName("CountryNewModifyForm");
     CountryDynamicEdit = AddEdit(tr("&Country:"), MaxLength);
@@ -49,13 +47,16 @@ bool TCountryNewModifyForm::Save() {
     return true;
 }
 
-int TCountryNewModifyForm::Execute(TDataBaseDataModule& store, int countryId, QWidget* parent) {
+int TCountryNewModifyForm::Execute(TReferenceStore& store, int countryId, QWidget* parent) {
     TCountryNewModifyForm form(store, countryId, parent);
     return form.exec();
 }
 
+int ShowCountryEditor(const TContext& context, int countryId, QWidget* parent) {
+    return context.store.IsOpen() ? TCountryNewModifyForm::Execute(context.store, countryId, parent)
+                                  : int(QDialog::Rejected);
+}
+
 int ShowCountryEditor(int countryId, QWidget* parent) {
-    TDataBaseDataModule* store = Glo().OpenStore();
-    return store ? TCountryNewModifyForm::Execute(*store, countryId, parent)
-                 : int(QDialog::Rejected);
+    return ShowCountryEditor(GlobalContext(), countryId, parent);
 }

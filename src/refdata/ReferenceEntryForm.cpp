@@ -10,10 +10,10 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-TReferenceEntryForm::TReferenceEntryForm(TDataBaseDataModule& store, const QString& caption,
+TReferenceEntryForm::TReferenceEntryForm(TReferenceStore& store, const QString& caption,
                                          QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_store(store), m_fields(new QFormLayout) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_store(store),
+      m_fields(new QFormLayout) {
     setWindowTitle(caption);
     m_fields->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
 

@@ -9,7 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
-class TDataBaseDataModule;
+class TReferenceStore;
 
 // What the reference entry dialogs share: a fixed dialog without title-bar buttons, the
 // table's fields, the "Make ... &visible" check box (checked for a new entry, enabled
@@ -18,8 +18,7 @@ class TDataBaseDataModule;
 class TReferenceEntryForm : public QDialog {
     Q_OBJECT
 public:
-    TReferenceEntryForm(TDataBaseDataModule& store, const QString& caption,
-                        QWidget* parent = nullptr);
+    TReferenceEntryForm(TReferenceStore& store, const QString& caption, QWidget* parent = nullptr);
 
     QCheckBox* VisibleCheckBox = nullptr;
     QLabel* WarningLabel = nullptr;
@@ -29,7 +28,7 @@ public:
     void accept() override;
 
 protected:
-    TDataBaseDataModule& Store() const { return m_store; }
+    TReferenceStore& Store() const { return m_store; }
     // A labelled line edit of at most maxLength characters.
     QLineEdit* AddEdit(const QString& label, int maxLength);
     // A labelled row of any widget.
@@ -51,7 +50,7 @@ protected:
     virtual bool Save() = 0;
 
 private:
-    TDataBaseDataModule& m_store;
+    TReferenceStore& m_store;
     QFormLayout* m_fields;
     QWidget* m_lastInChain = nullptr;
     QWidget* m_warning = nullptr;

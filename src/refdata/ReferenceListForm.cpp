@@ -12,7 +12,7 @@ namespace {
 constexpr int CheckBoxReach = 24;
 } // namespace
 
-TReferenceListForm::TReferenceListForm(TDataBaseDataModule& store, const TTexts& texts,
+TReferenceListForm::TReferenceListForm(TReferenceStore& store, const TTexts& texts,
                                        const TColumns& columns, QWidget* parent)
     : TReferenceManagementForm(store, texts, parent), m_columns(columns) {
     TreeList->setColumnCount(int(columns.headers.size()));

@@ -32,7 +32,7 @@ public:
         int abbreviation = -1;
     };
 
-    TReferenceListForm(TDataBaseDataModule& store, const TTexts& texts, const TColumns& columns,
+    TReferenceListForm(TReferenceStore& store, const TTexts& texts, const TColumns& columns,
                        QWidget* parent = nullptr);
 
     void NewActionExecute() override;

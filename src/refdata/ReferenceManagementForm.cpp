@@ -40,8 +40,8 @@ QString Joined(const QStringList& parts) {
 
 } // namespace
 
-TReferenceManagementForm::TReferenceManagementForm(TDataBaseDataModule& store,
-                                                   const TTexts& texts, QWidget* parent)
+TReferenceManagementForm::TReferenceManagementForm(TReferenceStore& store, const TTexts& texts,
+                                                   QWidget* parent)
     : QDialog(parent), m_store(store) {
     setWindowTitle(texts.caption);
     setMinimumSize(450, 400);

@@ -10,7 +10,7 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QTreeWidget;
-class TDataBaseDataModule;
+class TReferenceStore;
 
 // What the reference-table management dialogs share: a white header band, the table's
 // list, New, Modify and Remove as buttons and as the list's context menu (Ctrl+N, F2,
@@ -27,7 +27,7 @@ public:
         QString iconName; // a shipped 16 x 16 image shown in the header band
     };
 
-    TReferenceManagementForm(TDataBaseDataModule& store, const TTexts& texts,
+    TReferenceManagementForm(TReferenceStore& store, const TTexts& texts,
                              QWidget* parent = nullptr);
     ~TReferenceManagementForm() override;
 
@@ -57,10 +57,10 @@ public:
 protected:
     // The list takes the command keys itself too: a view may claim F2 for editing.
     bool eventFilter(QObject* watched, QEvent* event) override;
-    TDataBaseDataModule& Store() const { return m_store; }
+    TReferenceStore& Store() const { return m_store; }
     // The removal question, a warning with OK and Cancel; true for OK.
     bool AskRemoval(const QString& question);
 
 private:
-    TDataBaseDataModule& m_store;
+    TReferenceStore& m_store;
 };

@@ -1,5 +1,14 @@
 #include "shell/EventCode.h"
 
+#include "model/ClubInfo.h"
+#include "model/PlayerInfo.h"
+#include "model/StringList.h"
+#include "model/TeamInfo.h"
+#include "shell/EventHandler.h"
+
+#include <QObject>
+#include <QVariant>
+
 QString EventCodeName(TEventCode code) {
     switch (code) {
     case evDatabaseOpened:
@@ -94,4 +103,70 @@ QString EventCodeName(TEventCode code) {
         return QStringLiteral("evStatInformationHide");
     }
     return QString();
+}
+
+// The dispatchers pass a mutable object for historical reasons; listeners only read it.
+void BroadcastText(TEventHandler& dispatcher, TEventCode code, const QString& text) {
+    dispatcher.Broadcast(code, nullptr, text);
+}
+
+void BroadcastPlayer(TEventHandler& dispatcher, TEventCode code, const TPlayerInfo* player) {
+    dispatcher.Broadcast(code, const_cast<TPlayerInfo*>(player));
+}
+
+void BroadcastTeam(TEventHandler& dispatcher, TEventCode code, const TTeamInfo& team) {
+    dispatcher.Broadcast(code, const_cast<TTeamInfo*>(&team));
+}
+
+void BroadcastClub(TEventHandler& dispatcher, TEventCode code, const TClubInfo& club) {
+    dispatcher.Broadcast(code, const_cast<TClubInfo*>(&club));
+}
+
+void BroadcastTeamIds(TEventHandler& dispatcher, const QStringList& teamIds) {
+    TStringList ids(teamIds);
+    dispatcher.Broadcast(evTeamGroupSelected, &ids);
+}
+
+void BroadcastSortField(TEventHandler& dispatcher, int field) {
+    dispatcher.Broadcast(evSortFieldChanged, nullptr, QString::number(field));
+}
+
+void BroadcastObject(TEventHandler& dispatcher, TEventCode code, TObject* object) {
+    dispatcher.Broadcast(code, object);
+}
+
+const TPlayerInfo* EventPlayer(const TObject* object) {
+    return dynamic_cast<const TPlayerInfo*>(object);
+}
+
+const TTeamInfo* EventTeam(const TObject* object) {
+    return dynamic_cast<const TTeamInfo*>(object);
+}
+
+const TClubInfo* EventClub(const TObject* object) {
+    return dynamic_cast<const TClubInfo*>(object);
+}
+
+std::optional<QStringList> EventTeamIds(const TObject* object) {
+    if (const auto* ids = dynamic_cast<const TStringList*>(object))
+        return ids->Strings;
+    return std::nullopt;
+}
+
+QString EventObjectName(const TObject* object) {
+    const auto* named = dynamic_cast<const QObject*>(object);
+    return named ? named->objectName() : QString();
+}
+
+QString EventButtonCaption(const TObject* object) {
+    // Read as the button's text property: the dispatchers know no widgets.
+    const auto* button = dynamic_cast<const QObject*>(object);
+    return button ? button->property("text").toString().remove(QLatin1Char('&')).trimmed()
+                  : QString();
+}
+
+std::optional<int> EventSortField(const QString& text) {
+    bool ok = false;
+    const int field = text.toInt(&ok);
+    return ok ? std::optional<int>(field) : std::nullopt;
 }

@@ -148,7 +148,7 @@ TEST(ReportsViewEndToEnd, AnotherDatabaseShowsNoneOfTheReportPlayers) {
     EXPECT_EQ(selected, 0);
 
     bool exportOpened = false;
-    WhenModal([&](QWidget* modal) {
+    WhenModal<QDialog>([&](QWidget* modal) {
         exportOpened = true;
         qobject_cast<QDialog*>(modal)->reject();
     });

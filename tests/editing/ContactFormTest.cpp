@@ -30,7 +30,7 @@ TEST_F(ContactFormTest, ANewContactIsAddedAndLinkedToItsOwner) {
                  {1, m_team, "SELECT contactid FROM tblTeam_x_Contact WHERE teamid=?"},
                  {2, m_club, "SELECT contactid FROM tblClub_x_Contact WHERE clubid=?"}};
     for (const auto& c : cases) {
-        TContactForm form(m_store, -1, c.owner, c.kind);
+        TContactForm form(m_store, m_dialogs, -1, c.owner, c.kind);
         EXPECT_EQ(form.windowTitle(), "Contact");
         EXPECT_EQ(form.TypeDynamicComboBox->currentText(), "Phone");
         EXPECT_EQ(form.LocationDynamicComboBox->currentText(), "Home");
@@ -62,7 +62,7 @@ TEST_F(ContactFormTest, AnExistingContactIsUpdatedInPlaceAndCancelWritesNothing)
     const int id = m_store.AddOwnedContact(contact, m_player, 0);
 
     {
-        TContactForm form(m_store, id, -1, 0);
+        TContactForm form(m_store, m_dialogs, id, -1, 0);
         EXPECT_EQ(form.ContentDynamicEdit->text(), "031-1");
         form.ContentDynamicEdit->setText("changed");
         form.CancelButton->click();
@@ -71,7 +71,7 @@ TEST_F(ContactFormTest, AnExistingContactIsUpdatedInPlaceAndCancelWritesNothing)
     m_store.GetContact(id, stored);
     EXPECT_EQ(stored.content, "031-1");
 
-    TContactForm form(m_store, id, -1, 0);
+    TContactForm form(m_store, m_dialogs, id, -1, 0);
     form.TypeDynamicComboBox->setCurrentText("Fax");
     form.ContentDynamicEdit->setText("031-2");
     form.OKButton->click();
@@ -93,7 +93,7 @@ TEST_F(ContactFormTest, AHiddenTypeStaysListedForItsContactOnly) {
     const int id = m_store.AddOwnedContact(contact, m_player, 0);
     HideType(5);
 
-    TContactForm existing(m_store, id, -1, 0);
+    TContactForm existing(m_store, m_dialogs, id, -1, 0);
     EXPECT_EQ(existing.TypeDynamicComboBox->currentText(), "Pager");
     EXPECT_EQ(existing.LocationDynamicComboBox->currentText(), "Work");
     existing.OKButton->click();
@@ -101,20 +101,20 @@ TEST_F(ContactFormTest, AHiddenTypeStaysListedForItsContactOnly) {
     m_store.GetContact(id, stored);
     EXPECT_EQ(stored.contacttype, "pager");
 
-    TContactForm fresh(m_store, -1, m_player, 0);
+    TContactForm fresh(m_store, m_dialogs, -1, m_player, 0);
     EXPECT_EQ(fresh.TypeDynamicComboBox->findText("Pager"), -1);
 }
 
 TEST_F(ContactFormTest, OkIsDisabledWithoutATypeOrALocation) {
     Execute("UPDATE tblContactLocation SET visible=0");
-    TContactForm form(m_store, -1, m_player, 0);
+    TContactForm form(m_store, m_dialogs, -1, m_player, 0);
     EXPECT_EQ(form.LocationDynamicComboBox->currentIndex(), -1);
     EXPECT_FALSE(form.OKButton->isEnabled());
     form.accept();
     EXPECT_EQ(Count("SELECT count(*) FROM tblContact"), 0);
 
     Execute("UPDATE tblContactLocation SET visible=1");
-    TContactForm again(m_store, -1, m_player, 0);
+    TContactForm again(m_store, m_dialogs, -1, m_player, 0);
     EXPECT_TRUE(again.OKButton->isEnabled());
     again.TypeDynamicComboBox->setCurrentIndex(-1);
     EXPECT_FALSE(again.OKButton->isEnabled());

@@ -25,7 +25,7 @@ protected:
         GuiTest::TearDown();
     }
 
-    const TBuildClass& Builder() const { return *Glo().Builder(); }
+    const TBuildClass& Builder() { return Context().builder; }
 
     // The first column of the first row; -1 without a row.
     QVariant Value(const QString& sql, const QVariantList& values = {}) {

@@ -119,7 +119,7 @@ TEST_F(NewClubWizardTest, WalksItsFourPagesAndFinishingUntouchedStoresTheDefault
         EXPECT_EQ(form->CurrentPage(), form->ContactPage);
         form->NextButton->click();
     });
-    result = ShowNewClubWizard(nullptr);
+    result = ShowNewClubWizard(Context(), nullptr);
 
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(titles, QStringList({"Welcome to the Club Wizard", "Club Wizard", "Club Wizard",
@@ -155,7 +155,7 @@ TEST_F(NewClubWizardTest, WalksItsFourPagesAndFinishingUntouchedStoresTheDefault
 TEST_F(NewClubWizardTest, FinishingStoresWhatWasEnteredTrimmed) {
     WireDialogs();
     queued = {{Phone, "021-111"}, {Email, "info@example.org"}, {Email, "kansli@example.org"}};
-    TNewClubWizardForm form(m_store);
+    TNewClubWizardForm form(m_store, Builder(), m_dialogs);
     form.StartNewClub();
     form.NextButtonClick();
     form.ClubNameEdit->setText("  Mälarvik Hockeyklubb ");
@@ -209,7 +209,7 @@ TEST_F(NewClubWizardTest, CancelLeavesNoClubAndNoContactLinks) {
         EXPECT_EQ(form->ContactPage->ContactTreeList->topLevelItemCount(), 2);
         QTest::keyClick(form, Qt::Key_Escape);
     });
-    EXPECT_EQ(ShowNewClubWizard(nullptr), QDialog::Rejected);
+    EXPECT_EQ(ShowNewClubWizard(Context(), nullptr), QDialog::Rejected);
     EXPECT_EQ(m_store.CountClubs(), 0);
     TContactList contacts;
     m_store.GetClubContacts(clubId, contacts);
@@ -218,15 +218,15 @@ TEST_F(NewClubWizardTest, CancelLeavesNoClubAndNoContactLinks) {
 
 TEST_F(NewClubWizardTest, WithoutAnOpenDatabaseNothingOpens) {
     CloseStore();
-    EXPECT_EQ(ShowNewClubWizard(nullptr), QDialog::Rejected);
-    EXPECT_EQ(ShowClubEditor(1, nullptr), QDialog::Rejected);
+    EXPECT_EQ(ShowNewClubWizard(Context(), nullptr), QDialog::Rejected);
+    EXPECT_EQ(ShowClubEditor(Context(), 1, nullptr), QDialog::Rejected);
 }
 
 TEST_F(NewClubWizardTest, TheDialogShowsThreeTabsAndOkKeepsAnUntouchedClub) {
     const int clubId = AddFullClub(Sweden, Gothenburg);
-    AddContactOf(clubId, TDataBaseDataModule::ClubOwner, Phone, "021-111");
-    AddContactOf(clubId, TDataBaseDataModule::ClubOwner, Phone, "021-222");
-    AddContactOf(clubId, TDataBaseDataModule::ClubOwner, Email, "info@example.org");
+    AddContactOf(clubId, TContactStore::ClubOwner, Phone, "021-111");
+    AddContactOf(clubId, TContactStore::ClubOwner, Phone, "021-222");
+    AddContactOf(clubId, TContactStore::ClubOwner, Email, "info@example.org");
     const TStoredClub before = Stored(clubId);
 
     GuiTestHelpers::WhenModal<TNewClubWizardForm>([&](TNewClubWizardForm* form) {
@@ -255,7 +255,7 @@ TEST_F(NewClubWizardTest, TheDialogShowsThreeTabsAndOkKeepsAnUntouchedClub) {
         EXPECT_FALSE(form->ContactPage->Loaded());
         form->NextButton->click();
     });
-    EXPECT_EQ(ShowClubEditor(clubId, nullptr), QDialog::Accepted);
+    EXPECT_EQ(ShowClubEditor(Context(), clubId, nullptr), QDialog::Accepted);
 
     const TStoredClub after = Stored(clubId);
     EXPECT_EQ(after.stamp, "38000.25");
@@ -289,7 +289,7 @@ TEST_F(NewClubWizardTest, OkNeverCutsOrTrimsStoredTexts) {
     club.address_city = QString::number(Gothenburg);
     const int clubId = m_store.AddClub(club);
     const TStoredClub before = Stored(clubId);
-    TNewClubWizardForm form(m_store);
+    TNewClubWizardForm form(m_store, Builder(), m_dialogs);
     form.OpenClub(clubId);
     form.accept();
     const TStoredClub after = Stored(clubId);
@@ -302,7 +302,7 @@ TEST_F(NewClubWizardTest, OkNeverCutsOrTrimsStoredTexts) {
 
 TEST_F(NewClubWizardTest, CancelInTheDialogWritesNothing) {
     const int clubId = AddFullClub(Sweden, Gothenburg);
-    TNewClubWizardForm form(m_store);
+    TNewClubWizardForm form(m_store, Builder(), m_dialogs);
     form.OpenClub(clubId);
     form.ClubNameEdit->setText("Changed");
     form.MonthComboBox->setCurrentText("March");
@@ -336,7 +336,7 @@ TEST_P(ClubAddressTest, AnUntouchedSaveKeepsTheStoredAddress) {
         SetCityVisible(c.cityId, c.countryId, false);
     const int clubId = AddFullClub(c.countryId, c.cityId);
 
-    TNewClubWizardForm form(m_store);
+    TNewClubWizardForm form(m_store, Builder(), m_dialogs);
     form.OpenClub(clubId);
     EXPECT_EQ(form.AddressCountryComboBox->currentText(), c.countryText);
     EXPECT_EQ(form.AddressCountryComboBox->currentIndex() < 0, QString(c.countryText).isEmpty());
@@ -367,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(NewClubWizardTest, AReservedCountryListsTheDefaultCountrysCities) {
     const int clubId = AddFullClub(0, 18); // no country, the city Boston
-    TNewClubWizardForm form(m_store);
+    TNewClubWizardForm form(m_store, Builder(), m_dialogs);
     form.OpenClub(clubId);
     EXPECT_EQ(form.AddressCountryComboBox->currentIndex(), -1);
     EXPECT_TRUE(Items(form.AddressCityComboBox).contains("Seattle"));
@@ -380,7 +380,7 @@ TEST_F(NewClubWizardTest, AReservedCountryListsTheDefaultCountrysCities) {
 
 TEST_F(NewClubWizardTest, ChangingTheCountryListsItsVisibleCitiesWithTheFirstChosen) {
     SetCityVisible(Bergen, Norway, false);
-    TNewClubWizardForm form(m_store);
+    TNewClubWizardForm form(m_store, Builder(), m_dialogs);
     form.StartNewClub();
     EXPECT_EQ(CountryIdOf(form.AddressCountryComboBox), UnitedStates);
     form.AddressCountryComboBox->setCurrentText("Norge");
@@ -397,7 +397,7 @@ TEST_F(NewClubWizardTest, ChangingTheCountryListsItsVisibleCitiesWithTheFirstCho
 
 TEST_F(NewClubWizardTest, WithTheDefaultCountryHiddenBothListsStartOnTheFirstCountry) {
     SetCountryVisible(UnitedStates, false);
-    TNewClubWizardForm form(m_store);
+    TNewClubWizardForm form(m_store, Builder(), m_dialogs);
     form.StartNewClub();
     ASSERT_EQ(form.AddressCountryComboBox->currentIndex(), 0);
     const int first = CountryIdOf(form.AddressCountryComboBox);
@@ -409,7 +409,7 @@ TEST_F(NewClubWizardTest, WithTheDefaultCountryHiddenBothListsStartOnTheFirstCou
 
 TEST_F(NewClubWizardTest, ManagementButtonsNeedTheirDialogsAndKeepTheChoice) {
     {
-        TNewClubWizardForm form(m_store);
+        TNewClubWizardForm form(m_store, Builder(), m_dialogs);
         form.StartNewClub();
         EXPECT_FALSE(form.CountrymanagementButton->isEnabled());
         EXPECT_FALSE(form.CitymanagementButton->isEnabled());
@@ -428,7 +428,7 @@ TEST_F(NewClubWizardTest, ManagementButtonsNeedTheirDialogsAndKeepTheChoice) {
             m_store.AddCity(city, Norway);
             SetCityVisible(Bergen, Norway, false);
         });
-    TNewClubWizardForm form(m_store);
+    TNewClubWizardForm form(m_store, Builder(), m_dialogs);
     form.StartNewClub();
     ASSERT_TRUE(form.CountrymanagementButton->isEnabled());
     ASSERT_TRUE(form.CitymanagementButton->isEnabled());
@@ -448,7 +448,7 @@ TEST_F(NewClubWizardTest, ManagementButtonsNeedTheirDialogsAndKeepTheChoice) {
 
 // The founding day list follows the month and the year; a stored 29 February survives.
 TEST_F(NewClubWizardTest, TheDayListFollowsMonthAndYear) {
-    TNewClubWizardForm form(m_store);
+    TNewClubWizardForm form(m_store, Builder(), m_dialogs);
     form.StartNewClub();
     EXPECT_EQ(form.MonthComboBox->currentText(), "January");
     EXPECT_EQ(form.DayComboBox->currentText(), "1");
@@ -479,13 +479,13 @@ TEST_F(NewClubWizardTest, TheDayListFollowsMonthAndYear) {
 
 TEST_F(NewClubWizardTest, ContactsLoadOnTheFirstVisitAndFeedTheDefaultLists) {
     const int clubId = AddFullClub(Sweden, Gothenburg);
-    AddContactOf(clubId, TDataBaseDataModule::ClubOwner, Phone, "021-111");
-    AddContactOf(clubId, TDataBaseDataModule::ClubOwner, Fax, "021-999");
-    AddContactOf(clubId, TDataBaseDataModule::ClubOwner, Homepage, "www.example.org");
-    AddContactOf(clubId, TDataBaseDataModule::ClubOwner, Cellular, "070-1");
-    AddContactOf(clubId, TDataBaseDataModule::ClubOwner, Cellular, "070-2");
+    AddContactOf(clubId, TContactStore::ClubOwner, Phone, "021-111");
+    AddContactOf(clubId, TContactStore::ClubOwner, Fax, "021-999");
+    AddContactOf(clubId, TContactStore::ClubOwner, Homepage, "www.example.org");
+    AddContactOf(clubId, TContactStore::ClubOwner, Cellular, "070-1");
+    AddContactOf(clubId, TContactStore::ClubOwner, Cellular, "070-2");
     WireDialogs();
-    TNewClubWizardForm form(m_store);
+    TNewClubWizardForm form(m_store, Builder(), m_dialogs);
     form.OpenClub(clubId);
     TContactsPage& page = *form.ContactPage;
     EXPECT_FALSE(page.Loaded());
@@ -539,7 +539,7 @@ TEST_F(NewClubWizardTest, ContactsLoadOnTheFirstVisitAndFeedTheDefaultLists) {
 }
 
 TEST_F(NewClubWizardTest, MnemonicsReachTheirFields) {
-    TNewClubWizardForm form(m_store);
+    TNewClubWizardForm form(m_store, Builder(), m_dialogs);
     form.StartNewClub();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));

@@ -94,7 +94,7 @@ TEST_F(NewTeamWizardTest, WalksWelcomeNameContactsFoundingAndStoresTheDefaults) 
         for (int page = 0; page < 3; ++page)
             form->NextButton->click();
     });
-    EXPECT_EQ(ShowNewTeamWizard(nullptr), QDialog::Accepted);
+    EXPECT_EQ(ShowNewTeamWizard(Context(), nullptr), QDialog::Accepted);
     EXPECT_EQ(titles, QStringList({"Welcome to the Add Team Wizard", "Teamname", "Teamcontacts",
                                    "Date of creation"}));
     EXPECT_EQ(subtitles, QStringList({"This wizard will help you to add a team to the club.",
@@ -136,7 +136,7 @@ TEST_F(NewTeamWizardTest, CancelAfterTwoContactsLeavesNoTeamAndNoLinks) {
         EXPECT_EQ(form->ContactPage->ContactTreeList->topLevelItemCount(), 2);
         form->CancelButton->click();
     });
-    EXPECT_EQ(ShowNewTeamWizard(nullptr), QDialog::Rejected);
+    EXPECT_EQ(ShowNewTeamWizard(Context(), nullptr), QDialog::Rejected);
     EXPECT_EQ(m_store.CountTeams(), 0);
     TContactList contacts;
     m_store.GetTeamContacts(teamId, contacts);
@@ -147,7 +147,7 @@ TEST_F(NewTeamWizardTest, TheTreeFillsTheNameEdits) {
     AddStoredTeam("Mälarvik HK", "A-team", 1);
     AddStoredTeam("Mälarvik HK", "B-team", 0);
     AddStoredTeam("Juniors", "J18", 1);
-    TNewTeamWizardForm form(m_store);
+    TNewTeamWizardForm form(m_store, Builder(), m_dialogs);
     form.StartNewTeam();
     const QModelIndex club = Node(form.VST, "Mälarvik HK");
     ASSERT_TRUE(club.isValid());
@@ -190,7 +190,7 @@ TEST_F(NewTeamWizardTest, TheTreeFillsTheNameEdits) {
 // names, so Tab, Tab, Enter keeps the team as it was.
 TEST_F(NewTeamWizardTest, FocusInTheTreeKeepsTheNames) {
     const int teamId = AddStoredTeam("Mälarvik HK", "B-team", 1);
-    TNewTeamWizardForm form(m_store);
+    TNewTeamWizardForm form(m_store, Builder(), m_dialogs);
     form.OpenTeam(teamId);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -213,7 +213,7 @@ TEST_F(NewTeamWizardTest, FocusInTheTreeKeepsTheNames) {
 TEST_F(NewTeamWizardTest, AnEmptyTeamNameIsRefused) {
     const int teamId = AddStoredTeam("Mälarvik HK", "B-team", 1);
     {
-        TNewTeamWizardForm form(m_store);
+        TNewTeamWizardForm form(m_store, Builder(), m_dialogs);
         form.OpenTeam(teamId);
         form.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -230,7 +230,7 @@ TEST_F(NewTeamWizardTest, AnEmptyTeamNameIsRefused) {
         form.reject();
     }
     m_messages->shown.clear();
-    TNewTeamWizardForm form(m_store);
+    TNewTeamWizardForm form(m_store, Builder(), m_dialogs);
     form.StartNewTeam();
     form.show();
     const QModelIndex club = Node(form.VST, "Mälarvik HK");
@@ -247,9 +247,9 @@ TEST_F(NewTeamWizardTest, AnEmptyTeamNameIsRefused) {
 
 TEST_F(NewTeamWizardTest, TheDialogKeepsAnUntouchedTeam) {
     const int teamId = AddStoredTeam("Mälarvik HK", "B-team", 0, "clRed");
-    AddContactOf(teamId, TDataBaseDataModule::TeamOwner, Phone, "021-1");
-    AddContactOf(teamId, TDataBaseDataModule::TeamOwner, Phone, "021-2");
-    AddContactOf(teamId, TDataBaseDataModule::TeamOwner, Homepage, "www.example.org");
+    AddContactOf(teamId, TContactStore::TeamOwner, Phone, "021-1");
+    AddContactOf(teamId, TContactStore::TeamOwner, Phone, "021-2");
+    AddContactOf(teamId, TContactStore::TeamOwner, Homepage, "www.example.org");
     {
         TTeamInfo team = Stored(teamId);
         team.contact_default_phone = "021-2";
@@ -276,7 +276,7 @@ TEST_F(NewTeamWizardTest, TheDialogKeepsAnUntouchedTeam) {
         EXPECT_EQ(form->ContactPage->PhoneDefaultComboBox->currentText(), "021-2");
         form->NextButton->click();
     });
-    EXPECT_EQ(ShowTeamEditor(teamId, nullptr), QDialog::Accepted);
+    EXPECT_EQ(ShowTeamEditor(Context(), teamId, nullptr), QDialog::Accepted);
     const TTeamInfo after = Stored(teamId);
     EXPECT_EQ(after.teamname, before.teamname);
     EXPECT_EQ(after.teamsubname, before.teamsubname);
@@ -299,14 +299,14 @@ TEST_F(NewTeamWizardTest, TheDialogKeepsAnUntouchedTeam) {
 TEST_F(NewTeamWizardTest, EditsAreWrittenOnOkOnly) {
     const int teamId = AddStoredTeam("Mälarvik HK", "B-team", 1);
     {
-        TNewTeamWizardForm form(m_store);
+        TNewTeamWizardForm form(m_store, Builder(), m_dialogs);
         form.OpenTeam(teamId);
         form.SubnameEdit->setText("Changed");
         form.reject();
     }
     EXPECT_EQ(Stored(teamId).teamsubname, "B-team");
     EXPECT_EQ(m_store.CountTeams(), 1);
-    TNewTeamWizardForm form(m_store);
+    TNewTeamWizardForm form(m_store, Builder(), m_dialogs);
     form.OpenTeam(teamId);
     form.SubnameEdit->setText("U20 ");
     form.YearSpinEdit->setValue(1950);
@@ -329,7 +329,7 @@ TEST_F(NewTeamWizardTest, AStoredGenderOtherThanMaleChecksNeitherButtonAndIsKept
     team.gender = 0;
     team.currentlyactive = 1;
     const int teamId = m_store.AddTeam(team);
-    TNewTeamWizardForm form(m_store);
+    TNewTeamWizardForm form(m_store, Builder(), m_dialogs);
     form.OpenTeam(teamId);
     EXPECT_FALSE(form.MaleRadioButton->isChecked());
     EXPECT_FALSE(form.FemaleRadioButton->isChecked());
@@ -340,7 +340,7 @@ TEST_F(NewTeamWizardTest, AStoredGenderOtherThanMaleChecksNeitherButtonAndIsKept
 // The day list follows month and year at once (a month changed after the day no longer
 // stores day 31 of February), and is rebuilt when it opens.
 TEST_F(NewTeamWizardTest, TheDayListFollowsMonthAndYearAndIsRebuiltOnOpening) {
-    TNewTeamWizardForm form(m_store);
+    TNewTeamWizardForm form(m_store, Builder(), m_dialogs);
     form.StartNewTeam();
     EXPECT_EQ(form.MonthComboBox->currentText(), "January");
     EXPECT_EQ(form.DayComboBox->currentText(), "1");
@@ -386,7 +386,7 @@ class TeamColorTest : public NewTeamWizardTest, public ::testing::WithParamInter
 
 TEST_P(TeamColorTest, AnUntouchedSaveWritesTheColourBack) {
     const int teamId = AddStoredTeam("Mälarvik HK", "A-team", 1, GetParam().stored);
-    TNewTeamWizardForm form(m_store);
+    TNewTeamWizardForm form(m_store, Builder(), m_dialogs);
     form.OpenTeam(teamId);
     form.accept();
     EXPECT_EQ(Stored(teamId).color_shirtfront, GetParam().saved);
@@ -404,9 +404,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, TeamColorTest,
 
 TEST_F(NewTeamWizardTest, ContactsLoadAtOnceAndTheButtonsNeedTheEditor) {
     const int teamId = AddStoredTeam("Mälarvik HK", "A-team", 1);
-    AddContactOf(teamId, TDataBaseDataModule::TeamOwner, Email, "a@example.org");
+    AddContactOf(teamId, TContactStore::TeamOwner, Email, "a@example.org");
     {
-        TNewTeamWizardForm form(m_store);
+        TNewTeamWizardForm form(m_store, Builder(), m_dialogs);
         form.OpenTeam(teamId);
         EXPECT_TRUE(form.ContactPage->Loaded());
         EXPECT_EQ(form.ContactPage->ContactTreeList->topLevelItemCount(), 1);
@@ -418,7 +418,7 @@ TEST_F(NewTeamWizardTest, ContactsLoadAtOnceAndTheButtonsNeedTheEditor) {
     }
     WireDialogs();
     queued = {{Email, "b@example.org"}};
-    TNewTeamWizardForm form(m_store);
+    TNewTeamWizardForm form(m_store, Builder(), m_dialogs);
     form.OpenTeam(teamId);
     ASSERT_TRUE(form.ContactPage->NewContactButton->isEnabled());
     form.ContactPage->NewContactButton->click();
@@ -434,8 +434,8 @@ TEST_F(NewTeamWizardTest, ContactsLoadAtOnceAndTheButtonsNeedTheEditor) {
 TEST_F(NewTeamWizardTest, ContactKindsHaveTheirOwnImages) {
     const int teamId = AddStoredTeam("Mälarvik HK", "A-team", 1);
     for (const int type : {Phone, Cellular, Email, Homepage, Fax})
-        AddContactOf(teamId, TDataBaseDataModule::TeamOwner, type, QString::number(type));
-    TNewTeamWizardForm form(m_store);
+        AddContactOf(teamId, TContactStore::TeamOwner, type, QString::number(type));
+    TNewTeamWizardForm form(m_store, Builder(), m_dialogs);
     form.OpenTeam(teamId);
     QTreeWidget* list = form.ContactPage->ContactTreeList;
     ASSERT_EQ(list->topLevelItemCount(), 5);
@@ -456,7 +456,7 @@ TEST_F(NewTeamWizardTest, ContactKindsHaveTheirOwnImages) {
 
 TEST_F(NewTeamWizardTest, KeyboardWalksTheWizard) {
     AddStoredTeam("Hawks", "A-team", 1);
-    TNewTeamWizardForm form(m_store);
+    TNewTeamWizardForm form(m_store, Builder(), m_dialogs);
     form.StartNewTeam();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));

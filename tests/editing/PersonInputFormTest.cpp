@@ -2,11 +2,12 @@
 #include "EditingFixture.h"
 #include "editing/ChooseTeamForm.h"
 #include "editing/ContactForm.h"
+#include "editing/ContactsPage.h"
 #include "editing/PictureForm.h"
 #include "editing/PictureHandler.h"
 
 #include "shell/ClubTreeModel.h"
-#include "shell/CommonActionsDataModule.h"
+#include "shell/Dialogs.h"
 #include "support/GuiTestHelpers.h"
 #include "support/SamplePlayerBuilder.h"
 
@@ -54,7 +55,7 @@ protected:
         m_c = AddTeam("Juniors", "J18");
     }
     std::unique_ptr<TPersonInputForm> Open(int playerId, int teamId = -1) {
-        return std::make_unique<TPersonInputForm>(m_store, Builder(), playerId, teamId);
+        return std::make_unique<TPersonInputForm>(m_store, Builder(), m_dialogs, playerId, teamId);
     }
     // A sample player (29 February 2000, Stockholm, gender 1, state "VG") in team A.
     int AddSample() {
@@ -440,7 +441,7 @@ TEST_F(PersonInputFormTest, ContactsAreAddedModifiedRemovedAndFeedTheDefaultList
     // A double click makes a contact the default of its kind.
     form->ContactTreeList->setCurrentItem(form->ContactTreeList->topLevelItem(2));
     ASSERT_EQ(form->ContactTreeList->currentItem()->text(2), "08-222");
-    form->ContactTreeListDblClick();
+    form->ContactsTabSheet->ContactTreeListDblClick(form->ContactTreeList->currentItem());
     EXPECT_EQ(form->PhoneNumberDefaultComboBox->currentText(), "08-222");
 
     GuiTestHelpers::WhenModal<TContactForm>([](TContactForm* editor) {
@@ -473,6 +474,34 @@ TEST_F(PersonInputFormTest, ContactsAreAddedModifiedRemovedAndFeedTheDefaultList
     EXPECT_EQ(p.default_emailaddress, "new@example.org");
     EXPECT_EQ(p.default_cellularphone, "") << "he has no cellular phone contact";
     EXPECT_EQ(Count("SELECT count(*) FROM tblPlayer_x_Contact WHERE playerid=?", {id}), 3);
+}
+
+// The player read gives the two type texts the other way round from the team read: the
+// list still shows the user's type text under "Type", then the location and the content,
+// with the badge of the internal type, and the default lists fill by the internal type.
+TEST_F(PersonInputFormTest, ContactTextsAppearInTheirColumns) {
+    const int id = AddSample();
+    Execute("UPDATE tblContactType SET usertypetext='Mobil' WHERE contacttypeid=2");
+    TContact contact;
+    contact.contacttype = "2"; // cellularphone
+    contact.location = "2";    // Work
+    contact.content = "070-1";
+    m_store.AddOwnedContact(contact, id, 0);
+
+    auto form = Open(id);
+    const QTreeWidgetItem* header = form->ContactTreeList->headerItem();
+    EXPECT_EQ(QStringList({header->text(0), header->text(1), header->text(2)}),
+              QStringList({"Type", "Location", "Content"}));
+    form->PageControl->setCurrentIndex(1);
+    ASSERT_EQ(form->ContactTreeList->topLevelItemCount(), 1);
+    const QTreeWidgetItem* row = form->ContactTreeList->topLevelItem(0);
+    EXPECT_EQ(QStringList({row->text(0), row->text(1), row->text(2)}),
+              QStringList({"Mobil", "Work", "070-1"}));
+    EXPECT_FALSE(row->icon(0).isNull());
+    EXPECT_EQ(Items(form->CellularphoneDefaultComboBox), QStringList({"070-1"}));
+    EXPECT_EQ(form->PhoneNumberDefaultComboBox->count() + form->EmailDefaultComboBox->count(), 0);
+    form->accept();
+    EXPECT_EQ(Stored(id).default_cellularphone, "070-1");
 }
 
 // Modify and Remove need a contact to act on; each kind has its own image.
@@ -618,7 +647,7 @@ TEST_F(PersonInputFormTest, ReferenceButtonsRefillTheListsKeepingTheSelection) {
         EXPECT_FALSE(form->CityManagmentBitBtn->isEnabled());
     }
     int opened = 0;
-    TDialogs dialogs;
+    TDialogs& dialogs = m_dialogs;
     dialogs.ShowCountryManagement = [&](QWidget*) {
         ++opened;
         Execute("UPDATE tblCountry SET visible=0 WHERE countryid=1"); // hidden meanwhile
@@ -631,7 +660,6 @@ TEST_F(PersonInputFormTest, ReferenceButtonsRefillTheListsKeepingTheSelection) {
         Execute("INSERT INTO tblCountry_x_City (cityid, countryid) VALUES (900, 1)");
         return int(QDialog::Accepted);
     };
-    TCommonActionsDataModule actions(dialogs);
     auto form = Open(id);
     ASSERT_TRUE(form->CityManagmentBitBtn->isEnabled());
     form->CityManagmentBitBtn->click();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/CommonActionsDataModule.h"
+#include "shell/Dialogs.h"
 #include "store/DataBaseDataModule.h"
 #include "support/GuiFixture.h"
 
@@ -9,7 +9,7 @@
 
 #include <memory>
 
-// The wizards' tests: the fixture's database, and the program's dialogs wired with a
+// The wizards' tests: the fixture's database, and the context's dialogs wired with a
 // contact editor that adds a contact of the queued type and content (or changes the
 // content of an existing one) the way the real editor writes it.
 class WizardTest : public GuiTest {
@@ -23,7 +23,8 @@ protected:
     // the given actions.
     void WireDialogs(std::function<void()> countryManagement = {},
                      std::function<void()> cityManagement = {}) {
-        TDialogs dialogs;
+        TDialogs& dialogs = m_dialogs;
+        dialogs = TDialogs();
         dialogs.ShowContactEditor = [this](int contactId, int ownerId, int ownerKind, QWidget*) {
             ++editorCalls;
             if (queued.empty())
@@ -52,14 +53,9 @@ protected:
                 cityManagement();
                 return 1;
             };
-        actions.reset();
-        actions = std::make_unique<TCommonActionsDataModule>(dialogs);
     }
 
-    void TearDown() override {
-        actions.reset();
-        GuiTest::TearDown();
-    }
+    const TBuildClass& Builder() { return Context().builder; }
 
     int AddContactOf(int ownerId, int ownerKind, int typeId, const QString& content) {
         TContact contact;
@@ -85,7 +81,6 @@ protected:
     static constexpr int Fax = 4;
     static constexpr int Homepage = 6;
 
-    std::unique_ptr<TCommonActionsDataModule> actions;
     std::vector<TQueuedContact> queued;
     int editorCalls = 0;
 };

@@ -37,7 +37,7 @@ protected:
         return file;
     }
 
-    TKIVXMLImport m_import;
+    TKIVXMLImport m_import{m_store};
 };
 
 } // namespace
@@ -211,7 +211,7 @@ TEST_F(KIVXMLImportTest, ABigFileIsReadAsItStreams) {
                     "the peak cannot be reset");
         clear.close();
         const qint64 before = status("VmRSS:");
-        TKIVXMLImport().ReadPlayers(file, nullptr);
+        TKIVXMLImport(m_store).ReadPlayers(file, nullptr);
         const qint64 growth = status("VmHWM:") - before;
         CHILD_CHECK(before > 0 && growth < 32 * 1024,
                     QString("the import took %1 KB more memory").arg(growth));

@@ -388,7 +388,7 @@ TEST_F(PlayerGridSubFormTest, PrintShowsThePageOfTheListedRowsAndRemovesItAfterw
     const QString page = TPlayerGridPrintPage::FileName();
     QString shown;
     bool existedDuringPreview = false;
-    WhenModal([&](QWidget* modal) {
+    WhenModal<TPrintPreviewForm>([&](QWidget* modal) {
         auto* preview = qobject_cast<TPrintPreviewForm*>(modal);
         ASSERT_NE(preview, nullptr);
         existedDuringPreview = QFile::exists(preview->FileName());
@@ -475,7 +475,7 @@ TEST_F(PlayerGridSubFormTest, TextExportWritesTheListedRowsInDisplayOrder) {
     ClickHeader(2); // by number
     ClickHeader(2); // descending: Adam 27, William 18, Noah 14, Elias 8, Hampus 1
 
-    WhenModal([](QWidget* modal) {
+    WhenModal<TTextFileExportForm>([](QWidget* modal) {
         auto* form = qobject_cast<TTextFileExportForm*>(modal);
         ASSERT_NE(form, nullptr);
         form->BrowseSpeedButtonClick();

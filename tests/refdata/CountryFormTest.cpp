@@ -285,8 +285,8 @@ TEST_F(CountryFormTest, NewCountryIsStoredAsTypedWithItsFlag) {
 
 TEST_F(CountryFormTest, WithoutAnOpenDatabaseTheDialogsDoNotOpen) {
     CloseStore();
-    EXPECT_EQ(ShowCountryManagement(), QDialog::Rejected);
-    EXPECT_EQ(ShowCountryEditor(-1), QDialog::Rejected);
+    EXPECT_EQ(ShowCountryManagement(Context()), QDialog::Rejected);
+    EXPECT_EQ(ShowCountryEditor(Context(), -1), QDialog::Rejected);
 }
 
 } // namespace

@@ -78,7 +78,7 @@ TEST(PrintPreviewFormTest, ExportActionSavesIntoTheExportFolderThroughTheSaveDia
     form.ShowFile(page);
     QString dialogTitle;
     QString startFolder;
-    WhenModal([&](QWidget* modal) {
+    WhenModal<QFileDialog>([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         dialogTitle = dialog->windowTitle();
@@ -97,7 +97,7 @@ TEST(PrintPreviewFormTest, ExportActionSavesIntoTheExportFolderThroughTheSaveDia
 
 TEST(PrintPreviewFormTest, AMissingFileStillShowsTheDialog) {
     QString title;
-    WhenModal([&](QWidget* modal) {
+    WhenModal<TPrintPreviewForm>([&](QWidget* modal) {
         title = modal->windowTitle();
         qobject_cast<QDialog*>(modal)->reject();
     });

@@ -38,18 +38,6 @@ QTimer* NewPoll() {
 
 } // namespace
 
-void WhenModal(std::function<void(QWidget*)> action) {
-    QTimer* timer = NewPoll();
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            action(modal);
-        }
-    });
-    timer->start(10);
-}
-
 void WhenModalOf(const char* typeName, std::function<bool(QWidget*)> isWanted,
                  std::function<void(QWidget*)> action, int timeoutMs) {
     QTimer* timer = NewPoll();
@@ -88,6 +76,14 @@ void WhenModalOf(const char* typeName, std::function<bool(QWidget*)> isWanted,
         }
     });
     timer->start(10);
+}
+
+int PendingModalWaits() {
+    int pending = 0;
+    for (const QPointer<QTimer>& timer : thePending)
+        if (timer && timer->isActive())
+            ++pending;
+    return pending;
 }
 
 void CancelModalWaits() {

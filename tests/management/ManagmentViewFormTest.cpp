@@ -31,7 +31,7 @@ protected:
     }
     void Create() {
         m_actions = std::make_unique<TCommonActionsDataModule>(m_dialogs);
-        m_view.reset(new TManagmentViewForm(m_actions.get(), m_host->embed));
+        m_view.reset(new TManagmentViewForm(Context(), m_host->embed));
         MainEventHandler().AddListener(m_view.get());
         Record();
     }
@@ -44,7 +44,6 @@ protected:
     static QString Shortcut(const QAction* action) { return action->shortcut().toString(); }
 
     std::unique_ptr<TViewHost> m_host;
-    TDialogs m_dialogs;
     std::unique_ptr<TCommonActionsDataModule> m_actions;
     std::unique_ptr<TManagmentViewForm> m_view;
 };

@@ -44,7 +44,7 @@ protected:
     void Create() {
         m_actions = std::make_unique<TCommonActionsDataModule>(m_dialogs);
         Record(); // before the view: its creation broadcasts are what is checked
-        m_view.reset(new TStatisticsViewForm(m_actions.get(), m_embed));
+        m_view.reset(new TStatisticsViewForm(Context(), m_embed));
         MainEventHandler().AddListener(m_view.get());
     }
     static QStringList Captions(const QMenu* menu) {
@@ -64,7 +64,6 @@ protected:
     QMenu* m_menus[4] = {};
     QWidget* m_toolBarPanel = nullptr;
     QWidget* m_embed = nullptr;
-    TDialogs m_dialogs;
     std::unique_ptr<TCommonActionsDataModule> m_actions;
     std::unique_ptr<TStatisticsViewForm> m_view;
 };

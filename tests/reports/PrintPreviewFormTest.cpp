@@ -25,6 +25,19 @@ using GuiTestHelpers::WhenModal;
 using TestFiles::ReadFile;
 using TestFiles::WriteFile;
 
+namespace {
+
+// A preview showing a fresh page with the text; false when the page did not load.
+bool ShowPage(TPrintPreviewForm& form, const QByteArray& text) {
+    const QString page = WriteFile(TestEnvironment::NewFolder("page") + "/page.html",
+                                   "<html><body><p>" + text + "</p></body></html>");
+    QSignalSpy loaded(form.Browser(), &TBrowserView::LoadFinished);
+    form.ShowFile(page);
+    return loaded.wait(10000) && loaded.first().first().toBool();
+}
+
+} // namespace
+
 TEST(PrintPreviewFormTest, ShowsTheFileInTheBrowser) {
     const QString page = WriteFile(TestEnvironment::NewFolder("page") + "/page.html",
                                    "<html><body>Hello</body></html>");
@@ -165,12 +178,8 @@ TEST(PrintPreviewFormTest, ExportAsksBeforeReplacingAFile) {
 // cancel prints nothing, a file name prints the document into it.
 TEST(PrintPreviewFormTest, PrintGoesThroughTheProgramsPrintDialog) {
     TFileDialogAnswers files; // the first dialog is cancelled
-    const QString page = WriteFile(TestEnvironment::NewFolder("page") + "/page.html",
-                                   "<html><body><p>Team roster</p></body></html>");
     TPrintPreviewForm form;
-    QSignalSpy loaded(form.Browser(), &TBrowserView::LoadFinished);
-    form.ShowFile(page);
-    ASSERT_TRUE(loaded.wait(10000));
+    ASSERT_TRUE(ShowPage(form, "Team roster"));
     QSignalSpy printed(form.Browser(), &TBrowserView::PrintFinished);
 
     form.PrintAction()->trigger();

@@ -386,6 +386,39 @@ TEST_F(ReportGenerationTest, InformationPaneToggleIsRemembered) {
     EXPECT_TRUE(later.RV_InformationVisibleAction->isChecked());
 }
 
+// The commands follow the dialogs and the store of the context the view is handed.
+TEST_F(ReportGenerationTest, ActionsFollowTheDialogsAndTheStoreOfTheContext) {
+    m_dialogs.ShowChangeData = [](int&, QWidget*) { return int(QDialog::Rejected); };
+    m_dialogs.ShowPrintPreview = [](const QString&, QWidget*) { return int(QDialog::Rejected); };
+    m_dialogs.ShowDownloadTemplates = [](QWidget*) { return int(QDialog::Rejected); };
+    m_dialogs.ShowTextFileExport = [](const TPlayerList*, QWidget*) {
+        return int(QDialog::Rejected);
+    };
+    WriteFile(TPaths::DataRoot() + "Export/Templates/Good.xsl", Stylesheet);
+    TReportGeneratorViewForm view(Context());
+    view.BuildDocumentTree();
+    view.UpdateReportActions();
+    EXPECT_TRUE(view.RV_ChangeDataAction->isEnabled());
+    EXPECT_TRUE(view.RV_TextfileExportAction->isEnabled());
+    EXPECT_TRUE(view.RV_PrintReportAction->isEnabled());
+    EXPECT_TRUE(view.RV_DownloadTemplatesAction->isEnabled());
+
+    // A store without a database, while the process-wide one has one open.
+    TDataBaseDataModule closed;
+    TFileCatalogue catalogue(closed);
+    const TContext global = Context();
+    const TContext own{
+        global.registry,         closed,          catalogue,         global.builder,
+        global.progress,         global.settings, global.mainEvents, global.managementEvents,
+        global.statisticsEvents, global.dialogs};
+    TReportGeneratorViewForm unopened(own);
+    unopened.BuildDocumentTree();
+    unopened.UpdateReportActions();
+    EXPECT_FALSE(unopened.RV_ChangeDataAction->isEnabled());
+    EXPECT_FALSE(unopened.RV_TextfileExportAction->isEnabled());
+    EXPECT_TRUE(unopened.RV_PrintReportAction->isEnabled());
+}
+
 TEST_F(ReportGenerationTest, SaveAsPdfWritesAPdfFile) {
     WriteFile(TPaths::DataRoot() + "Export/Templates/Good.xsl",
               QByteArray(Stylesheet).replace("<html>", "<html><head><title>Good page</title></head>"));

@@ -6,6 +6,7 @@
 #include "BenchSupport.h"
 
 #include "app/Glo.h"
+#include "shell/StatisticsViewEventHandler.h"
 #include "statistics/BirthdaySubForm.h"
 #include "store/DataBaseDataModule.h"
 
@@ -19,7 +20,7 @@ void BM_BirthdayRefresh(benchmark::State& state) {
     store.OpenDatabaseFile(BenchSupport::Database(players));
     Glo().SetDataStore(&store);
     {
-        TBirthdaySubForm form;
+        TBirthdaySubForm form(store, StatisticsViewEventHandler());
         form.resize(900, 600);
         form.show(); // the first show refreshes once, outside the timing
         for (auto _ : state) {

@@ -1,6 +1,5 @@
 #include "management/ClubTreeSubForm.h"
 
-#include "app/Glo.h"
 #include "shell/BuildClass.h"
 #include "shell/ClubTreeModel.h"
 #include "shell/InformationSubForm.h"
@@ -17,7 +16,7 @@
 #include "shell/MainEventHandler.h"
 #include "shell/ManagmentViewEventHandler.h"
 #include "shell/MessageDialogs.h"
-#include "store/DataBaseDataModule.h"
+#include "store/DataStore.h"
 
 #include <QAction>
 #include <QDialog>
@@ -65,22 +64,18 @@ template <class T> void SortBy(TRecordList<T>& list, QString T::*field) {
     list = std::move(sorted);
 }
 
-QAction* AddPaneItem(QMenu* menu, const QString& caption, TEventCode show, TEventCode hide) {
+QAction* AddPaneItem(QMenu* menu, TEventHandler& dispatcher, const QString& caption,
+                     TEventCode show, TEventCode hide) {
     QAction* item = menu->addAction(caption);
-    PaneToggle::Connect(item, ManagmentViewEventHandler(), show, hide);
+    PaneToggle::Connect(item, dispatcher, show, hide);
     return item;
-}
-
-// Builds with the process-wide builder, or a local one when start-up set none (tests).
-const TBuildClass& Builder() {
-    static const TBuildClass fallback;
-    return Glo().Builder() ? *Glo().Builder() : fallback;
 }
 
 } // namespace
 
-TClubTreeSubForm::TClubTreeSubForm(QWidget* parent)
-    : QWidget(parent), m_cache(TClubTreeModel::KeyRole) {
+TClubTreeSubForm::TClubTreeSubForm(const TContext& context, TCommonActionsDataModule* actions,
+                                   QWidget* parent)
+    : QWidget(parent), m_context(context), m_cache(TClubTreeModel::KeyRole) {
     setObjectName("TClubTreeSubForm");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -96,7 +91,7 @@ TClubTreeSubForm::TClubTreeSubForm(QWidget* parent)
 
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName("PopupMenu");
-    if (TCommonActionsDataModule* actions = CommonActions()) {
+    if (actions) {
         QMenu* newMenu = PopupMenu->addMenu("New");
         newMenu->addAction(actions->CA_NewClubAction);
         newMenu->addAction(actions->CA_NewTeamAction);
@@ -111,14 +106,15 @@ TClubTreeSubForm::TClubTreeSubForm(QWidget* parent)
     VST->addAction(DeleteTeamAction);
     PopupMenu->addAction(DeleteTeamAction);
     QMenu* viewMenu = PopupMenu->addMenu("View");
+    TManagmentViewEventHandler& events = m_context.managementEvents;
     View_QuickFilterMenuItem =
-        AddPaneItem(viewMenu, "QuickFilter", evQuickFilterShow, evQuickFilterHide);
-    View_FolderMenuItem = AddPaneItem(viewMenu, "Folder", evFolderShow, evFolderHide);
+        AddPaneItem(viewMenu, events, "QuickFilter", evQuickFilterShow, evQuickFilterHide);
+    View_FolderMenuItem = AddPaneItem(viewMenu, events, "Folder", evFolderShow, evFolderHide);
     View_InformationMenuItem =
-        AddPaneItem(viewMenu, "Information", evInformationShow, evInformationHide);
+        AddPaneItem(viewMenu, events, "Information", evInformationShow, evInformationHide);
     viewMenu->addSeparator();
     OutlookbarAction = viewMenu->addAction("Outlookbar");
-    PaneToggle::Connect(OutlookbarAction, MainEventHandler(), evShowShortcuts, evHideShortcuts);
+    PaneToggle::Connect(OutlookbarAction, m_context.mainEvents, evShowShortcuts, evHideShortcuts);
     OutlookbarAction->setChecked(true);
     // F5 is the program-wide update; here it is only shown in the menu.
     UpdateAction = PopupMenu->addAction("Update");
@@ -215,27 +211,26 @@ void TClubTreeSubForm::Load() {
     m_teams.clear();
     m_players.clear();
     m_teamsWithPlayers.clear();
-    if (TDataBaseDataModule* store = Glo().OpenStore()) {
-        store->GetClub(m_club);
-        store->GetTeams(m_teams);
-        const QList<int> ids = store->GetTeamsWithPlayers();
+    if (TDataStore& store = m_context.store; store.IsOpen()) {
+        store.GetClub(m_club);
+        store.GetTeams(m_teams);
+        const QList<int> ids = store.GetTeamsWithPlayers();
         m_teamsWithPlayers = QSet<int>(ids.cbegin(), ids.cend());
     }
     SortBy(m_teams, &TTeamInfo::teamsubname);
 }
 
 void TClubTreeSubForm::Build() {
-    Builder().BuildClubTree(VST, m_club, 3, nullptr, m_teams, m_teamsWithPlayers);
+    m_context.builder.BuildClubTree(VST, m_club, 3, nullptr, m_teams, m_teamsWithPlayers);
 }
 
 void TClubTreeSubForm::FetchPlayers(const QModelIndex& teamNode) {
     const TTeamInfo* team = TeamOf(teamNode);
-    TDataBaseDataModule* store = Glo().OpenStore();
-    if (!team || !store)
+    if (!team || !m_context.store.IsOpen())
         return;
     // By first name, letter case ignored; equal names keep the store's order.
     TPlayerList players;
-    store->GetPlayersOfDefaultTeams({team->teamid}, players);
+    m_context.store.GetPlayersOfDefaultTeams({team->teamid}, players);
     SortBy(players, &TPlayerInfo::name_first);
     for (auto& player : players) {
         m_players.push_back(std::move(player));
@@ -400,11 +395,10 @@ QModelIndex TClubTreeSubForm::FindPlayerNode(int playerId) const {
     if (const QModelIndex found = FindNode(nkPlayer, playerId); found.isValid())
         return found;
     // Not fetched yet: a player sits under his default team only, so fetch that one.
-    TDataBaseDataModule* store = Glo().OpenStore();
-    if (!store)
+    if (!m_context.store.IsOpen())
         return QModelIndex();
     TPlayerInfo player;
-    store->GetPlayer(playerId, player);
+    m_context.store.GetPlayer(playerId, player);
     if (player.playerid != playerId)
         return QModelIndex();
     const QModelIndex team = FindTeamNode(player.default_teamid);
@@ -422,7 +416,7 @@ void TClubTreeSubForm::VSTChange(const QModelIndex& node) {
             // The whole club: every team.
             TStringList everyTeam;
             everyTeam.Strings << QStringLiteral("-1");
-            ManagmentViewEventHandler().Broadcast(evTeamGroupSelected, &everyTeam);
+            m_context.managementEvents.Broadcast(evTeamGroupSelected, &everyTeam);
             break;
         }
         case nkTeamGroup: {
@@ -431,17 +425,17 @@ void TClubTreeSubForm::VSTChange(const QModelIndex& node) {
                 if (const TTeamInfo* team = TeamOf(m_model->index(row, 0, node)))
                     ids.Strings << QString::number(team->teamid);
             }
-            ManagmentViewEventHandler().Broadcast(evTeamGroupSelected, &ids);
+            m_context.managementEvents.Broadcast(evTeamGroupSelected, &ids);
             break;
         }
         case nkTeam:
-            ManagmentViewEventHandler().Broadcast(evTeamSelected,
-                                                  const_cast<TTeamInfo*>(TeamOf(node)));
+            m_context.managementEvents.Broadcast(evTeamSelected,
+                                                 const_cast<TTeamInfo*>(TeamOf(node)));
             break;
         case nkPlayer: {
             auto* player = const_cast<TPlayerInfo*>(PlayerOf(node));
-            MainEventHandler().Broadcast(evSubHeaderText, nullptr, player->FullName());
-            ManagmentViewEventHandler().Broadcast(evTreePlayerSelected, player);
+            m_context.mainEvents.Broadcast(evSubHeaderText, nullptr, player->FullName());
+            m_context.managementEvents.Broadcast(evTreePlayerSelected, player);
             break;
         }
         default:
@@ -463,13 +457,13 @@ void TClubTreeSubForm::RefreshMenuStates() {
     bool modifiable = false;
     switch (kind) {
     case nkClub:
-        modifiable = bool(Dialogs().ShowClubEditor);
+        modifiable = bool(m_context.dialogs.ShowClubEditor);
         break;
     case nkTeam:
-        modifiable = bool(Dialogs().ShowTeamEditor);
+        modifiable = bool(m_context.dialogs.ShowTeamEditor);
         break;
     case nkPlayer:
-        modifiable = bool(Dialogs().ShowPersonInput);
+        modifiable = bool(m_context.dialogs.ShowPersonInput);
         break;
     default:
         break;
@@ -498,26 +492,26 @@ void TClubTreeSubForm::ModifyMenuItemClick() {
     const TNodeData* data = m_model->NodeData(node);
     if (!data)
         return;
-    const TDialogs& dialogs = Dialogs();
+    const TDialogs& dialogs = m_context.dialogs;
     if (data->kind == nkClub && dialogs.ShowClubEditor && m_club.clubid != 0) {
         if (dialogs.ShowClubEditor(m_club.clubid, this) != QDialog::Accepted)
             return;
         Reload();
         TClubInfo club = m_club;
-        ManagmentViewEventHandler().Broadcast(evClubModified, &club);
+        m_context.managementEvents.Broadcast(evClubModified, &club);
     } else if (data->kind == nkTeam && dialogs.ShowTeamEditor) {
         const int teamId = TeamOf(node)->teamid;
         if (dialogs.ShowTeamEditor(teamId, this) != QDialog::Accepted)
             return;
         Reload();
         if (const QModelIndex found = FindTeamNode(teamId); found.isValid())
-            ManagmentViewEventHandler().Broadcast(evTeamSelected,
-                                                  const_cast<TTeamInfo*>(TeamOf(found)));
+            m_context.managementEvents.Broadcast(evTeamSelected,
+                                                 const_cast<TTeamInfo*>(TeamOf(found)));
     } else if (data->kind == nkPlayer && dialogs.ShowPersonInput) {
         const int playerId = PlayerOf(node)->playerid;
         if (dialogs.ShowPersonInput(playerId, -1, this) != QDialog::Accepted)
             return;
-        TPlayerChange::Announce(playerId);
+        TPlayerChange::Announce(m_context, playerId);
     }
 }
 
@@ -527,8 +521,8 @@ void TClubTreeSubForm::MakeTeamInactiveMenuItemClick() {
     if (data && data->kind == nkTeam) {
         auto* team = const_cast<TTeamInfo*>(TeamOf(node));
         const bool active = MakeTeamInactiveMenuItem->text() == SetActiveCaption;
-        if (TDataBaseDataModule* store = Glo().OpenStore())
-            store->SetTeamActive(team->teamid, active);
+        if (m_context.store.IsOpen())
+            m_context.store.SetTeamActive(team->teamid, active);
         team->currentlyactive = active ? 1 : 0;
         MakeTeamInactiveMenuItem->setText(active ? SetInactiveCaption : SetActiveCaption);
     }
@@ -538,13 +532,13 @@ void TClubTreeSubForm::MakeTeamInactiveMenuItemClick() {
 void TClubTreeSubForm::DeleteTeamActionExecute() {
     const QModelIndex node = FocusedNode();
     const TNodeData* data = m_model->NodeData(node);
-    TDataBaseDataModule* store = Glo().OpenStore();
-    if (!data || data->kind != nkTeam || !store)
+    TDataStore& store = m_context.store;
+    if (!data || data->kind != nkTeam || !store.IsOpen())
         return;
     const TTeamInfo* team = TeamOf(node);
     const int teamId = team->teamid;
     const QString label = Quoted(team->teamname + ", " + team->teamsubname);
-    if (store->CountPlayersOfTeam(teamId) >= 1) {
+    if (store.CountPlayersOfTeam(teamId) >= 1) {
         TMessageDialogs::ShowMessage(
             "Cannot remove team because there are players associated with selected team (" + label +
                 ").",
@@ -558,8 +552,8 @@ void TClubTreeSubForm::DeleteTeamActionExecute() {
                               this);
     if (answer != QMessageBox::Ok)
         return;
-    store->DeleteTeam(teamId);
-    ManagmentViewEventHandler().Broadcast(evTeamDeleted);
+    store.DeleteTeam(teamId);
+    m_context.managementEvents.Broadcast(evTeamDeleted);
     // The grid leaves the deleted team's filter for the whole club, on the club node.
     if (const QModelIndex clubNode = m_model->index(0, 0); clubNode.isValid())
         Mark(clubNode);

@@ -5,6 +5,7 @@
 #include "model/ClubInfo.h"
 #include "model/PlayerInfo.h"
 #include "model/TeamInfo.h"
+#include "shell/Context.h"
 #include "shell/Listener.h"
 
 #include <QModelIndex>
@@ -17,6 +18,7 @@ class QAction;
 class QMenu;
 class QTreeView;
 class TClubTreeModel;
+class TCommonActionsDataModule;
 
 // The club tree: the club, its team-name groups, the teams and their players. Selecting a
 // node filters the player grid and fills the information pane through the Management view
@@ -24,7 +26,9 @@ class TClubTreeModel;
 class TClubTreeSubForm : public QWidget, public IListener, public TObject {
     Q_OBJECT
 public:
-    explicit TClubTreeSubForm(QWidget* parent = nullptr);
+    // actions: the common actions whose New items the popup menu shows (none without).
+    explicit TClubTreeSubForm(const TContext& context, TCommonActionsDataModule* actions = nullptr,
+                              QWidget* parent = nullptr);
     ~TClubTreeSubForm() override;
 
     QString GetName() const override;
@@ -92,6 +96,7 @@ private:
     int PlayerRow(const QModelIndex& teamNode, const TPlayerInfo& player,
                   const QModelIndex& own) const;
 
+    TContext m_context;
     TClubInfo m_club;
     TTeamList m_teams;
     TPlayerList m_players;

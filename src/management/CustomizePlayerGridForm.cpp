@@ -1,7 +1,7 @@
 #include "management/CustomizePlayerGridForm.h"
 
-#include "app/Glo.h"
 #include "exchange/Settings.h"
+#include "shell/GlobalContext.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -229,5 +229,5 @@ int ShowCustomizePlayerGrid(TSettings& settings, QWidget* parent) {
 }
 
 int ShowCustomizePlayerGrid(QWidget* parent) {
-    return ShowCustomizePlayerGrid(Glo().Settings(), parent);
+    return ShowCustomizePlayerGrid(GlobalContext().settings, parent);
 }

@@ -63,5 +63,5 @@ private:
 // Opens the dialog modally on the user's layout and gives its result; on OK the layout
 // file has been written and callers rebuild their grid from it.
 int ShowCustomizePlayerGrid(TSettings& settings, QWidget* parent = nullptr);
-// The same through the global context's settings.
+// The same through the global context's settings, for old callers.
 int ShowCustomizePlayerGrid(QWidget* parent = nullptr);

@@ -1,6 +1,5 @@
 #include "management/ManagmentViewForm.h"
 
-#include "app/Glo.h"
 #include "app/KIVRegistry.h"
 #include "app/Progress.h"
 #include "management/ClubTreeSubForm.h"
@@ -13,7 +12,7 @@
 #include "shell/DataModule1.h"
 #include "shell/MainEventHandler.h"
 #include "shell/ManagmentViewEventHandler.h"
-#include "store/DataBaseDataModule.h"
+#include "store/DataStore.h"
 
 #include <QAction>
 #include <QDialog>
@@ -43,29 +42,30 @@ private:
 
 } // namespace
 
-TManagmentViewForm::TManagmentViewForm(TCommonActionsDataModule* actions, QWidget* parent)
-    : TBaseViewForm({ViewName, "Management", "ICON_TWOPERSONS_16X16"}, actions, parent) {
+TManagmentViewForm::TManagmentViewForm(const TContext& context, QWidget* parent)
+    : TBaseViewForm({ViewName, "Management", "ICON_TWOPERSONS_16X16"}, nullptr, parent),
+      m_context(context) {
     setObjectName("TManagmentViewForm");
     // Creation order: information pane, quick filter, player grid, club tree.
-    InformationPane = new TInformationSubForm(ManagmentViewEventHandler(), this);
-    QuickFilter = new TQuickFilterSubForm(this);
-    PlayerGrid = new TPlayerGridSubForm(this);
+    InformationPane = new TInformationSubForm(m_context.managementEvents, this);
+    QuickFilter = new TQuickFilterSubForm(m_context, this);
+    PlayerGrid = new TPlayerGridSubForm(m_context, Actions(), this);
     // Laying out asks the grid for rows, which would read every player before the club
     // tree chooses the first team.
     TGridUpdate gridUpdate(PlayerGrid);
-    ClubTree = new TClubTreeSubForm(this);
+    ClubTree = new TClubTreeSubForm(m_context, Actions(), this);
     CreateActions();
     BuildLayout();
     BuildMenus();
 
-    TManagmentViewEventHandler& dispatcher = ManagmentViewEventHandler();
+    TManagmentViewEventHandler& dispatcher = m_context.managementEvents;
     dispatcher.AddListener(InformationPane);
     dispatcher.AddListener(QuickFilter);
     dispatcher.AddListener(PlayerGrid);
     dispatcher.AddListener(ClubTree);
     dispatcher.AddListener(this);
 
-    const TKIVRegistry& registry = Glo().Registry();
+    const TKIVRegistry& registry = m_context.registry;
     dispatcher.Broadcast(registry.GetInformationVisible() ? evInformationShow : evInformationHide);
     dispatcher.Broadcast(registry.GetFolderVisible() ? evFolderShow : evFolderHide);
     dispatcher.Broadcast(registry.GetQuickFilterVisible() ? evQuickFilterShow : evQuickFilterHide);
@@ -73,8 +73,8 @@ TManagmentViewForm::TManagmentViewForm(TCommonActionsDataModule* actions, QWidge
     RegisterView();
 
     TClubInfo club;
-    if (TDataBaseDataModule* store = Glo().OpenStore())
-        store->GetClub(club);
+    if (m_context.store.IsOpen())
+        m_context.store.GetClub(club);
     dispatcher.Broadcast(evClubLoaded, &club);
     dispatcher.Broadcast(evBuildTree);
     gridUpdate.End();
@@ -84,7 +84,7 @@ TManagmentViewForm::TManagmentViewForm(TCommonActionsDataModule* actions, QWidge
 TManagmentViewForm::~TManagmentViewForm() {
     for (const IListener* listener : std::initializer_list<const IListener*>{
              InformationPane, QuickFilter, PlayerGrid, ClubTree, this})
-        ManagmentViewEventHandler().RemoveListener(listener->GetName());
+        m_context.managementEvents.RemoveListener(listener->GetName());
     delete PlayerGrid;
     delete InformationPane;
     delete QuickFilter;
@@ -121,10 +121,11 @@ void TManagmentViewForm::CreateActions() {
     connect(MV_CustomizeViewAction, &QAction::triggered, this,
             &TManagmentViewForm::MV_CustomizeViewActionExecute);
     connect(MV_PrintAction, &QAction::triggered, this,
-            [] { ManagmentViewEventHandler().Broadcast(evPrint); });
+            [this] { m_context.managementEvents.Broadcast(evPrint); });
     connect(MV_TextfileExportAction, &QAction::triggered, this,
-            [] { ManagmentViewEventHandler().Broadcast(evTextExport); });
-    PaneToggle::Connect(MV_OutlookbarAction, MainEventHandler(), evShowShortcuts, evHideShortcuts);
+            [this] { m_context.managementEvents.Broadcast(evTextExport); });
+    PaneToggle::Connect(MV_OutlookbarAction, m_context.mainEvents, evShowShortcuts,
+                        evHideShortcuts);
 }
 
 void TManagmentViewForm::BuildLayout() {
@@ -177,7 +178,7 @@ void TManagmentViewForm::BuildMenus() {
 }
 
 void TManagmentViewForm::Reload() {
-    TManagmentViewEventHandler& dispatcher = ManagmentViewEventHandler();
+    TManagmentViewEventHandler& dispatcher = m_context.managementEvents;
     TGridUpdate gridUpdate(PlayerGrid);
     dispatcher.Broadcast(evReload);
     dispatcher.Broadcast(evBuildTree);
@@ -187,11 +188,11 @@ void TManagmentViewForm::Reload() {
 
 void TManagmentViewForm::Notify(TEventCode code, TObject* object, const QString& text) {
     TBaseViewForm::Notify(code, object, text);
-    TManagmentViewEventHandler& dispatcher = ManagmentViewEventHandler();
+    TManagmentViewEventHandler& dispatcher = m_context.managementEvents;
     switch (code) {
     case evDatabaseOpened:
-        Glo().Progress().SetStatus("Updating views - Management");
-        Glo().Progress().SetPosition(3);
+        m_context.progress.SetStatus("Updating views - Management");
+        m_context.progress.SetPosition(3);
         Reload();
         break;
     case evUpdateAll:
@@ -204,7 +205,7 @@ void TManagmentViewForm::Notify(TEventCode code, TObject* object, const QString&
     case evShowShortcuts: {
         const bool shown = code == evShowShortcuts;
         MV_OutlookbarAction->setChecked(shown);
-        Glo().Registry().SetShortcutVisible(shown);
+        m_context.registry.SetShortcutVisible(shown);
         dispatcher.Broadcast(shown ? evShortcutsShown : evShortcutsHidden);
         break;
     }
@@ -219,7 +220,7 @@ void TManagmentViewForm::Notify(TEventCode code, TObject* object, const QString&
             ShowInformationPane(false);
         break;
     case evQuickFilterClosed:
-        Glo().Registry().SetQuickFilterVisible(false);
+        m_context.registry.SetQuickFilterVisible(false);
         // Triggering a checked auto-check action unchecks it, which hides the pane.
         MV_QuickFilterAction->setChecked(true);
         MV_QuickFilterAction->trigger();
@@ -245,23 +246,23 @@ void TManagmentViewForm::ShowInformationPane(bool visible) {
     MV_InformationAction->setChecked(visible);
     InformationSeperatorPanel->setVisible(visible);
     InfoContainerPanel->setVisible(visible);
-    Glo().Registry().SetInformationVisible(visible);
+    m_context.registry.SetInformationVisible(visible);
 }
 
 void TManagmentViewForm::ShowFolderPane(bool visible) {
     MV_FolderAction->setChecked(visible);
     // The splitter's handle goes with the pane it separates.
     ManagmentViewLeftsidePanel->setVisible(visible);
-    Glo().Registry().SetFolderVisible(visible);
+    m_context.registry.SetFolderVisible(visible);
 }
 
 void TManagmentViewForm::ShowQuickFilterPane(bool visible) {
     MV_QuickFilterAction->setChecked(visible);
     QuickFilterContainerPanel->setVisible(visible);
-    Glo().Registry().SetQuickFilterVisible(visible);
+    m_context.registry.SetQuickFilterVisible(visible);
 }
 
 void TManagmentViewForm::MV_CustomizeViewActionExecute() {
-    if (ShowCustomizePlayerGrid(this) == QDialog::Accepted)
-        ManagmentViewEventHandler().Broadcast(evColumnsChanged);
+    if (ShowCustomizePlayerGrid(m_context.settings, this) == QDialog::Accepted)
+        m_context.managementEvents.Broadcast(evColumnsChanged);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "shell/BaseViewForm.h"
+#include "shell/Context.h"
 
 class QAction;
-class TCommonActionsDataModule;
 class QSplitter;
 class TClubTreeSubForm;
 class TInformationSubForm;
@@ -20,8 +20,7 @@ public:
     static constexpr const char* ViewName = "View - Managementview";
 
     // Registers itself with the view manager and switches to itself.
-    explicit TManagmentViewForm(TCommonActionsDataModule* actions = nullptr,
-                                QWidget* parent = nullptr);
+    explicit TManagmentViewForm(const TContext& context, QWidget* parent = nullptr);
     ~TManagmentViewForm() override;
 
     void Notify(TEventCode code, TObject* object, const QString& text) override;
@@ -59,4 +58,5 @@ private:
     void MV_CustomizeViewActionExecute();
     void Reload();
 
+    TContext m_context;
 };

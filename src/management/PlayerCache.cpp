@@ -1,16 +1,10 @@
 #include "management/PlayerCache.h"
 
-#include "app/Glo.h"
-#include "store/DataBaseDataModule.h"
+#include "store/DataStore.h"
 
 #include <algorithm>
 
-TPlayerCache::TPlayerCache(TDataBaseDataModule* store) : m_store(store) {}
-
-TDataBaseDataModule* TPlayerCache::Store() const {
-    TDataBaseDataModule* store = m_store ? m_store : Glo().OpenStore();
-    return store && store->IsOpen() ? store : nullptr;
-}
+TPlayerCache::TPlayerCache(TDataStore& store) : m_store(store) {}
 
 void TPlayerCache::MarkStale() {
     m_stale = true;
@@ -79,21 +73,20 @@ const TPlayerList& TPlayerCache::Players(const QStringList& teams) {
         else if (!m_teams.contains(id) && !missing.contains(id))
             missing << id;
     }
-    TDataBaseDataModule* store = Store();
-    if (!store)
+    if (!m_store.IsOpen())
         return m_players;
     if (everyTeam) {
         // Replaced whole: the grid empties its rows before it asks for every team.
         TPlayerList all;
         ++m_reads;
-        store->GetPlayers(all);
+        m_store.GetPlayers(all);
         m_players = std::move(all);
         m_all = true;
         m_teams.clear();
     } else if (!missing.isEmpty()) {
         const auto before = std::ptrdiff_t(m_players.size());
         ++m_reads;
-        store->GetPlayersOfDefaultTeams(missing, m_players);
+        m_store.GetPlayersOfDefaultTeams(missing, m_players);
         // Kept in the store's order, so rows with equal sort keys come out the same way
         // whichever teams were read first. The records themselves do not move.
         std::inplace_merge(m_players.begin(), m_players.begin() + before, m_players.end(),

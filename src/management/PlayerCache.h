@@ -5,7 +5,7 @@
 #include <QSet>
 #include <QStringList>
 
-class TDataBaseDataModule;
+class TDataStore;
 
 // The players the player grid filters, read from the data store only as far as a filter
 // needs them: the players of the teams asked for, or all players once a filter asks for
@@ -13,8 +13,8 @@ class TDataBaseDataModule;
 // where they are until the cache is read again after MarkStale, so rows may point at them.
 class TPlayerCache {
 public:
-    // The store is Glo().OpenStore() when none is given.
-    explicit TPlayerCache(TDataBaseDataModule* store = nullptr);
+    // Reads nothing while the store has no database open.
+    explicit TPlayerCache(TDataStore& store);
 
     // A list holding at least the players whose default team is among the team entries
     // (decimal ids; "-1" stands for every team, other texts are ignored), in the store's
@@ -34,9 +34,7 @@ public:
     int Reads() const { return m_reads; }
 
 private:
-    TDataBaseDataModule* Store() const;
-
-    TDataBaseDataModule* m_store;
+    TDataStore& m_store;
     TPlayerList m_players;
     QSet<int> m_teams;
     bool m_all = false;

@@ -1,19 +1,19 @@
 #include "management/PlayerChange.h"
 
-#include "app/Glo.h"
 #include "model/PlayerInfo.h"
+#include "shell/Context.h"
 #include "shell/MainEventHandler.h"
 #include "shell/ManagmentViewEventHandler.h"
-#include "store/DataBaseDataModule.h"
+#include "store/DataStore.h"
 
-void TPlayerChange::Announce(int playerId) {
+void TPlayerChange::Announce(const TContext& context, int playerId) {
     TPlayerInfo fresh;
-    if (TDataBaseDataModule* store = Glo().OpenStore())
-        store->GetPlayer(playerId, fresh);
+    if (context.store.IsOpen())
+        context.store.GetPlayer(playerId, fresh);
     if (fresh.playerid != playerId || playerId == 0) {
-        ManagmentViewEventHandler().Broadcast(evPlayerDeleted);
+        context.managementEvents.Broadcast(evPlayerDeleted);
         return;
     }
-    MainEventHandler().Broadcast(evPlayerSelected, nullptr, fresh.FullName());
-    ManagmentViewEventHandler().Broadcast(evPlayerModified, &fresh);
+    context.mainEvents.Broadcast(evPlayerSelected, nullptr, fresh.FullName());
+    context.managementEvents.Broadcast(evPlayerModified, &fresh);
 }

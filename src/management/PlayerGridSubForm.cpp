@@ -1,6 +1,5 @@
 #include "management/PlayerGridSubForm.h"
 
-#include "app/Glo.h"
 #include "app/KIVRegistry.h"
 #include "exchange/Settings.h"
 #include "management/ContextMenuKey.h"
@@ -20,7 +19,7 @@
 #include "shell/MainEventHandler.h"
 #include "shell/MessageDialogs.h"
 #include "shell/ManagmentViewEventHandler.h"
-#include "store/DataBaseDataModule.h"
+#include "store/DataStore.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -45,8 +44,9 @@ QString LetterOf(TObject* object) {
 
 } // namespace
 
-TPlayerGridSubForm::TPlayerGridSubForm(QWidget* parent, TSettings* settings)
-    : QWidget(parent), m_settings(settings ? settings : &Glo().Settings()),
+TPlayerGridSubForm::TPlayerGridSubForm(const TContext& context, TCommonActionsDataModule* actions,
+                                       QWidget* parent)
+    : QWidget(parent), m_context(context), m_cache(context.store),
       m_model(new TPlayerGridModel(this)), m_grid(new QTreeView(this)) {
     setObjectName("PlayerGridSubForm");
 
@@ -103,12 +103,12 @@ TPlayerGridSubForm::TPlayerGridSubForm(QWidget* parent, TSettings* settings)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid);
-    CreateActions();
+    CreateActions(actions);
 
     m_filter.Teams = QStringList{QStringLiteral("-1")};
-    m_filter.Field = Glo().Registry().GetQuickFilterField();
+    m_filter.Field = m_context.registry.GetQuickFilterField();
     m_filter.Text = QStringLiteral("*");
-    m_settings->ReadColumnLayout(m_columns, kUserLayout);
+    m_context.settings.ReadColumnLayout(m_columns, kUserLayout);
     Rebuild();
 }
 
@@ -117,7 +117,7 @@ TPlayerGridSubForm::~TPlayerGridSubForm() {
     m_grid->setModel(nullptr);
 }
 
-void TPlayerGridSubForm::CreateActions() {
+void TPlayerGridSubForm::CreateActions(TCommonActionsDataModule* actions) {
     auto newAction = [this](const QString& name, const QString& caption,
                             const char* icon = nullptr) {
         auto* action = new QAction(caption, this);
@@ -137,8 +137,8 @@ void TPlayerGridSubForm::CreateActions() {
             &TPlayerGridSubForm::ExportTextFileActionExecute);
     m_printAction = newAction("PrintAction", tr("Print..."), "print16");
     connect(m_printAction, &QAction::triggered, this, &TPlayerGridSubForm::PrintActionExecute);
-    m_exportTextFileAction->setEnabled(bool(Dialogs().ShowTextFileExport));
-    m_printAction->setEnabled(bool(Dialogs().ShowPrintPreview));
+    m_exportTextFileAction->setEnabled(bool(m_context.dialogs.ShowTextFileExport));
+    m_printAction->setEnabled(bool(m_context.dialogs.ShowPrintPreview));
     m_deletePlayerAction = newAction("DeletePlayerAction", tr("Delete Player..."), "delete16");
     m_deletePlayerAction->setShortcut(QKeySequence(Qt::Key_Delete));
     m_deletePlayerAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -150,12 +150,12 @@ void TPlayerGridSubForm::CreateActions() {
             &TPlayerGridSubForm::ModifyPlayerMenuItemClick);
     m_showAllItem = newAction("ShowAllMenuItem", tr("Show All"), "showall16");
     connect(m_showAllItem, &QAction::triggered, this,
-            [] { ManagmentViewEventHandler().Broadcast(evShowAll); });
+            [this] { m_context.managementEvents.Broadcast(evShowAll); });
 
     auto viewItem = [&](const QString& name, const QString& caption, TEventCode show,
                         TEventCode hide) {
         QAction* item = newAction(name, caption);
-        PaneToggle::Connect(item, ManagmentViewEventHandler(), show, hide);
+        PaneToggle::Connect(item, m_context.managementEvents, show, hide);
         return item;
     };
     m_viewQuickfilterItem = viewItem("View_QuickfilterMenuItem", tr("Quickfilter"),
@@ -166,8 +166,8 @@ void TPlayerGridSubForm::CreateActions() {
 
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName("PopupMenu");
-    if (TCommonActionsDataModule* common = CommonActions())
-        m_popupMenu->addAction(common->CA_NewPlayerAction);
+    if (actions)
+        m_popupMenu->addAction(actions->CA_NewPlayerAction);
     m_popupMenu->addAction(m_modifyPlayerItem);
     m_popupMenu->addAction(m_deletePlayerAction);
     m_popupMenu->addSeparator();
@@ -283,7 +283,7 @@ void TPlayerGridSubForm::SaveLayout() {
     }
     m_columns =
         TPlayerGridLayout::SavedLayout(sections, m_model->SortColumn(), m_model->SortOrder());
-    m_settings->WriteColumnLayout(m_columns, kUserLayout);
+    m_context.settings.WriteColumnLayout(m_columns, kUserLayout);
 }
 
 void TPlayerGridSubForm::UpdateMenuStates() {
@@ -291,7 +291,7 @@ void TPlayerGridSubForm::UpdateMenuStates() {
     if (m_model->RowsPending())
         return;
     const bool hasRows = m_model->rowCount() > 0;
-    m_modifyPlayerItem->setEnabled(hasRows && bool(Dialogs().ShowPersonInput));
+    m_modifyPlayerItem->setEnabled(hasRows && bool(m_context.dialogs.ShowPersonInput));
     m_deletePlayerAction->setEnabled(hasRows);
 }
 
@@ -309,35 +309,35 @@ void TPlayerGridSubForm::SelectionChanged() {
     TPlayerInfo* player = rows.isEmpty() ? nullptr : m_model->Player(rows.first().row());
     if (!player)
         return;
-    MainEventHandler().Broadcast(evPlayerSelected, nullptr, player->FullName());
-    ManagmentViewEventHandler().Broadcast(evPlayerSelected, player);
-    ManagmentViewEventHandler().Broadcast(evSubHeaderText, player);
+    m_context.mainEvents.Broadcast(evPlayerSelected, nullptr, player->FullName());
+    m_context.managementEvents.Broadcast(evPlayerSelected, player);
+    m_context.managementEvents.Broadcast(evSubHeaderText, player);
 }
 
 void TPlayerGridSubForm::ModifyPlayerMenuItemClick() {
     const TPlayerInfo* focused = FocusedPlayer();
-    TDataBaseDataModule* store = Glo().OpenStore();
-    if (!focused || !Dialogs().ShowPersonInput || !store)
+    const TDialogs& dialogs = m_context.dialogs;
+    if (!focused || !dialogs.ShowPersonInput || !m_context.store.IsOpen())
         return;
     const int playerId = focused->playerid;
-    if (Dialogs().ShowPersonInput(playerId, -1, this) != QDialog::Accepted)
+    if (dialogs.ShowPersonInput(playerId, -1, this) != QDialog::Accepted)
         return;
-    TPlayerChange::Announce(playerId);
+    TPlayerChange::Announce(m_context, playerId);
 }
 
 void TPlayerGridSubForm::DeletePlayerActionExecute() {
     const TPlayerInfo* focused = FocusedPlayer();
-    TDataBaseDataModule* store = Glo().OpenStore();
-    if (!focused || !store)
+    TDataStore& store = m_context.store;
+    if (!focused || !store.IsOpen())
         return;
     // A stray Del must not lose a player with his contacts, pictures and teams.
     const QString question = QStringLiteral("Do you really want to delete the player '%1 %2'?")
                                  .arg(focused->name_first, focused->name_last);
     if (!TMessageDialogs::Ask(question, this, true))
         return;
-    store->DeletePlayer(focused->playerid);
-    ManagmentViewEventHandler().Broadcast(evPlayerDeleted);
-    ManagmentViewEventHandler().Broadcast(evPlayerSelected);
+    store.DeletePlayer(focused->playerid);
+    m_context.managementEvents.Broadcast(evPlayerDeleted);
+    m_context.managementEvents.Broadcast(evPlayerSelected);
     if (m_model->rowCount() > 0) {
         m_grid->setCurrentIndex(m_model->index(0, 0));
         m_grid->setFocus();
@@ -349,23 +349,23 @@ void TPlayerGridSubForm::ExportTextFileActionExecute() {
     TPlayerList players;
     for (const TPlayerInfo* player : DisplayedPlayers())
         players.push_back(std::make_unique<TPlayerInfo>(*player));
-    if (Dialogs().ShowTextFileExport)
-        Dialogs().ShowTextFileExport(&players, this);
+    if (const TDialogs& dialogs = m_context.dialogs; dialogs.ShowTextFileExport)
+        dialogs.ShowTextFileExport(&players, this);
 }
 
 void TPlayerGridSubForm::PrintActionExecute() {
     const QString fileName = TPlayerGridPrintPage::FileName();
     TPlayerGridPrintPage::Write(fileName, {m_model->Rows().cbegin(), m_model->Rows().cend()});
-    if (Dialogs().ShowPrintPreview)
-        Dialogs().ShowPrintPreview(fileName, this);
+    if (const TDialogs& dialogs = m_context.dialogs; dialogs.ShowPrintPreview)
+        dialogs.ShowPrintPreview(fileName, this);
     if (QFile::exists(fileName))
         QFile::remove(fileName);
 }
 
 void TPlayerGridSubForm::CustomizeViewActionExecute() {
-    if (ShowCustomizePlayerGrid(*m_settings, this) != QDialog::Accepted)
+    if (ShowCustomizePlayerGrid(m_context.settings, this) != QDialog::Accepted)
         return;
-    m_settings->ReadColumnLayout(m_columns, kUserLayout);
+    m_context.settings.ReadColumnLayout(m_columns, kUserLayout);
     Rebuild();
 }
 
@@ -427,12 +427,12 @@ void TPlayerGridSubForm::Notify(TEventCode code, TObject* object, const QString&
         }
         break;
     case evColumnsChanged:
-        m_settings->ReadColumnLayout(m_columns, kUserLayout);
+        m_context.settings.ReadColumnLayout(m_columns, kUserLayout);
         Rebuild();
         break;
     case evBuildGrid:
         if (TPlayerInfo* first = m_model->Player(0))
-            ManagmentViewEventHandler().Broadcast(evPlayerSelected, first);
+            m_context.managementEvents.Broadcast(evPlayerSelected, first);
         break;
     case evTextExport:
         m_exportTextFileAction->trigger();

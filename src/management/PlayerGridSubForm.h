@@ -4,6 +4,7 @@
 #include "model/ColumnData.h"
 #include "model/Filter.h"
 #include "model/PlayerInfo.h"
+#include "shell/Context.h"
 #include "shell/Listener.h"
 #include "shell/PlayerGridTarget.h"
 
@@ -17,8 +18,8 @@ class QAction;
 class QMenu;
 class QTimer;
 class QTreeView;
+class TCommonActionsDataModule;
 class TPlayerGridModel;
-class TSettings;
 
 // The player grid of the Management view: the players that pass the filter (teams chosen
 // in the club tree, first letter chosen in the quick filter) with the columns, widths and
@@ -26,10 +27,13 @@ class TSettings;
 class TPlayerGridSubForm : public QWidget, public IListener, public IPlayerGridTarget {
     Q_OBJECT
 public:
-    // settings: where the column layout is read and written; Glo().Settings() when none
-    // is given. Loads the layout at once; the players are read when rows are first shown,
-    // as far as the filter of that moment needs them (see TPlayerCache).
-    explicit TPlayerGridSubForm(QWidget* parent = nullptr, TSettings* settings = nullptr);
+    // The column layout is read and written in the context's settings; actions: the
+    // common actions whose New Player item the popup menu shows (none without). Loads the
+    // layout at once; the players are read when rows are first shown, as far as the
+    // filter of that moment needs them (see TPlayerCache).
+    explicit TPlayerGridSubForm(const TContext& context,
+                                TCommonActionsDataModule* actions = nullptr,
+                                QWidget* parent = nullptr);
     ~TPlayerGridSubForm() override;
 
     QString GetName() const override { return QStringLiteral("SubView - PlayerGrid"); }
@@ -79,7 +83,7 @@ public:
 
 
 private:
-    void CreateActions();
+    void CreateActions(TCommonActionsDataModule* actions);
     void Rebuild();
     void Refilter();
     void SaveLayout();
@@ -94,7 +98,7 @@ private:
     void CustomizeViewActionExecute();
     void AdjustColumnsActionExecute();
 
-    TSettings* m_settings;
+    TContext m_context;
     TPlayerCache m_cache;
     TColumnList m_columns;
     TFilter m_filter;

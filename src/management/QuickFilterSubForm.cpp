@@ -1,6 +1,5 @@
 #include "management/QuickFilterSubForm.h"
 
-#include "app/Glo.h"
 #include "app/KIVRegistry.h"
 #include "exchange/Settings.h"
 #include "management/FilterButton.h"
@@ -28,7 +27,8 @@ QStringList TQuickFilterSubForm::Letters() {
     return letters;
 }
 
-TQuickFilterSubForm::TQuickFilterSubForm(QWidget* parent) : QWidget(parent) {
+TQuickFilterSubForm::TQuickFilterSubForm(const TContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context) {
     setObjectName("TQuickFilterSubForm");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -120,7 +120,7 @@ void TQuickFilterSubForm::Notify(TEventCode code, TObject*, const QString&) {
 
 void TQuickFilterSubForm::FillFieldList() {
     TColumnList columns;
-    Glo().Settings().ReadColumnLayout(columns, QStringLiteral("user"));
+    m_context.settings.ReadColumnLayout(columns, QStringLiteral("user"));
     SortFieldComboBox->clear();
     for (const auto& column : columns) {
         if (FilterFields.contains(column->id))
@@ -128,7 +128,7 @@ void TQuickFilterSubForm::FillFieldList() {
     }
     TBuildClass::SortCombo(SortFieldComboBox);
     SortFieldComboBox->setCurrentIndex(
-        SortFieldComboBox->findData(Glo().Registry().GetQuickFilterField()));
+        SortFieldComboBox->findData(m_context.registry.GetQuickFilterField()));
 }
 
 int TQuickFilterSubForm::SelectedField() const {
@@ -137,21 +137,21 @@ int TQuickFilterSubForm::SelectedField() const {
 }
 
 void TQuickFilterSubForm::ShowAllToolButtonClick() {
-    ManagmentViewEventHandler().Broadcast(evShowAll);
+    m_context.managementEvents.Broadcast(evShowAll);
 }
 
 void TQuickFilterSubForm::A_ToolButtonClick(TFilterButton* button) {
-    ManagmentViewEventHandler().Broadcast(evLetterFilter, button);
+    m_context.managementEvents.Broadcast(evLetterFilter, button);
 }
 
 void TQuickFilterSubForm::SortFieldComboBoxChange() {
     const int field = SelectedField();
     if (SortFieldComboBox->count() == 0 || field < 0)
         return;
-    ManagmentViewEventHandler().Broadcast(evSortFieldChanged, nullptr, QString::number(field));
-    Glo().Registry().SetQuickFilterField(field);
+    m_context.managementEvents.Broadcast(evSortFieldChanged, nullptr, QString::number(field));
+    m_context.registry.SetQuickFilterField(field);
 }
 
 void TQuickFilterSubForm::CloseSpeedButtonClick() {
-    ManagmentViewEventHandler().Broadcast(evQuickFilterClosed);
+    m_context.managementEvents.Broadcast(evQuickFilterClosed);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Object.h"
+#include "shell/Context.h"
 #include "shell/Listener.h"
 
 #include <QList>
@@ -21,7 +22,9 @@ public:
     // "A" to "Z"; a line break follows "M".
     static QStringList Letters();
 
-    explicit TQuickFilterSubForm(QWidget* parent = nullptr);
+    // The field list comes from the context's column settings, the chosen field from and
+    // to its settings store.
+    explicit TQuickFilterSubForm(const TContext& context, QWidget* parent = nullptr);
     ~TQuickFilterSubForm() override;
 
     QString GetName() const override;
@@ -42,4 +45,6 @@ public:
 
 private:
     void FillFieldList();
+
+    TContext m_context;
 };

@@ -26,6 +26,7 @@
 #include "reports/ReportChangeDataForm.h"
 #include "reports/ReportGeneratorViewForm.h"
 #include "shell/BuildClass.h"
+#include "shell/GlobalContext.h"
 #include "shell/ProgressForm.h"
 #include "statistics/StatisticsViewForm.h"
 #include "store/DBOperationsForm.h"
@@ -46,9 +47,15 @@ TProgram::~TProgram() {
 
 TMainFormSetup TProgram::Setup() {
     TMainFormSetup setup;
-    setup.management = [](QWidget* parent) { return new TManagmentViewForm(nullptr, parent); };
-    setup.reports = [](QWidget* parent) { return new TReportGeneratorViewForm(nullptr, parent); };
-    setup.statistics = [](QWidget* parent) { return new TStatisticsViewForm(nullptr, parent); };
+    setup.management = [](QWidget* parent) {
+        return new TManagmentViewForm(GlobalContext(), parent);
+    };
+    setup.reports = [](QWidget* parent) {
+        return new TReportGeneratorViewForm(GlobalContext(), parent);
+    };
+    setup.statistics = [](QWidget* parent) {
+        return new TStatisticsViewForm(GlobalContext(), parent);
+    };
 
     TDialogs& d = setup.dialogs;
     // The editing and reference forms' Show operations are overloaded (context given, or

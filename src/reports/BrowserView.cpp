@@ -12,7 +12,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPointer>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
@@ -123,8 +122,11 @@ void TBrowserView::PrintWithDialog() {
     if (m_printer)
         return; // a job is still running
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    QPrintDialog dialog(printer.get(), this);
-    if (dialog.exec() != QDialog::Accepted)
+    TFileDialogs::TRequest request;
+    request.caption = tr("Print");
+    request.filter = tr("PDF files (*.pdf)");
+    request.defaultSuffix = QStringLiteral("pdf");
+    if (!TFileDialogs::SetUpPrinter(*printer, request, this))
         return;
     m_printer = std::move(printer);
     m_view->print(m_printer.get());

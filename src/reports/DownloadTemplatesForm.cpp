@@ -1,10 +1,10 @@
 #include "reports/DownloadTemplatesForm.h"
 
-#include "app/Glo.h"
 #include "app/KIVRegistry.h"
 #include "app/Paths.h"
 #include "platform/PalvaneError.h"
 #include "reports/TemplateDownloader.h"
+#include "shell/GlobalContext.h"
 #include "shell/MessageDialogs.h"
 
 #include <QDialogButtonBox>
@@ -64,8 +64,9 @@ QString NamesText(const QStringList& names) {
 
 } // namespace
 
-TDownloadTemplatesForm::TDownloadTemplatesForm(TTemplateDownloader& downloader, QWidget* parent)
-    : QDialog(parent), m_downloader(downloader) {
+TDownloadTemplatesForm::TDownloadTemplatesForm(TKIVRegistry& registry,
+                                               TTemplateDownloader& downloader, QWidget* parent)
+    : QDialog(parent), m_registry(registry), m_downloader(downloader) {
     setObjectName("DownloadTemplatesForm");
     setWindowTitle(tr("Download Document Templates"));
     resize(560, 420);
@@ -168,7 +169,7 @@ void TDownloadTemplatesForm::ConnectClicked() {
         ServerEdit->setFocus();
         return;
     }
-    Glo().Registry().WriteTemplateServerAddress(address);
+    m_registry.WriteTemplateServerAddress(address);
     m_downloader.SetBaseAddress(address);
     ReadList();
 }
@@ -232,8 +233,9 @@ bool TDownloadTemplatesForm::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-int ShowDownloadTemplates(TTemplateDownloader& downloader, QWidget* parent) {
-    TDownloadTemplatesForm form(downloader, parent);
+int ShowDownloadTemplates(TKIVRegistry& registry, TTemplateDownloader& downloader,
+                          QWidget* parent) {
+    TDownloadTemplatesForm form(registry, downloader, parent);
     form.ReadList();
     const int result = form.exec();
     if (result != QDialog::Accepted)
@@ -263,8 +265,11 @@ int ShowDownloadTemplates(TTemplateDownloader& downloader, QWidget* parent) {
     return result;
 }
 
+int ShowDownloadTemplates(TKIVRegistry& registry, QWidget* parent) {
+    TTemplateDownloader downloader(registry.ReadTemplateServerAddress(), TPaths::DataRoot());
+    return ShowDownloadTemplates(registry, downloader, parent);
+}
+
 int ShowDownloadTemplates(QWidget* parent) {
-    TTemplateDownloader downloader(Glo().Registry().ReadTemplateServerAddress(),
-                                   TPaths::DataRoot());
-    return ShowDownloadTemplates(downloader, parent);
+    return ShowDownloadTemplates(GlobalContext().registry, parent);
 }

@@ -7,6 +7,7 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TKIVRegistry;
 class TTemplateDownloader;
 
 // "Download Document Templates": the template server's address, which can be changed
@@ -15,7 +16,9 @@ class TTemplateDownloader;
 class TDownloadTemplatesForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TDownloadTemplatesForm(TTemplateDownloader& downloader, QWidget* parent = nullptr);
+    // A changed server address is kept in the registry.
+    TDownloadTemplatesForm(TKIVRegistry& registry, TTemplateDownloader& downloader,
+                           QWidget* parent = nullptr);
 
     // Reads the server's list (with a progress window whose Cancel stops it) and lists
     // it; when it cannot be read the status line says why. False then.
@@ -41,12 +44,15 @@ private:
     void RowClicked(QTreeWidgetItem* item);
     void ShowFailure(const QString& text);
 
+    TKIVRegistry& m_registry;
     TTemplateDownloader& m_downloader;
     QTreeWidgetItem* m_lastFocused = nullptr;
 };
 
-// Shows the dialog with the list of the server named in the settings and downloads the
+// Shows the dialog with the list of the server named in the registry and downloads the
 // checked templates on "Download".
-int ShowDownloadTemplates(QWidget* parent = nullptr);
+int ShowDownloadTemplates(TKIVRegistry& registry, QWidget* parent);
 // The same against the given server and data root (the tests' local server).
-int ShowDownloadTemplates(TTemplateDownloader& downloader, QWidget* parent);
+int ShowDownloadTemplates(TKIVRegistry& registry, TTemplateDownloader& downloader, QWidget* parent);
+// The same with the global context's registry, for old callers.
+int ShowDownloadTemplates(QWidget* parent = nullptr);

@@ -1,13 +1,13 @@
 #include "reports/ReportChangeDataForm.h"
 
-#include "app/Glo.h"
 #include "app/Paths.h"
 #include "exchange/KIVXMLExport.h"
 #include "exchange/KIVXMLImport.h"
 #include "model/TeamInfo.h"
 #include "shell/DataModule1.h"
+#include "shell/GlobalContext.h"
 #include "shell/MessageDialogs.h"
-#include "store/DataBaseDataModule.h"
+#include "store/DataStore.h"
 
 #include <QDialogButtonBox>
 #include <QDir>
@@ -72,8 +72,7 @@ QTreeWidgetItem* Child(QTreeWidgetItem* parent, const QString& text, const QIcon
 
 } // namespace
 
-TReportChangeDataForm::TReportChangeDataForm(TDataBaseDataModule* store, QString dataFile,
-                                             QWidget* parent)
+TReportChangeDataForm::TReportChangeDataForm(TDataStore& store, QString dataFile, QWidget* parent)
     : QDialog(parent), m_store(store), m_dataFile(std::move(dataFile)) {
     setObjectName("ReportChangeDataForm");
     setWindowTitle(tr("Change data"));
@@ -156,15 +155,15 @@ TReportChangeDataForm::TReportChangeDataForm(TDataBaseDataModule* store, QString
 void TReportChangeDataForm::Prepare() {
     m_available.clear();
     m_selected.clear();
-    if (m_store) {
-        m_store->GetPlayers(m_available);
-        m_store->GetClub(m_club);
+    if (m_store.IsOpen()) {
+        m_store.GetPlayers(m_available);
+        m_store.GetClub(m_club);
         // Read once; a file that stops the reading part-way selects nobody. Another
         // database's file selects nobody either: its ids are other people here.
         TPlayerList selected;
         try {
             // The file is read whole either way: a damaged one is always reported.
-            const bool own = TKIVXMLImport::IsOfDatabase(m_dataFile, m_store->DatabaseFile());
+            const bool own = TKIVXMLImport::IsOfDatabase(m_dataFile, m_store.DatabaseFile());
             TKIVXMLImport().ReadPlayers(m_dataFile, own ? &selected : nullptr);
         } catch (const std::exception& error) {
             // Said, and the dialog still opens: OK writes the file anew.
@@ -199,8 +198,8 @@ void TReportChangeDataForm::BuildTree(QTreeWidget* tree, const TPlayerList& play
         if (!teams.contains(player->default_teamid)) {
             TTeamInfo team;
             try {
-                if (m_store)
-                    m_store->GetTeam(player->default_teamid, team);
+                if (m_store.IsOpen())
+                    m_store.GetTeam(player->default_teamid, team);
             } catch (const std::exception&) {
                 // an unreadable team lands under empty names
             }
@@ -272,10 +271,10 @@ void TReportChangeDataForm::MoveLeftAll() {
 
 void TReportChangeDataForm::WriteDataFile() const {
     TKIVXMLExport exporter;
-    if (m_store) {
-        exporter.DatabaseFile = m_store->DatabaseFile();
+    if (m_store.IsOpen()) {
+        exporter.DatabaseFile = m_store.DatabaseFile();
         TTeamList teams;
-        m_store->GetTeams(teams);
+        m_store.GetTeams(teams);
         for (const auto& team : teams)
             exporter.Teams.insert(team->teamid, {team->teamname, team->teamsubname});
     }
@@ -283,10 +282,9 @@ void TReportChangeDataForm::WriteDataFile() const {
     exporter.Export(&m_selected, HeaderOptions, BorderOptions, m_dataFile);
 }
 
-int ShowChangeData(int& selected, QWidget* parent) {
-    TReportChangeDataForm form(Glo().OpenStore(),
-                               TPaths::DataRoot() + QStringLiteral("Export/exportfromReportview.xml"),
-                               parent);
+int ShowChangeData(TDataStore& store, int& selected, QWidget* parent) {
+    TReportChangeDataForm form(
+        store, TPaths::DataRoot() + QStringLiteral("Export/exportfromReportview.xml"), parent);
     int result = QDialog::Rejected;
     try {
         form.Prepare();
@@ -299,4 +297,8 @@ int ShowChangeData(int& selected, QWidget* parent) {
     }
     selected = static_cast<int>(form.SelectedPlayers().size());
     return result;
+}
+
+int ShowChangeData(int& selected, QWidget* parent) {
+    return ShowChangeData(GlobalContext().store, selected, parent);
 }

@@ -10,7 +10,7 @@
 class QLabel;
 class QPushButton;
 class QTreeWidget;
-class TDataBaseDataModule;
+class TDataStore;
 
 // "Change data": which players the report documents show. All players of the database
 // on the left, those of the report data file on the right; OK writes the right side,
@@ -18,9 +18,9 @@ class TDataBaseDataModule;
 class TReportChangeDataForm : public QDialog {
     Q_OBJECT
 public:
-    // store: where the players come from (none: both sides start empty).
-    explicit TReportChangeDataForm(TDataBaseDataModule* store, QString dataFile,
-                                   QWidget* parent = nullptr);
+    // store: where the players come from (without an open database both sides start
+    // empty).
+    TReportChangeDataForm(TDataStore& store, QString dataFile, QWidget* parent = nullptr);
 
     // Fills both sides: every player on the left except those of the report data file,
     // which go to the right in file order. A file written from another database selects
@@ -59,13 +59,15 @@ private:
     void Rebuild();
     void RebuildKeepingExpansion();
 
-    TDataBaseDataModule* m_store;
+    TDataStore& m_store;
     QString m_dataFile;
     TPlayerList m_available;
     TPlayerList m_selected;
     TClubInfo m_club;
 };
 
-// Shows the dialog for the open database; on OK writes the report data file. selected
+// Shows the dialog for the store's database; on OK writes the report data file. selected
 // gets the number of chosen players whatever the result.
+int ShowChangeData(TDataStore& store, int& selected, QWidget* parent);
+// The same for the global context's store, for old callers.
 int ShowChangeData(int& selected, QWidget* parent = nullptr);

@@ -1,6 +1,5 @@
 #include "reports/ReportGeneratorViewForm.h"
 
-#include "app/Glo.h"
 #include "app/KIVRegistry.h"
 #include "app/Paths.h"
 #include "exchange/KIVXMLImport.h"
@@ -14,7 +13,7 @@
 #include "shell/FileDialogs.h"
 #include "shell/MainEventHandler.h"
 #include "shell/MessageDialogs.h"
-#include "store/DataBaseDataModule.h"
+#include "store/DataStore.h"
 
 #include <QAction>
 #include <QApplication>
@@ -51,12 +50,6 @@ QAction* NewAction(QWidget* owner, const QString& name, const QString& caption,
     return action;
 }
 
-// The open database's file; empty when none is open.
-QString OpenDatabaseFile() {
-    const TDataBaseDataModule* store = Glo().OpenStore();
-    return store ? store->DatabaseFile() : QString();
-}
-
 // Empties the browser when it shows the file (a document that is gone).
 void BlankIfShowing(TBrowserView* browser, const QString& fileName) {
     if (browser->Url() == QUrl::fromLocalFile(fileName))
@@ -65,16 +58,15 @@ void BlankIfShowing(TBrowserView* browser, const QString& fileName) {
 
 } // namespace
 
-TReportGeneratorViewForm::TReportGeneratorViewForm(TCommonActionsDataModule* actions,
-                                                   QWidget* parent)
-    : TBaseViewForm({ViewName, "Reports", "ICON_VIEW_REPORT_16X16.BMP"}, actions, parent),
-      m_generator(TPaths::DataRoot()), m_timeLimitMs(TReportGenerator::TimeLimitMs),
-      m_outputLimit(TReportGenerator::OutputLimit) {
+TReportGeneratorViewForm::TReportGeneratorViewForm(const TContext& context, QWidget* parent)
+    : TBaseViewForm({ViewName, "Reports", "ICON_VIEW_REPORT_16X16.BMP"}, nullptr, parent),
+      m_context(context), m_generator(TPaths::DataRoot()),
+      m_timeLimitMs(TReportGenerator::TimeLimitMs), m_outputLimit(TReportGenerator::OutputLimit) {
     setObjectName("TReportGeneratorViewForm");
     CreateActions();
     BuildLayout();
     BuildMenus();
-    SetInformationVisible(Glo().Registry().GetReportsInformationVisible());
+    SetInformationVisible(m_context.registry.GetReportsInformationVisible());
     UpdateReportActions();
     RegisterView();
 }
@@ -120,7 +112,7 @@ void TReportGeneratorViewForm::CreateActions() {
     connect(RV_InformationVisibleAction, &QAction::triggered, this, [this] {
         const bool visible = !ReportGeneratorViewContainerPanel->isVisibleTo(this);
         SetInformationVisible(visible);
-        Glo().Registry().SetReportsInformationVisible(visible);
+        m_context.registry.SetReportsInformationVisible(visible);
     });
     connect(RV_UpdateAction, &QAction::triggered, this, [this] {
         BuildDocumentTree();
@@ -137,7 +129,7 @@ void TReportGeneratorViewForm::CreateActions() {
     // The mark follows the answering show/hide event, so all views' menus agree.
     connect(RV_OutlookbarAction, &QAction::triggered, this, [this](bool checked) {
         RV_OutlookbarAction->setChecked(!checked);
-        MainEventHandler().Broadcast(checked ? evShowShortcuts : evHideShortcuts);
+        m_context.mainEvents.Broadcast(checked ? evShowShortcuts : evHideShortcuts);
     });
 }
 
@@ -276,6 +268,10 @@ void TReportGeneratorViewForm::Notify(TEventCode code, TObject* object, const QS
     }
 }
 
+QString TReportGeneratorViewForm::OpenDatabaseFile() const {
+    return m_context.store.IsOpen() ? m_context.store.DatabaseFile() : QString();
+}
+
 void TReportGeneratorViewForm::ViewShowing() {
     BuildDocumentTree();
     UpdateReportActions();
@@ -336,12 +332,11 @@ void TReportGeneratorViewForm::FocusedNodeChanged(QTreeWidgetItem* item) {
 
 void TReportGeneratorViewForm::UpdateReportActions() {
     const bool documents = !m_generator.Documents().empty();
-    const TDialogs& dialogs = Dialogs();
-    RV_ChangeDataAction->setEnabled(documents && bool(dialogs.ShowChangeData) &&
-                                    Glo().OpenStore() != nullptr);
+    const TDialogs& dialogs = m_context.dialogs;
+    const bool open = m_context.store.IsOpen();
+    RV_ChangeDataAction->setEnabled(documents && bool(dialogs.ShowChangeData) && open);
     RV_CreateHTMLAction->setEnabled(documents);
-    RV_TextfileExportAction->setEnabled(bool(dialogs.ShowTextFileExport) &&
-                                        Glo().OpenStore() != nullptr);
+    RV_TextfileExportAction->setEnabled(bool(dialogs.ShowTextFileExport) && open);
     RV_PrintReportAction->setEnabled(bool(dialogs.ShowPrintPreview));
     RV_DownloadTemplatesAction->setEnabled(bool(dialogs.ShowDownloadTemplates));
 }
@@ -440,7 +435,7 @@ void TReportGeneratorViewForm::ShowNoPlayersChosen() {
 }
 
 void TReportGeneratorViewForm::ChangeDataExecute() {
-    const TDialogs& dialogs = Dialogs();
+    const TDialogs& dialogs = m_context.dialogs;
     if (!dialogs.ShowChangeData)
         return;
     // A document left from another database goes before this one's data is written.
@@ -450,7 +445,7 @@ void TReportGeneratorViewForm::ChangeDataExecute() {
 }
 
 void TReportGeneratorViewForm::TextfileExportExecute() {
-    const TDialogs& dialogs = Dialogs();
+    const TDialogs& dialogs = m_context.dialogs;
     if (!dialogs.ShowTextFileExport || !QFile::exists(m_generator.DataFile()))
         return;
     try {
@@ -467,7 +462,7 @@ void TReportGeneratorViewForm::TextfileExportExecute() {
 
 void TReportGeneratorViewForm::PrintReportExecute() {
     m_generator.KeepDocumentOf(OpenDatabaseFile());
-    if (const TDialogs& dialogs = Dialogs(); dialogs.ShowPrintPreview)
+    if (const TDialogs& dialogs = m_context.dialogs; dialogs.ShowPrintPreview)
         dialogs.ShowPrintPreview(m_generator.HtmlFile(), this);
 }
 
@@ -480,7 +475,7 @@ void TReportGeneratorViewForm::SaveAsPdfExecute() {
 }
 
 void TReportGeneratorViewForm::DownloadTemplatesExecute() {
-    if (const TDialogs& dialogs = Dialogs(); dialogs.ShowDownloadTemplates)
+    if (const TDialogs& dialogs = m_context.dialogs; dialogs.ShowDownloadTemplates)
         dialogs.ShowDownloadTemplates(this);
     BuildDocumentTree();
     UpdateReportActions();

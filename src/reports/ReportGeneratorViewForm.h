@@ -2,6 +2,7 @@
 
 #include "reports/ReportGenerator.h"
 #include "shell/BaseViewForm.h"
+#include "shell/Context.h"
 
 #include <exception>
 #include <memory>
@@ -25,8 +26,7 @@ class TReportGeneratorViewForm : public TBaseViewForm {
 public:
     static constexpr const char* ViewName = "View - Reportview";
 
-    explicit TReportGeneratorViewForm(TCommonActionsDataModule* actions = nullptr,
-                                      QWidget* parent = nullptr);
+    explicit TReportGeneratorViewForm(const TContext& context, QWidget* parent = nullptr);
     ~TReportGeneratorViewForm() override;
 
     void Notify(TEventCode code, TObject* object, const QString& text) override;
@@ -83,6 +83,8 @@ private:
     const TKIVReportDocument* DocumentOf(const QTreeWidgetItem* item) const;
     void GenerationDone();
     void ShowNoPlayersChosen();
+    // The open database's file; empty when none is open.
+    QString OpenDatabaseFile() const;
 
     // What the generating thread hands back.
     struct TOutcome {
@@ -90,6 +92,7 @@ private:
         std::exception_ptr error;
     };
 
+    TContext m_context;
     TReportGenerator m_generator;
     QSplitter* m_splitter = nullptr;
     QThread* m_thread = nullptr;

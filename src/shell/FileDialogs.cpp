@@ -1,6 +1,8 @@
 #include "shell/FileDialogs.h"
 
 #include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace {
 
@@ -33,6 +35,24 @@ QString TFileDialogs::GetOpenFileName(const TRequest& request, QWidget* parent) 
     TRequest open = request;
     open.save = false;
     return Run(open, parent);
+}
+
+bool TFileDialogs::SetUpPrinter(QPrinter& printer, const TRequest& request, QWidget* parent) {
+    if (theHook) {
+        TRequest print = request;
+        print.print = true;
+        print.save = true;
+        const QString fileName = theHook(print);
+        if (fileName.isEmpty())
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(fileName);
+        return true;
+    }
+    QPrintDialog dialog(&printer, parent);
+    if (!request.caption.isEmpty())
+        dialog.setWindowTitle(request.caption);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 void TFileDialogs::SetHook(THook hook) {

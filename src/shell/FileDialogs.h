@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QPrinter;
 class QWidget;
 
 // Every open and save dialog of the program goes through here, beside the message boxes,
@@ -19,12 +20,17 @@ public:
         QString defaultSuffix;
         // Off when the caller asks itself before replacing a file (the hook never asks).
         bool confirmOverwrite = true;
+        // The print dialog (SetUpPrinter); a hook's answer is the PDF file printed into.
+        bool print = false;
     };
     // Gives the chosen file, or the empty text for a cancelled dialog.
     using THook = std::function<QString(const TRequest&)>;
 
     static QString GetSaveFileName(const TRequest& request, QWidget* parent = nullptr);
     static QString GetOpenFileName(const TRequest& request, QWidget* parent = nullptr);
+    // The print dialog on the printer; true when the user confirms. Under a hook the
+    // printer prints into the file answered (as a PDF); the empty answer cancels.
+    static bool SetUpPrinter(QPrinter& printer, const TRequest& request, QWidget* parent = nullptr);
 
     static void SetHook(THook hook);
 };

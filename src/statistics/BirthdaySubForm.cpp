@@ -1,9 +1,8 @@
 #include "statistics/BirthdaySubForm.h"
 
-#include "app/Glo.h"
 #include "shell/StatisticsViewEventHandler.h"
 #include "statistics/BirthdayModel.h"
-#include "store/DataBaseDataModule.h"
+#include "store/DataStore.h"
 
 #include <QAction>
 #include <QEvent>
@@ -31,7 +30,9 @@ QString PersonText(const TPlayerInfo& player, int age) {
 
 } // namespace
 
-TBirthdaySubForm::TBirthdaySubForm(QWidget* parent) : QWidget(parent) {
+TBirthdaySubForm::TBirthdaySubForm(TDataStore& store, TStatisticsViewEventHandler& events,
+                                   QWidget* parent)
+    : QWidget(parent), m_store(store), m_events(events) {
     setObjectName("TBirthdaySubForm");
     m_labelIds.fill(-1);
     m_model = new TBirthdayModel(this);
@@ -155,10 +156,10 @@ void TBirthdaySubForm::Refresh() {
     m_model->SetPlayers(nullptr, nullptr);
     m_players.clear();
     m_list.clear();
-    TDataBaseDataModule* store = Glo().OpenStore();
-    EmptyStateLabel->setVisible(!store);
-    if (store) {
-        store->GetPlayers(m_list);
+    const bool open = m_store.IsOpen();
+    EmptyStateLabel->setVisible(!open);
+    if (open) {
+        m_store.GetPlayers(m_list);
         m_players = TBirthdayFigures::OrderByBirthday(m_list);
     }
     m_figures.Compute(m_players, Today());
@@ -222,20 +223,18 @@ const TPlayerInfo* TBirthdaySubForm::FindPlayer(int playerId) const {
 
 void TBirthdaySubForm::TreeListChangeNode(const QModelIndex& current) {
     if (const TPlayerInfo* player = m_model->Player(current))
-        StatisticsViewEventHandler().Broadcast(evPlayerSelected,
-                                               const_cast<TPlayerInfo*>(player));
+        m_events.Broadcast(evPlayerSelected, const_cast<TPlayerInfo*>(player));
 }
 
 void TBirthdaySubForm::SummaryLabelClick(TSummaryLabel which) {
     if (m_labelIds[which] == -1)
         return;
     if (const TPlayerInfo* player = FindPlayer(m_labelIds[which]))
-        StatisticsViewEventHandler().Broadcast(evPlayerSelected,
-                                               const_cast<TPlayerInfo*>(player));
+        m_events.Broadcast(evPlayerSelected, const_cast<TPlayerInfo*>(player));
 }
 
 void TBirthdaySubForm::UpdateMenuItemClick() {
-    StatisticsViewEventHandler().Broadcast(evReload);
+    m_events.Broadcast(evReload);
 }
 
 void TBirthdaySubForm::Hover(TSummaryLabel which, bool entered) {

@@ -15,6 +15,8 @@ class QLabel;
 class QMenu;
 class QTreeView;
 class TBirthdayModel;
+class TDataStore;
+class TStatisticsViewEventHandler;
 
 // The birthday overview: every player by month of birth with age and next birthday, and
 // below the list the average age, the oldest and youngest person and the next three
@@ -24,7 +26,10 @@ class TBirthdayModel;
 class TBirthdaySubForm : public QWidget, public IListener, public TObject {
     Q_OBJECT
 public:
-    explicit TBirthdaySubForm(QWidget* parent = nullptr);
+    // Reads the players of the store, while it has a database open; selections go to the
+    // dispatcher.
+    TBirthdaySubForm(TDataStore& store, TStatisticsViewEventHandler& events,
+                     QWidget* parent = nullptr);
     ~TBirthdaySubForm() override;
 
     QString GetName() const override;
@@ -77,6 +82,8 @@ private:
     void Hover(TSummaryLabel which, bool entered);
     const TPlayerInfo* FindPlayer(int playerId) const;
 
+    TDataStore& m_store;
+    TStatisticsViewEventHandler& m_events;
     TPlayerList m_list; // as the data store gave them
     TBirthdayFigures::TPlayerRefs m_players;
     TBirthdayFigures m_figures;

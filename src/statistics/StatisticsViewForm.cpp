@@ -1,6 +1,5 @@
 #include "statistics/StatisticsViewForm.h"
 
-#include "app/Glo.h"
 #include "app/KIVRegistry.h"
 #include "app/Progress.h"
 #include "shell/DataModule1.h"
@@ -8,7 +7,7 @@
 #include "shell/MainEventHandler.h"
 #include "shell/StatisticsViewEventHandler.h"
 #include "statistics/BirthdaySubForm.h"
-#include "store/DataBaseDataModule.h"
+#include "store/DataStore.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -19,11 +18,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TStatisticsViewForm::TStatisticsViewForm(TCommonActionsDataModule* actions, QWidget* parent)
-    : TBaseViewForm({ViewName, "Statistics", "ICON_STATISTICSONEPIE_16X16"}, actions, parent) {
+TStatisticsViewForm::TStatisticsViewForm(const TContext& context, QWidget* parent)
+    : TBaseViewForm({ViewName, "Statistics", "ICON_STATISTICSONEPIE_16X16"}, nullptr, parent),
+      m_context(context) {
     setObjectName("TStatisticsViewForm");
-    InformationPane = new TInformationSubForm(StatisticsViewEventHandler(), this);
-    auto birthday = std::make_unique<TBirthdaySubForm>();
+    InformationPane = new TInformationSubForm(m_context.statisticsEvents, this);
+    auto birthday = std::make_unique<TBirthdaySubForm>(m_context.store, m_context.statisticsEvents);
     BirthdayForm = birthday.get();
     m_subForms.push_back(std::move(birthday));
     CreateActions();
@@ -31,14 +31,14 @@ TStatisticsViewForm::TStatisticsViewForm(TCommonActionsDataModule* actions, QWid
     BuildTree();
     BuildMenus();
 
-    TStatisticsViewEventHandler& dispatcher = StatisticsViewEventHandler();
+    TStatisticsViewEventHandler& dispatcher = m_context.statisticsEvents;
     dispatcher.AddListener(InformationPane);
     dispatcher.AddListener(BirthdayForm);
     dispatcher.AddListener(this);
 
     RegisterView();
     LoadClubAndFirstTeam();
-    dispatcher.Broadcast(Glo().Registry().GetStatisticsInformationVisible()
+    dispatcher.Broadcast(m_context.registry.GetStatisticsInformationVisible()
                              ? evStatInformationShow
                              : evStatInformationHide);
 }
@@ -46,7 +46,7 @@ TStatisticsViewForm::TStatisticsViewForm(TCommonActionsDataModule* actions, QWid
 TStatisticsViewForm::~TStatisticsViewForm() {
     for (const IListener* listener : std::initializer_list<const IListener*>{
              this, BirthdayForm, InformationPane})
-        StatisticsViewEventHandler().RemoveListener(listener->GetName());
+        m_context.statisticsEvents.RemoveListener(listener->GetName());
     m_subForms.clear();
     delete InformationPane;
 }
@@ -82,7 +82,7 @@ void TStatisticsViewForm::CreateActions() {
     connect(SV_OutlookbarAction, &QAction::triggered, this, [this](bool checked) {
         // The mark follows the answering event, so every view's item agrees.
         SV_OutlookbarAction->setChecked(!checked);
-        MainEventHandler().Broadcast(checked ? evShowShortcuts : evHideShortcuts);
+        m_context.mainEvents.Broadcast(checked ? evShowShortcuts : evHideShortcuts);
     });
 }
 
@@ -154,15 +154,15 @@ void TStatisticsViewForm::LoadClubAndFirstTeam() {
     m_clubPending = !isVisible();
     if (m_clubPending)
         return;
-    TDataBaseDataModule* store = Glo().OpenStore();
-    if (!store)
+    TDataStore& store = m_context.store;
+    if (!store.IsOpen())
         return;
-    TStatisticsViewEventHandler& dispatcher = StatisticsViewEventHandler();
+    TStatisticsViewEventHandler& dispatcher = m_context.statisticsEvents;
     TClubInfo club;
-    store->GetClub(club);
+    store.GetClub(club);
     dispatcher.Broadcast(evClubLoaded, &club);
     TTeamList teams;
-    store->GetTeams(teams);
+    store.GetTeams(teams);
     if (!teams.empty())
         dispatcher.Broadcast(evShowTeam, teams.front().get());
 }
@@ -174,11 +174,11 @@ void TStatisticsViewForm::ViewShowing() {
 
 void TStatisticsViewForm::Notify(TEventCode code, TObject* object, const QString& text) {
     TBaseViewForm::Notify(code, object, text);
-    TStatisticsViewEventHandler& dispatcher = StatisticsViewEventHandler();
+    TStatisticsViewEventHandler& dispatcher = m_context.statisticsEvents;
     switch (code) {
     case evDatabaseOpened:
-        Glo().Progress().SetStatus("Updating views - Statistics");
-        Glo().Progress().SetPosition(6);
+        m_context.progress.SetStatus("Updating views - Statistics");
+        m_context.progress.SetPosition(6);
         dispatcher.Broadcast(evReload);
         LoadClubAndFirstTeam();
         break;
@@ -214,7 +214,7 @@ void TStatisticsViewForm::ShowInformationPane(bool visible) {
     SV_InformationAction->setChecked(visible);
     InformationSeperatorPanel->setVisible(visible);
     InfoContainerPanel->setVisible(visible);
-    Glo().Registry().SetStatisticsInformationVisible(visible);
+    m_context.registry.SetStatisticsInformationVisible(visible);
 }
 
 void TStatisticsViewForm::SV_InformationActionExecute() {
@@ -223,11 +223,11 @@ void TStatisticsViewForm::SV_InformationActionExecute() {
 }
 
 void TStatisticsViewForm::SV_UpdateActionExecute() {
-    StatisticsViewEventHandler().Broadcast(evReload);
+    m_context.statisticsEvents.Broadcast(evReload);
 }
 
 void TStatisticsViewForm::FilterTreeListChangeNode(QTreeWidgetItem* current) {
     // Only the second level names a statistic.
     if (current && current->parent())
-        MainEventHandler().Broadcast(evSubHeaderText, nullptr, current->text(0));
+        m_context.mainEvents.Broadcast(evSubHeaderText, nullptr, current->text(0));
 }

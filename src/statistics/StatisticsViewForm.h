@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/BaseViewForm.h"
+#include "shell/Context.h"
 
 #include <memory>
 #include <vector>
@@ -23,8 +24,7 @@ public:
     static constexpr const char* ViewName = "View - Statisticsview";
     static inline const QString PaneName = QStringLiteral("SV_InformationPane");
 
-    explicit TStatisticsViewForm(TCommonActionsDataModule* actions = nullptr,
-                                 QWidget* parent = nullptr);
+    explicit TStatisticsViewForm(const TContext& context, QWidget* parent = nullptr);
     ~TStatisticsViewForm() override;
 
     void Notify(TEventCode code, TObject* object, const QString& text) override;
@@ -66,6 +66,7 @@ private:
     void BuildTree();
     void BuildMenus();
 
+    TContext m_context;
     // Owns the workspace's sub-forms (the birthday overview).
     std::vector<std::unique_ptr<QWidget>> m_subForms;
     bool m_clubPending = false;

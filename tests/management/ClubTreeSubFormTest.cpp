@@ -44,7 +44,7 @@ protected:
         AddPlayer("Nobody", "Lost", 99); // default team that does not exist
     }
     void CreateTree() {
-        m_tree = std::make_unique<TClubTreeSubForm>();
+        m_tree = std::make_unique<TClubTreeSubForm>(Context());
         ManagmentViewEventHandler().AddListener(m_tree.get());
         Record();
     }
@@ -325,12 +325,10 @@ namespace {
 // close); Shift+F10 and the Menu key open the context menu.
 TEST_F(ClubTreeTest, DoubleClickOpensAPlayerAndKeysOpenTheContextMenu) {
     QList<int> asked;
-    TDialogs dialogs;
-    dialogs.ShowPersonInput = [&](int playerId, int, QWidget*) {
+    m_dialogs.ShowPersonInput = [&](int playerId, int, QWidget*) {
         asked << playerId;
         return int(QDialog::Rejected);
     };
-    TCommonActionsDataModule actions(dialogs);
     CreateTree();
     m_tree->resize(300, 400);
     m_tree->show();

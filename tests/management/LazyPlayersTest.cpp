@@ -48,7 +48,7 @@ protected:
 };
 
 TEST_F(LazyPlayersTest, GridReadsTheChosenTeamsOnlyAndServesKnownOnesFromMemory) {
-    TPlayerGridSubForm grid;
+    TPlayerGridSubForm grid(Context());
     ManagmentViewEventHandler().AddListener(&grid);
     EXPECT_EQ(grid.Cache().Reads(), 0) << "nothing shown yet";
 
@@ -84,7 +84,7 @@ TEST_F(LazyPlayersTest, GridReadsTheChosenTeamsOnlyAndServesKnownOnesFromMemory)
 }
 
 TEST_F(LazyPlayersTest, FiltersReplacedBeforeAnyoneLooksReadNothing) {
-    TPlayerGridSubForm grid;
+    TPlayerGridSubForm grid(Context());
     ManagmentViewEventHandler().AddListener(&grid);
     ManagmentViewEventHandler().Broadcast(evReload);
     SelectTeams({"-1"});
@@ -96,7 +96,7 @@ TEST_F(LazyPlayersTest, FiltersReplacedBeforeAnyoneLooksReadNothing) {
 }
 
 TEST_F(LazyPlayersTest, ReloadAfterADeletionReadsAgainWithoutTheDeletedPlayer) {
-    TPlayerGridSubForm grid;
+    TPlayerGridSubForm grid(Context());
     ManagmentViewEventHandler().AddListener(&grid);
     SelectTeams({"-1"});
     ASSERT_EQ(Names(grid).size(), 4);
@@ -117,7 +117,7 @@ TEST_F(LazyPlayersTest, ReloadAfterADeletionReadsAgainWithoutTheDeletedPlayer) {
 }
 
 TEST_F(LazyPlayersTest, TreeReadsATeamsPlayersWhenItIsExpanded) {
-    TClubTreeSubForm tree;
+    TClubTreeSubForm tree(Context());
     tree.resize(300, 400);
     tree.show();
     TClubTreeModel& model = *tree.Model();
@@ -139,7 +139,7 @@ TEST_F(LazyPlayersTest, TreeReadsATeamsPlayersWhenItIsExpanded) {
 }
 
 TEST_F(LazyPlayersTest, ExpandedTeamsComeBackFilledAfterAReloadAndPlayersAreFound) {
-    TClubTreeSubForm tree;
+    TClubTreeSubForm tree(Context());
     ManagmentViewEventHandler().AddListener(&tree);
     tree.VST->expand(tree.Model()->index(0, 0, tree.Model()->index(0, 0))); // Lions
     tree.VST->expand(TeamNode(tree, m_b));
@@ -169,7 +169,7 @@ protected:
         m_host = std::make_unique<TViewHost>();
         // Shown, as in the program: laying out the view asks its grid for rows.
         m_host->window.show();
-        m_view = std::make_unique<TManagmentViewForm>(nullptr, m_host->embed);
+        m_view = std::make_unique<TManagmentViewForm>(Context(), m_host->embed);
     }
     void TearDown() override {
         m_view.reset();

@@ -2,6 +2,7 @@
 
 #include "app/KIVRegistry.h"
 #include "management/ClubTreeSubForm.h"
+#include "management/FilterButton.h"
 #include "management/ManagmentViewForm.h"
 #include "management/PlayerGridSubForm.h"
 #include "management/QuickFilterSubForm.h"
@@ -10,6 +11,7 @@
 #include "shell/ViewManager.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
@@ -31,7 +33,7 @@ protected:
     }
     void Create() {
         m_actions = std::make_unique<TCommonActionsDataModule>(m_dialogs);
-        m_view.reset(new TManagmentViewForm(m_actions.get(), m_host->embed));
+        m_view.reset(new TManagmentViewForm(Context(), m_host->embed));
         MainEventHandler().AddListener(m_view.get());
         Record();
     }
@@ -44,7 +46,6 @@ protected:
     static QString Shortcut(const QAction* action) { return action->shortcut().toString(); }
 
     std::unique_ptr<TViewHost> m_host;
-    TDialogs m_dialogs;
     std::unique_ptr<TCommonActionsDataModule> m_actions;
     std::unique_ptr<TManagmentViewForm> m_view;
 };
@@ -228,4 +229,58 @@ TEST_F(ManagmentViewTest, DestructionTakesItsListenersOffBothDispatchers) {
     EXPECT_EQ(ManagmentViewEventHandler().Count(), mvBefore - 5);
     EXPECT_EQ(MainEventHandler().Count(), mainBefore - 1);
     MainEventHandler().Broadcast(evUpdateAll); // nothing left to call
+}
+
+// The view and its panes read the store of the context they are handed and announce on
+// its dispatchers, whatever the process-wide ones hold.
+TEST_F(ManagmentViewTest, WorksOnTheStoreAndDispatchersOfItsContext) {
+    AddClub("Vikings"); // the process-wide store's club
+    TDataBaseDataModule other;
+    other.OpenDatabaseFile(TestFiles::CopyOfShipped("KIVDB.dat", "Other.dat"));
+    TClubInfo club;
+    club.name_official = "Otters";
+    other.AddClub(club);
+    TTeamInfo team;
+    team.teamname = "Seals";
+    team.teamsubname = "A";
+    team.currentlyactive = 1;
+    const int seals = other.AddTeam(team);
+    TPlayerInfo ida;
+    ida.name_first = "Ida";
+    ida.name_last = "Berg";
+    ida.default_teamid = seals;
+    ida.currentlyactive = 1;
+    ida.timecreated = QDateTime::currentDateTime();
+    const int idaId = other.AddPlayer(ida);
+    TFileCatalogue catalogue(other);
+    TMainEventHandler main;
+    TManagmentViewEventHandler management;
+    TStatisticsViewEventHandler statistics;
+    const TContext global = Context();
+    const TContext own{global.registry, other, catalogue,  global.builder, global.progress,
+                       global.settings, main,  management, statistics,     global.dialogs};
+    m_actions = std::make_unique<TCommonActionsDataModule>(m_dialogs);
+    m_view.reset(new TManagmentViewForm(own, m_host->embed));
+    Record();
+    TRecordingListener heard("recorder own MV");
+    management.AddListener(&heard);
+
+    EXPECT_EQ(m_view->ClubTree->Club().name_official, "Otters");
+    EXPECT_EQ(m_view->InformationPane->Club().name_official, "Otters");
+    ASSERT_EQ(m_view->PlayerGrid->DisplayedPlayers().size(), 1u);
+    EXPECT_EQ(m_view->PlayerGrid->DisplayedPlayers()[0]->playerid, idaId);
+
+    TRecordingListener heardMain("recorder own M");
+    main.AddListener(&heardMain);
+    m_view->MV_TextfileExportAction->trigger();
+    m_view->QuickFilter->ShowAllToolButton->click();
+    m_view->MV_OutlookbarAction->trigger();
+    EXPECT_EQ(heard.Of(evTextExport).size(), 1u);
+    EXPECT_EQ(heard.Of(evShowAll).size(), 1u);
+    EXPECT_EQ(heardMain.Of(evHideShortcuts).size(), 1u);
+    EXPECT_TRUE(m_mv.events.empty());
+    EXPECT_TRUE(m_main.Of(evHideShortcuts).empty());
+    management.RemoveListener(heard.GetName());
+    main.RemoveListener(heardMain.GetName());
+    m_view.reset(); // before its store and dispatchers
 }

@@ -31,7 +31,7 @@ protected:
 };
 
 TEST_F(PlayerCacheTest, ChangedPlayersKeepTheirRecordsAndAreNeverListedTwice) {
-    TPlayerCache cache(&m_store);
+    TPlayerCache cache(m_store);
     const QString a = QString::number(m_a);
     const QString b = QString::number(m_b);
     ASSERT_EQ(Ids(cache.Players({a})), QList<int>({m_anna, m_cid}));

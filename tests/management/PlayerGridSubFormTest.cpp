@@ -9,10 +9,14 @@
 #include "model/StringList.h"
 #include "model/TeamInfo.h"
 #include "reports/PrintPreviewForm.h"
+#include "shell/BuildClass.h"
 #include "shell/CommonActionsDataModule.h"
+#include "shell/Context.h"
 #include "shell/MainEventHandler.h"
 #include "shell/ManagmentViewEventHandler.h"
+#include "shell/StatisticsViewEventHandler.h"
 #include "store/DataBaseDataModule.h"
+#include "store/FileCatalogue.h"
 
 #include "support/FileDialogAnswers.h"
 #include "support/GuiTestHelpers.h"
@@ -101,7 +105,7 @@ protected:
                      {pfPlayerPosition, 100, "0", "Position", "left", "0"}});
         m_layoutBefore = ReadFile(TSettings::LayoutFile("user"));
         WireDialogs();
-        m_grid = std::make_unique<TPlayerGridSubForm>(nullptr, &m_settings);
+        m_grid = std::make_unique<TPlayerGridSubForm>(Context(), m_actions.get());
         m_grid->resize(600, 400);
         m_grid->show();
         ManagmentViewEventHandler().AddListener(m_grid.get());
@@ -120,14 +124,26 @@ protected:
     // The print preview, the text export and a person input form answered by
     // m_personInput.
     void WireDialogs() {
-        TDialogs dialogs;
-        dialogs.ShowTextFileExport = ShowTextFileExport;
-        dialogs.ShowPrintPreview = ShowPrintPreview;
-        dialogs.ShowPersonInput = [this](int playerId, int teamId, QWidget*) {
-                EXPECT_EQ(teamId, -1);
-                return m_personInput ? m_personInput(playerId) : 0;
-            };
-        m_actions = std::make_unique<TCommonActionsDataModule>(dialogs);
+        m_dialogs.ShowTextFileExport = ShowTextFileExport;
+        m_dialogs.ShowPrintPreview = ShowPrintPreview;
+        m_dialogs.ShowPersonInput = [this](int playerId, int teamId, QWidget*) {
+            EXPECT_EQ(teamId, -1);
+            return m_personInput ? m_personInput(playerId) : 0;
+        };
+        m_actions = std::make_unique<TCommonActionsDataModule>(m_dialogs);
+    }
+    // This test's store, column settings and dialogs.
+    TContext Context() {
+        return TContext{Glo().Registry(),
+                        m_store,
+                        m_catalogue,
+                        m_builder,
+                        Glo().Progress(),
+                        m_settings,
+                        MainEventHandler(),
+                        ManagmentViewEventHandler(),
+                        StatisticsViewEventHandler(),
+                        m_dialogs};
     }
 
     QStringList Column(int field) const {
@@ -152,7 +168,10 @@ protected:
     }
 
     TDataBaseDataModule m_store;
+    TFileCatalogue m_catalogue{m_store};
+    TBuildClass m_builder;
     TSettings m_settings;
+    TDialogs m_dialogs;
     QByteArray m_layoutBefore;
     std::unique_ptr<TCommonActionsDataModule> m_actions;
     std::function<int(int playerId)> m_personInput;
@@ -224,7 +243,7 @@ TEST_F(PlayerGridSubFormTest, SortDirectionOfTheFirstColumnSurvivesARestart) {
     ClickHeader(0); // descending, saved
     const QStringList before = Column(pfNameFirst);
     m_grid.reset();
-    TPlayerGridSubForm restarted; // through the global context's settings
+    TPlayerGridSubForm restarted(Context()); // the same settings
     EXPECT_EQ(restarted.Model()->SortColumn(), 0);
     EXPECT_EQ(restarted.Model()->SortOrder(), Qt::DescendingOrder);
     QStringList after;

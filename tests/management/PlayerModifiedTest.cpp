@@ -46,8 +46,7 @@ protected:
         m_dan = AddPlayer("Dan", "Ny", m_x);
         WriteLayout({pfNameFirst, pfNameLast, pfPlayerNumber});
 
-        TDialogs dialogs;
-        dialogs.ShowPersonInput = [this](int playerId, int teamId, QWidget*) {
+        m_dialogs.ShowPersonInput = [this](int playerId, int teamId, QWidget*) {
             EXPECT_EQ(teamId, -1);
             TPlayerInfo player;
             m_store.GetPlayer(playerId, player);
@@ -63,11 +62,11 @@ protected:
             }
             return int(QDialog::Accepted);
         };
-        m_actions = std::make_unique<TCommonActionsDataModule>(dialogs);
+        m_actions = std::make_unique<TCommonActionsDataModule>(m_dialogs);
         m_host = std::make_unique<TViewHost>();
         m_host->window.resize(1000, 700);
         m_host->window.show();
-        m_view = std::make_unique<TManagmentViewForm>(m_actions.get(), m_host->embed);
+        m_view = std::make_unique<TManagmentViewForm>(Context(), m_host->embed);
         Record();
     }
     void TearDown() override {

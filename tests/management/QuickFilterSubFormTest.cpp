@@ -30,7 +30,7 @@ void WriteLayout(const std::vector<std::pair<int, QString>>& columns) {
 class QuickFilterTest : public ManagementTest {
 protected:
     void Create() {
-        m_filter = std::make_unique<TQuickFilterSubForm>();
+        m_filter = std::make_unique<TQuickFilterSubForm>(Context());
         ManagmentViewEventHandler().AddListener(m_filter.get());
         Record();
     }

@@ -25,6 +25,19 @@ using GuiTestHelpers::WhenModal;
 using TestFiles::ReadFile;
 using TestFiles::WriteFile;
 
+namespace {
+
+// A preview showing a fresh page with the text; false when the page did not load.
+bool ShowPage(TPrintPreviewForm& form, const QByteArray& text) {
+    const QString page = WriteFile(TestEnvironment::NewFolder("page") + "/page.html",
+                                   "<html><body><p>" + text + "</p></body></html>");
+    QSignalSpy loaded(form.Browser(), &TBrowserView::LoadFinished);
+    form.ShowFile(page);
+    return loaded.wait(10000) && loaded.first().first().toBool();
+}
+
+} // namespace
+
 TEST(PrintPreviewFormTest, ShowsTheFileInTheBrowser) {
     const QString page = WriteFile(TestEnvironment::NewFolder("page") + "/page.html",
                                    "<html><body>Hello</body></html>");
@@ -159,6 +172,30 @@ TEST(PrintPreviewFormTest, ExportAsksBeforeReplacingAFile) {
     form.ExportAction()->trigger();
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_EQ(ReadFile(TPrintPreviewForm::ExportFolder() + "/fresh.html"), "<html>new</html>");
+}
+
+// Print offers the program's print dialog, which tests answer like a save dialog: a
+// cancel prints nothing, a file name prints the document into it.
+TEST(PrintPreviewFormTest, PrintGoesThroughTheProgramsPrintDialog) {
+    TFileDialogAnswers files; // the first dialog is cancelled
+    TPrintPreviewForm form;
+    ASSERT_TRUE(ShowPage(form, "Team roster"));
+    QSignalSpy printed(form.Browser(), &TBrowserView::PrintFinished);
+
+    form.PrintAction()->trigger();
+    ASSERT_EQ(files.requests.size(), 1u);
+    EXPECT_TRUE(files.requests[0].print);
+    EXPECT_EQ(files.requests[0].caption, "Print");
+    QTest::qWait(200);
+    EXPECT_EQ(printed.count(), 0);
+
+    const QString pdf = TestEnvironment::NewFolder("printed") + "/roster.pdf";
+    files.Answer(pdf);
+    form.PrintAction()->trigger();
+    ASSERT_EQ(files.requests.size(), 2u);
+    ASSERT_TRUE(printed.wait(30000));
+    EXPECT_TRUE(printed.first().first().toBool());
+    EXPECT_TRUE(ReadFile(pdf).startsWith("%PDF"));
 }
 
 // Save as PDF proposes the document's title and the day, never the program's own file name.

@@ -80,7 +80,7 @@ protected:
 
 TEST_F(ReportChangeDataFormTest, OpensWithTheFilePlayersOnTheRightAndTheOthersOnTheLeft) {
     WriteSelection({m_ids[3], m_ids[1]});
-    TReportChangeDataForm form(&m_store, m_dataFile);
+    TReportChangeDataForm form(m_store, m_dataFile);
     form.Prepare();
     EXPECT_EQ(form.windowTitle(), "Change data");
     EXPECT_EQ(Ids(form.SelectedPlayers()),
@@ -110,7 +110,7 @@ TEST_F(ReportChangeDataFormTest, CountTexts) {
 }
 
 TEST_F(ReportChangeDataFormTest, MovingOneAndBackPutsThePlayerLast) {
-    TReportChangeDataForm form(&m_store, m_dataFile);
+    TReportChangeDataForm form(m_store, m_dataFile);
     form.Prepare();
     // A group node moves nothing.
     form.AvailableTree->setCurrentItem(Find(form.AvailableTree, "A-team"));
@@ -134,7 +134,7 @@ TEST_F(ReportChangeDataFormTest, AllRightThenOkWritesTheReverseOrder) {
         EXPECT_EQ(form->AvailableCountLabel->text(), "No Available Players");
         form->accept();
     });
-    EXPECT_EQ(ShowChangeData(selected), QDialog::Accepted);
+    EXPECT_EQ(ShowChangeData(m_store, selected, nullptr), QDialog::Accepted);
     EXPECT_EQ(selected, 4);
     EXPECT_EQ(FileIds(), QStringList({QString::number(m_ids[3]), QString::number(m_ids[2]),
                                       QString::number(m_ids[1]), QString::number(m_ids[0])}));
@@ -151,7 +151,7 @@ TEST_F(ReportChangeDataFormTest, CancelLeavesTheFileAlone) {
         form->MoveLeftAllButton->click();
         form->reject();
     });
-    EXPECT_EQ(ShowChangeData(selected), QDialog::Rejected);
+    EXPECT_EQ(ShowChangeData(m_store, selected, nullptr), QDialog::Rejected);
     EXPECT_EQ(selected, 0);
     EXPECT_EQ(TestFiles::ReadFile(m_dataFile), before);
 }
@@ -163,7 +163,7 @@ TEST_F(ReportChangeDataFormTest, OkWithNobodyWritesThePlaceholder) {
         form->MoveLeftAllButton->click();
         form->accept();
     });
-    EXPECT_EQ(ShowChangeData(selected), QDialog::Accepted);
+    EXPECT_EQ(ShowChangeData(m_store, selected, nullptr), QDialog::Accepted);
     EXPECT_EQ(selected, 0);
     EXPECT_TRUE(FileIds().isEmpty());
     EXPECT_TRUE(TestFiles::ReadFile(m_dataFile).contains("-1"));
@@ -173,7 +173,7 @@ TEST_F(ReportChangeDataFormTest, OkWithNobodyWritesThePlaceholder) {
 // dialog starts with nobody selected.
 TEST_F(ReportChangeDataFormTest, ASelectionOfAnotherDatabaseSelectsNobody) {
     WriteSelection({m_ids[3], m_ids[1]}, TestEnvironment::Root() + "Data/Other club.kiv");
-    TReportChangeDataForm form(&m_store, m_dataFile);
+    TReportChangeDataForm form(m_store, m_dataFile);
     form.Prepare();
     EXPECT_TRUE(form.SelectedPlayers().empty());
     EXPECT_EQ(form.AvailablePlayers().size(), 4u);
@@ -195,7 +195,7 @@ TEST_F(ReportChangeDataFormTest, AnUnreadableFileIsReportedAndTheDialogStillOpen
         form->accept();
     });
     int selected = -1;
-    EXPECT_EQ(ShowChangeData(selected), QDialog::Accepted);
+    EXPECT_EQ(ShowChangeData(m_store, selected, nullptr), QDialog::Accepted);
     EXPECT_TRUE(opened);
     ASSERT_EQ(m_messages->shown.size(), 1u);
     EXPECT_TRUE(m_messages->shown[0].text.contains("exportfromReportview.xml"))
@@ -207,7 +207,7 @@ TEST_F(ReportChangeDataFormTest, AnUnreadableFileIsReportedAndTheDialogStillOpen
 // What the user closed stays closed when players move; what is new opens.
 TEST_F(ReportChangeDataFormTest, MovingPlayersKeepsTheTreesOpenAndClosedNodes) {
     WriteSelection({m_ids[3]});
-    TReportChangeDataForm form(&m_store, m_dataFile);
+    TReportChangeDataForm form(m_store, m_dataFile);
     form.Prepare();
     const auto expanded = [](QTreeWidget* tree, const QString& text) {
         QTreeWidgetItem* item = Find(tree, text);
@@ -237,7 +237,7 @@ TEST_F(ReportChangeDataFormTest, OkWritesTheDatabaseAndTheTeamNames) {
         form->MoveRightButton->click();
         form->accept();
     });
-    ASSERT_EQ(ShowChangeData(selected), QDialog::Accepted);
+    ASSERT_EQ(ShowChangeData(m_store, selected, nullptr), QDialog::Accepted);
     EXPECT_EQ(TKIVXMLImport::DatabaseOf(m_dataFile), m_store.DatabaseFile());
     const QByteArray file = TestFiles::ReadFile(m_dataFile);
     EXPECT_TRUE(file.contains("<teamname>\rSenior\r</teamname>\r<teamsubname>\rB-team\r"))

@@ -163,7 +163,7 @@ TEST_F(ReportGenerationTest, EveryShippedTemplateRendersTheDemonstrationData) {
 
 TEST_F(ReportGenerationTest, ViewGeneratesTheFocusedDocumentAndShowsItAgainWhenShownAgain) {
     CopyShippedTemplates(TPaths::DataRoot());
-    TReportGeneratorViewForm view;
+    TReportGeneratorViewForm view(Context());
     view.BuildDocumentTree();
     QTreeWidget* tree = view.DocumentTreeList;
     QStringList groups;
@@ -194,7 +194,7 @@ TEST_F(ReportGenerationTest, ViewGeneratesTheFocusedDocumentAndShowsItAgainWhenS
     EXPECT_TRUE(text.contains("O'Connor"));
     EXPECT_EQ(view.Browser->Url().toLocalFile(), view.Generator().HtmlFile());
 
-    TReportGeneratorViewForm again;
+    TReportGeneratorViewForm again(Context());
     QSignalSpy shown(again.Browser, &TBrowserView::LoadFinished);
     again.show();
     ASSERT_TRUE(shown.wait(15000));
@@ -206,7 +206,7 @@ TEST_F(ReportGenerationTest, BrokenTemplateOrDataGivesAMessageAndKeepsTheLastDoc
     WriteFile(t + "Good.xsl", Stylesheet);
     WriteFile(t + "Not xml.xsl", "<xsl:stylesheet <<");
     WriteFile(t + "Not xslt.xsl", "<?xml version=\"1.0\"?><html/>");
-    TReportGeneratorViewForm view;
+    TReportGeneratorViewForm view(Context());
     view.BuildDocumentTree();
     QTreeWidget* tree = view.DocumentTreeList;
     tree->setCurrentItem(tree->findItems("Good", Qt::MatchRecursive).value(0));
@@ -236,7 +236,7 @@ TEST_F(ReportGenerationTest, BrokenTemplateOrDataGivesAMessageAndKeepsTheLastDoc
 TEST_F(ReportGenerationTest, WithoutReportDataNothingIsWritten) {
     QFile::remove(TPaths::DataRoot() + "Export/exportfromReportview.xml");
     WriteFile(TPaths::DataRoot() + "Export/Templates/Good.xsl", Stylesheet);
-    TReportGeneratorViewForm view;
+    TReportGeneratorViewForm view(Context());
     view.BuildDocumentTree();
     view.DocumentTreeList->setCurrentItem(
         view.DocumentTreeList->findItems("Good", Qt::MatchRecursive).value(0));
@@ -267,7 +267,7 @@ TEST_F(ReportGenerationTest, ReportDataWithoutPlayersOfThisDatabaseSaysHowToChoo
         QFile::remove(TPaths::DataRoot() + "Export/KIV_temp.html");
         m_messages->shown.clear();
         WriteReportData(*c.players, c.database);
-        TReportGeneratorViewForm view;
+        TReportGeneratorViewForm view(Context());
         ASSERT_NO_FATAL_FAILURE(Focus(view, "Good"));
         view.GenerateDocument();
         EXPECT_FALSE(QFile::exists(view.Generator().HtmlFile()));
@@ -281,7 +281,7 @@ TEST_F(ReportGenerationTest, ReportDataWithoutPlayersOfThisDatabaseSaysHowToChoo
 // database open it is neither shown nor kept; with the same one it stays.
 TEST_F(ReportGenerationTest, TheLastDocumentNeverShowsWhileAnotherDatabaseIsOpen) {
     WriteFile(TPaths::DataRoot() + "Export/Templates/Good.xsl", Stylesheet);
-    TReportGeneratorViewForm view;
+    TReportGeneratorViewForm view(Context());
     ASSERT_NO_FATAL_FAILURE(Focus(view, "Good"));
     QSignalSpy loaded(view.Browser, &TBrowserView::LoadFinished);
     view.GenerateDocument();
@@ -308,7 +308,7 @@ TEST_F(ReportGenerationTest, TheLastDocumentNeverShowsWhileAnotherDatabaseIsOpen
     ASSERT_TRUE(QFile::exists(html));
     m_store.CloseDatabase();
     m_store.OpenDatabaseFile(TestFiles::CopyOfShipped("Demo DB.kiv", "Third club.kiv"));
-    TReportGeneratorViewForm later;
+    TReportGeneratorViewForm later(Context());
     later.show();
     EXPECT_FALSE(QFile::exists(html));
     EXPECT_NE(later.Browser->Url(), QUrl::fromLocalFile(html));
@@ -320,7 +320,7 @@ TEST_F(ReportGenerationTest, TheLastDocumentNeverShowsWhileAnotherDatabaseIsOpen
 // Keyboard: Enter on a document generates it, Shift+F10 opens the tree's menu.
 TEST_F(ReportGenerationTest, EnterGeneratesAndShiftF10OpensTheTreeMenu) {
     WriteFile(TPaths::DataRoot() + "Export/Templates/Lists/Good.xsl", Stylesheet);
-    TReportGeneratorViewForm view;
+    TReportGeneratorViewForm view(Context());
     view.show();
     QApplication::setActiveWindow(&view);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
@@ -374,22 +374,55 @@ TEST_F(ReportGenerationTest, ShippedDocumentsCarryTheirTreeNamesAndTheRosterName
 }
 
 TEST_F(ReportGenerationTest, InformationPaneToggleIsRemembered) {
-    TReportGeneratorViewForm view;
+    TReportGeneratorViewForm view(Context());
     view.show();
     ASSERT_TRUE(view.ReportGeneratorViewContainerPanel->isVisible());
     view.ContainerPanelButton->click();
     EXPECT_FALSE(view.ReportGeneratorViewContainerPanel->isVisible());
     EXPECT_FALSE(view.RV_InformationVisibleAction->isChecked());
-    TReportGeneratorViewForm later;
+    TReportGeneratorViewForm later(Context());
     EXPECT_FALSE(later.RV_InformationVisibleAction->isChecked());
     later.RV_InformationVisibleAction->trigger();
     EXPECT_TRUE(later.RV_InformationVisibleAction->isChecked());
 }
 
+// The commands follow the dialogs and the store of the context the view is handed.
+TEST_F(ReportGenerationTest, ActionsFollowTheDialogsAndTheStoreOfTheContext) {
+    m_dialogs.ShowChangeData = [](int&, QWidget*) { return int(QDialog::Rejected); };
+    m_dialogs.ShowPrintPreview = [](const QString&, QWidget*) { return int(QDialog::Rejected); };
+    m_dialogs.ShowDownloadTemplates = [](QWidget*) { return int(QDialog::Rejected); };
+    m_dialogs.ShowTextFileExport = [](const TPlayerList*, QWidget*) {
+        return int(QDialog::Rejected);
+    };
+    WriteFile(TPaths::DataRoot() + "Export/Templates/Good.xsl", Stylesheet);
+    TReportGeneratorViewForm view(Context());
+    view.BuildDocumentTree();
+    view.UpdateReportActions();
+    EXPECT_TRUE(view.RV_ChangeDataAction->isEnabled());
+    EXPECT_TRUE(view.RV_TextfileExportAction->isEnabled());
+    EXPECT_TRUE(view.RV_PrintReportAction->isEnabled());
+    EXPECT_TRUE(view.RV_DownloadTemplatesAction->isEnabled());
+
+    // A store without a database, while the process-wide one has one open.
+    TDataBaseDataModule closed;
+    TFileCatalogue catalogue(closed);
+    const TContext global = Context();
+    const TContext own{
+        global.registry,         closed,          catalogue,         global.builder,
+        global.progress,         global.settings, global.mainEvents, global.managementEvents,
+        global.statisticsEvents, global.dialogs};
+    TReportGeneratorViewForm unopened(own);
+    unopened.BuildDocumentTree();
+    unopened.UpdateReportActions();
+    EXPECT_FALSE(unopened.RV_ChangeDataAction->isEnabled());
+    EXPECT_FALSE(unopened.RV_TextfileExportAction->isEnabled());
+    EXPECT_TRUE(unopened.RV_PrintReportAction->isEnabled());
+}
+
 TEST_F(ReportGenerationTest, SaveAsPdfWritesAPdfFile) {
     WriteFile(TPaths::DataRoot() + "Export/Templates/Good.xsl",
               QByteArray(Stylesheet).replace("<html>", "<html><head><title>Good page</title></head>"));
-    TReportGeneratorViewForm view;
+    TReportGeneratorViewForm view(Context());
     view.BuildDocumentTree();
     view.DocumentTreeList->setCurrentItem(
         view.DocumentTreeList->findItems("Good", Qt::MatchRecursive).value(0));
@@ -441,7 +474,7 @@ TEST_F(ReportGenerationTest, GenerationKeepsTheWindowAliveAndCanBeCancelled) {
     const QString t = TPaths::DataRoot() + "Export/Templates/Lists/";
     WriteFile(t + "Good.xsl", Stylesheet);
     WriteFile(t + "Endless.xsl", EndlessTemplate(""));
-    TReportGeneratorViewForm view;
+    TReportGeneratorViewForm view(Context());
     view.show();
     view.BuildDocumentTree();
     QTreeWidget* tree = view.DocumentTreeList;
@@ -480,7 +513,7 @@ TEST_F(ReportGenerationTest, GenerationPastItsLimitsIsReportedAndKeepsTheLastDoc
     WriteFile(t + "Good.xsl", Stylesheet);
     WriteFile(t + "Slow.xsl", EndlessTemplate(""));
     WriteFile(t + "Huge.xsl", EndlessTemplate("<p>0123456789012345678901234567890123456789</p>"));
-    TReportGeneratorViewForm view;
+    TReportGeneratorViewForm view(Context());
     view.SetGenerationLimits(300, 2 * 1024 * 1024);
     view.BuildDocumentTree();
     QTreeWidget* tree = view.DocumentTreeList;

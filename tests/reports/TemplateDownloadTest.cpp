@@ -189,7 +189,7 @@ TEST_F(TemplateDownloadTest, OffersMissingAndOutdatedTemplatesAndStoresTheServer
         EXPECT_EQ(form->StatusLabel->text(), "6 Document Templates Available");
         form->DownloadButton->click();
     }, 20000);
-    EXPECT_EQ(ShowDownloadTemplates(downloader, nullptr), QDialog::Accepted);
+    EXPECT_EQ(ShowDownloadTemplates(Context().registry, downloader, nullptr), QDialog::Accepted);
 
     EXPECT_EQ(rows, QStringList({"True|Fetched\\Phone list|2024-05-01 ",
                                  "True|Fetched\\Old here (Updated)|2024-05-01 ",
@@ -237,7 +237,7 @@ TEST_F(TemplateDownloadTest, UntickedRowsAreNotDownloaded) {
         EXPECT_EQ(tree->topLevelItem(0)->text(0), "True");
         form->DownloadButton->click();
     }, 20000);
-    EXPECT_EQ(ShowDownloadTemplates(downloader, nullptr), QDialog::Accepted);
+    EXPECT_EQ(ShowDownloadTemplates(Context().registry, downloader, nullptr), QDialog::Accepted);
     EXPECT_TRUE(QFile::exists(Local("A/One.xsl")));
     EXPECT_FALSE(QFile::exists(Local("A/Two.xsl")));
     EXPECT_FALSE(m_server.requests.contains(Docs + "Two.xsl"));
@@ -283,7 +283,8 @@ TEST_F(TemplateDownloadTest, ListFailuresShowInTheDialogWhereTheAddressCanBeChan
             EXPECT_FALSE(form->DownloadButton->isEnabled());
             form->reject();
         }, 20000);
-        EXPECT_EQ(ShowDownloadTemplates(downloader, nullptr), QDialog::Rejected);
+        EXPECT_EQ(ShowDownloadTemplates(Context().registry, downloader, nullptr),
+                  QDialog::Rejected);
         EXPECT_TRUE(status.startsWith(c.expected)) << status.toStdString();
         EXPECT_TRUE(m_messages->shown.empty());
     }
@@ -317,7 +318,7 @@ TEST_F(TemplateDownloadTest, TheServerAddressIsShownChangedAndKept) {
         EXPECT_TRUE(form->DownloadButton->isEnabled());
         form->DownloadButton->click();
     }, 20000);
-    EXPECT_EQ(ShowDownloadTemplates(nullptr), QDialog::Accepted);
+    EXPECT_EQ(ShowDownloadTemplates(Context().registry, nullptr), QDialog::Accepted);
 
     ASSERT_EQ(statuses.size(), 2);
     EXPECT_TRUE(statuses[0].contains("Could not connect to Velmark at " + unreachable))
@@ -340,7 +341,7 @@ TEST_F(TemplateDownloadTest, NothingNewLeavesDownloadDisabled) {
         EXPECT_FALSE(form->DownloadButton->isEnabled());
         form->reject();
     }, 20000);
-    EXPECT_EQ(ShowDownloadTemplates(downloader, nullptr), QDialog::Rejected);
+    EXPECT_EQ(ShowDownloadTemplates(Context().registry, downloader, nullptr), QDialog::Rejected);
     EXPECT_EQ(ReadFile(Local("A/One.xsl")), "here");
 }
 
@@ -437,7 +438,8 @@ TEST_F(TemplateDownloadTest, OneDownloadIsBoundedInCountBytesAndTime) {
         c.bound(downloader);
         WhenModal<TDownloadTemplatesForm>(
             [&](TDownloadTemplatesForm* form) { form->DownloadButton->click(); }, 20000);
-        EXPECT_EQ(ShowDownloadTemplates(downloader, nullptr), QDialog::Accepted);
+        EXPECT_EQ(ShowDownloadTemplates(Context().registry, downloader, nullptr),
+                  QDialog::Accepted);
         EXPECT_EQ(QDir(Local(c.folder)).entryList(QDir::Files).size(), c.stored);
         EXPECT_EQ(m_messages->Texts(), QStringList{c.message});
         // Nothing past the bound was asked for.
@@ -470,7 +472,7 @@ TEST_F(TemplateDownloadTest, CancelStopsReadingTheListAndDownloading) {
         cancelProgress();
         form->DownloadButton->click();
     }, 20000);
-    EXPECT_EQ(ShowDownloadTemplates(downloader, nullptr), QDialog::Accepted);
+    EXPECT_EQ(ShowDownloadTemplates(Context().registry, downloader, nullptr), QDialog::Accepted);
     EXPECT_EQ(cancelledStatus, "Cancelled. Press Connect to read the list again.");
     EXPECT_FALSE(m_server.requests.contains(Docs + "Two.xsl"));
     EXPECT_FALSE(QFile::exists(Local("A/One.xsl")));
@@ -492,7 +494,7 @@ TEST_F(TemplateDownloadTest, AFullDiskIsNotBlamedOnTheConnection) {
     TTemplateDownloader downloader = Downloader();
     WhenModal<TDownloadTemplatesForm>(
         [&](TDownloadTemplatesForm* form) { form->DownloadButton->click(); }, 20000);
-    EXPECT_EQ(ShowDownloadTemplates(downloader, nullptr), QDialog::Accepted);
+    EXPECT_EQ(ShowDownloadTemplates(Context().registry, downloader, nullptr), QDialog::Accepted);
     const QStringList texts = m_messages->Texts();
     ASSERT_EQ(texts.size(), 1);
     EXPECT_TRUE(texts[0].startsWith("Could not save file ('One.xsl'). ")) << texts[0].toStdString();
@@ -526,7 +528,7 @@ TEST_F(TemplateDownloadTest, AStylesheetThatImportsStandardInputIsRefused) {
     TTemplateDownloader downloader = Downloader();
     WhenModal<TDownloadTemplatesForm>(
         [&](TDownloadTemplatesForm* form) { form->DownloadButton->click(); }, 20000);
-    EXPECT_EQ(ShowDownloadTemplates(downloader, nullptr), QDialog::Accepted);
+    EXPECT_EQ(ShowDownloadTemplates(Context().registry, downloader, nullptr), QDialog::Accepted);
     EXPECT_FALSE(QFile::exists(Local("A/Stdin.xsl")));
     EXPECT_EQ(m_messages->Texts(),
               QStringList{"Could not download file ('Stdin.xsl'). Make sure that you are "

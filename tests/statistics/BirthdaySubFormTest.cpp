@@ -22,11 +22,11 @@ class BirthdayTest : public StatisticsTest {
 protected:
     void SetUp() override {
         StatisticsTest::SetUp();
-        StatisticsViewEventHandler().AddListener(&m_form);
+        Context().statisticsEvents.AddListener(&m_form);
         Record();
     }
     void TearDown() override {
-        StatisticsViewEventHandler().Clear();
+        Context().statisticsEvents.Clear();
         StatisticsTest::TearDown();
     }
     void AddAll(const std::vector<Born>& players) {
@@ -60,7 +60,7 @@ protected:
         return m_form.Model()->index(month - 1, 0).data().toString();
     }
 
-    TBirthdaySubForm m_form;
+    TBirthdaySubForm m_form{m_store, Context().statisticsEvents};
 };
 
 // ---------------------------------------------------------------- figures on a pinned day
@@ -318,13 +318,13 @@ TEST_F(BirthdayTest, SummaryReadsNotAvailableUntilTheFirstRefresh) {
 TEST_F(BirthdayTest, ReloadRefreshesAtOnceWhenShownAndOnTheNextShowWhenHidden) {
     ShowOn(QDate(2024, 5, 10));
     const int id = AddBorn("New", "Player", 2000, 1, 1);
-    StatisticsViewEventHandler().Broadcast(evReload);
+    Context().statisticsEvents.Broadcast(evReload);
     ASSERT_EQ(m_form.Players().size(), 1u);
     EXPECT_EQ(m_form.LabelPlayerId(TBirthdaySubForm::slOldest), id);
 
     m_form.hide();
     AddBorn("Later", "Player", 1990, 2, 2);
-    StatisticsViewEventHandler().Broadcast(evReload);
+    Context().statisticsEvents.Broadcast(evReload);
     EXPECT_EQ(m_form.Players().size(), 1u);
     EXPECT_TRUE(m_form.RefreshPending());
     m_form.show();

@@ -7,8 +7,10 @@
 #include "shell/ViewManager.h"
 #include "statistics/BirthdaySubForm.h"
 #include "statistics/StatisticsViewForm.h"
+#include "support/TestFiles.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -44,7 +46,7 @@ protected:
     void Create() {
         m_actions = std::make_unique<TCommonActionsDataModule>(m_dialogs);
         Record(); // before the view: its creation broadcasts are what is checked
-        m_view.reset(new TStatisticsViewForm(m_actions.get(), m_embed));
+        m_view.reset(new TStatisticsViewForm(Context(), m_embed));
         MainEventHandler().AddListener(m_view.get());
     }
     static QStringList Captions(const QMenu* menu) {
@@ -64,7 +66,6 @@ protected:
     QMenu* m_menus[4] = {};
     QWidget* m_toolBarPanel = nullptr;
     QWidget* m_embed = nullptr;
-    TDialogs m_dialogs;
     std::unique_ptr<TCommonActionsDataModule> m_actions;
     std::unique_ptr<TStatisticsViewForm> m_view;
 };
@@ -230,6 +231,40 @@ TEST_F(StatisticsViewTest, SelectingInTheOverviewShowsThePlayerInTheViewsPane) {
     TBirthdaySubForm* birthdays = m_view->BirthdayForm;
     QTest::mouseClick(birthdays->SummaryLabel(TBirthdaySubForm::slOldest), Qt::LeftButton);
     EXPECT_EQ(m_view->InformationPane->Player().playerid, id);
+}
+
+// The overview and the pane show the players of the context's store, and a selection goes
+// out on the context's dispatcher, whatever the process-wide ones hold.
+TEST_F(StatisticsViewTest, WorksOnTheStoreAndDispatcherOfItsContext) {
+    AddBorn("Global", "Player", 1980, 1, 1);
+    TDataBaseDataModule other;
+    other.OpenDatabaseFile(TestFiles::CopyOfShipped("KIVDB.dat", "Other.dat"));
+    TPlayerInfo ida;
+    ida.name_first = "Ida";
+    ida.name_last = "Berg";
+    ida.age_year = 1990;
+    ida.age_month = 4;
+    ida.age_day = 4;
+    ida.timecreated = QDateTime::currentDateTime();
+    const int idaId = other.AddPlayer(ida);
+    TFileCatalogue catalogue(other);
+    TStatisticsViewEventHandler statistics;
+    const TContext global = Context();
+    const TContext own{global.registry, other,           catalogue,         global.builder,
+                       global.progress, global.settings, global.mainEvents, global.managementEvents,
+                       statistics,      global.dialogs};
+    m_actions = std::make_unique<TCommonActionsDataModule>(m_dialogs);
+    Record();
+    m_view.reset(new TStatisticsViewForm(own, m_embed));
+    m_host.show();
+
+    ASSERT_EQ(m_view->BirthdayForm->Players().size(), 1u);
+    EXPECT_EQ(m_view->BirthdayForm->Players()[0]->playerid, idaId);
+    QTest::mouseClick(m_view->BirthdayForm->SummaryLabel(TBirthdaySubForm::slOldest),
+                      Qt::LeftButton);
+    EXPECT_EQ(m_view->InformationPane->Player().playerid, idaId);
+    EXPECT_TRUE(m_sv.events.empty());
+    m_view.reset(); // before its store and dispatcher
 }
 
 TEST_F(StatisticsViewTest, DestructionLeavesNoListenerBehind) {

@@ -1,7 +1,7 @@
 #include "program/Program.h"
 
-#include "app/Glo.h"
-#include "app/Progress.h"
+#include "app/Paths.h"
+#include "app/PendingNotices.h"
 #include "editing/ChooseTeamForm.h"
 #include "editing/ContactForm.h"
 #include "editing/ImagePreviewForm.h"
@@ -9,7 +9,6 @@
 #include "editing/NewTeamWizardForm.h"
 #include "editing/PersonInputForm.h"
 #include "editing/PictureForm.h"
-#include "exchange/Settings.h"
 #include "exchange/TextFileExportForm.h"
 #include "management/ManagmentViewForm.h"
 #include "refdata/CityManagmentForm.h"
@@ -25,32 +24,53 @@
 #include "reports/PrintPreviewForm.h"
 #include "reports/ReportChangeDataForm.h"
 #include "reports/ReportGeneratorViewForm.h"
-#include "shell/BuildClass.h"
+#include "shell/MainForm.h"
+#include "shell/MessageDialogs.h"
 #include "shell/ProgressForm.h"
+#include "shell/SplashForm.h"
 #include "statistics/StatisticsViewForm.h"
 #include "store/DBOperationsForm.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 TProgram::TProgram()
-    : m_builder(std::make_unique<TBuildClass>()), m_settings(std::make_unique<TSettings>()) {
-    Glo().SetBuilder(m_builder.get());
-    Glo().SetSettings(m_settings.get());
-    Glo().Progress().SetWindow(std::make_unique<TProgressForm>());
+    : m_context{m_registry,         m_store,           m_catalogue,
+                m_builder,          m_progress,        m_settings,
+                m_mainEvents,       m_managementEvents, m_statisticsEvents,
+                m_dialogs,          nullptr,           &m_views} {
+    m_progress.SetWindow(std::make_unique<TProgressForm>());
+    // The views in side bar order; Ctrl+1, Ctrl+2 ... follow it.
+    m_views = {
+        {TManagmentViewForm::ViewName, "Management", "ICON_TWOPERSONS_16X16", "Managment",
+         "management32", "CA_GotoManagementviewAction", "Managementview", "management16",
+         &m_managementEvents, TKIVRegistry::ManagementKey,
+         [](const TContext& context, QWidget* parent) {
+             return new TManagmentViewForm(context.actions, parent);
+         }},
+        {TReportGeneratorViewForm::ViewName, "Reports", "ICON_VIEW_REPORT_16X16.BMP", "Reports",
+         "reports32", "CA_GotoReportviewAction", "Reportview", "reports16", nullptr,
+         TKIVRegistry::ReportsKey,
+         [](const TContext& context, QWidget* parent) {
+             return new TReportGeneratorViewForm(context.actions, parent);
+         }},
+        {TStatisticsViewForm::ViewName, "Statistics", "ICON_STATISTICSONEPIE_16X16",
+         "Statistics", "statistics32", "CA_GotoStatisticsviewAction", "Statisticsview",
+         "statistics16", &m_statisticsEvents, TKIVRegistry::StatisticsKey,
+         [](const TContext& context, QWidget* parent) {
+             return new TStatisticsViewForm(context.actions, parent);
+         }},
+    };
+    SetUpDialogs();
 }
 
 TProgram::~TProgram() {
-    if (!TGlo::Exists())
-        return;
-    Glo().SetBuilder(nullptr);
-    Glo().SetSettings(nullptr);
+    // The window and its views go while everything they use is still there.
+    m_mainWindow.reset();
 }
 
-TMainFormSetup TProgram::Setup() {
-    TMainFormSetup setup;
-    setup.management = [](QWidget* parent) { return new TManagmentViewForm(nullptr, parent); };
-    setup.reports = [](QWidget* parent) { return new TReportGeneratorViewForm(nullptr, parent); };
-    setup.statistics = [](QWidget* parent) { return new TStatisticsViewForm(nullptr, parent); };
-
-    TDialogs& d = setup.dialogs;
+void TProgram::SetUpDialogs() {
+    TDialogs& d = m_dialogs;
     // The editing forms' Show operations are overloaded (store given, or the context's).
     d.ShowPersonInput = [](int playerId, int teamId, QWidget* parent) {
         return ShowPersonInput(playerId, teamId, parent);
@@ -85,5 +105,48 @@ TMainFormSetup TProgram::Setup() {
     d.ShowContactTypeEditor = ShowContactTypeEditor;
     d.ShowContactLocationManagement = ShowContactLocationManagement;
     d.ShowContactLocationEditor = ShowContactLocationEditor;
-    return setup;
+}
+
+void TProgram::StartStore() {
+    if (m_storeStarted)
+        return;
+    m_storeStarted = true;
+    const QString wanted = m_registry.ReadActiveDatabase();
+    const bool wantedMissing = !wanted.isEmpty() && !QFileInfo(wanted).isFile();
+    const QString root = TPaths::DataRoot();
+    const QString writeProblem = TPaths::WriteProblem(root);
+    const QStringList earlier = TPendingNotices::Take();
+    try {
+        m_store.DataModuleCreate();
+    } catch (const std::exception& error) {
+        // No database could be opened: say why and start without one. In a folder that
+        // cannot be written that follows from the folder, which is said once below.
+        if (writeProblem.isEmpty())
+            TMessageDialogs::ShowException(error);
+    }
+    // Every file the start-up could not make there would be one more message.
+    if (!writeProblem.isEmpty())
+        TPendingNotices::Take();
+    for (const QString& notice : earlier)
+        TPendingNotices::Add(notice);
+    if (!writeProblem.isEmpty())
+        TPendingNotices::Add(
+            QStringLiteral("Palvane cannot write to its data folder %1 (%2). Its files cannot "
+                           "be set up there, and nothing can be saved until the folder can be "
+                           "written.")
+                .arg(QDir::toNativeSeparators(root), writeProblem));
+    if (wantedMissing && m_store.IsOpen())
+        TPendingNotices::Add(QStringLiteral("The database %1 was not found. Palvane opened %2 "
+                                            "instead.")
+                                 .arg(QDir::toNativeSeparators(wanted),
+                                      QDir::toNativeSeparators(m_store.DatabaseFile())));
+}
+
+TMainForm& TProgram::CreateMainWindow() {
+    if (!m_mainWindow) {
+        TSplashForm::ShowStatus("setting up program");
+        StartStore();
+        m_mainWindow = std::make_unique<TMainForm>(m_context);
+    }
+    return *m_mainWindow;
 }

@@ -6,12 +6,13 @@
 #include "shell/DataModule1.h"
 #include "shell/Desktop.h"
 #include "shell/FileDialogs.h"
-#include "shell/GlobalContext.h"
+#include "app/Glo.h"
+#include "shell/GlobalForwards.h"
 #include "shell/MainEventHandler.h"
 #include "shell/MessageDialogs.h"
 #include "shell/ViewManager.h"
 #include "shell/ViewRegistration.h"
-#include "store/DataStore.h"
+#include "store/DataBaseDataModule.h"
 
 #include <QAction>
 #include <QDialog>
@@ -23,7 +24,7 @@ const char* const CategoryProperty = "category";
 } // namespace
 
 TCommonActionsDataModule::TCommonActionsDataModule(const TContext& context, QWidget* mainWindow)
-    : QObject(mainWindow), m_mainWindow(mainWindow), m_context(context) {
+    : QObject(mainWindow), m_mainWindow(mainWindow), m_context(context), m_views(context.views) {
     CreateActions();
 }
 
@@ -31,7 +32,7 @@ TCommonActionsDataModule::TCommonActionsDataModule(TDialogs dialogs, QWidget* ma
     : QObject(mainWindow),
       m_mainWindow(mainWindow),
       m_ownDialogs(std::move(dialogs)),
-      m_context(WithDialogs(GlobalContext(), m_ownDialogs)) {
+      m_views(TGlobalForwards::Current() ? TGlobalForwards::Current()->views : nullptr) {
     CreateActions();
 }
 
@@ -46,8 +47,8 @@ void TCommonActionsDataModule::CreateActions() {
     CA_NewTeamAction->setIcon(TDataModule1::Icon("team16"));
     CA_NewPlayerAction = NewAction("CA_NewPlayerAction", "New", tr("New Player..."));
     CA_NewPlayerAction->setIcon(TDataModule1::Icon("player16"));
-    if (m_context.views) {
-        const TViewList& views = *m_context.views;
+    if (m_views) {
+        const TViewList& views = *m_views;
         for (size_t i = 0; i < views.size(); ++i) {
             const TViewRegistration& view = views[i];
             // Ctrl+1 to Ctrl+9 by the view's place; a tenth view has none.
@@ -221,7 +222,17 @@ void TCommonActionsDataModule::Wire(QAction* action, const std::function<int(QWi
 }
 
 TDataStore* TCommonActionsDataModule::OpenStore() const {
-    return m_context.store.IsOpen() ? &m_context.store : nullptr;
+    if (!m_context)
+        return Glo().OpenStore();
+    return m_context->store.IsOpen() ? &m_context->store : nullptr;
+}
+
+TMainEventHandler& TCommonActionsDataModule::MainEvents() const {
+    return m_context ? m_context->mainEvents : MainEventHandler();
+}
+
+const TKIVRegistry& TCommonActionsDataModule::Registry() const {
+    return m_context ? m_context->registry : Glo().Registry();
 }
 
 void TCommonActionsDataModule::UpdateActionStates() {
@@ -262,8 +273,8 @@ void TCommonActionsDataModule::CA_NewClubActionExecute() {
     if (!dialogs.ShowNewClubWizard || !CA_NewClubAction->isEnabled())
         return;
     if (dialogs.ShowNewClubWizard(m_mainWindow) == QDialog::Accepted) {
-        m_context.mainEvents.Broadcast(evNewClubCreated);
-        m_context.mainEvents.Broadcast(evUpdateAll);
+        MainEvents().Broadcast(evNewClubCreated);
+        MainEvents().Broadcast(evUpdateAll);
     }
     UpdateActionStates();
 }
@@ -273,8 +284,8 @@ void TCommonActionsDataModule::CA_NewTeamActionExecute() {
     if (!dialogs.ShowNewTeamWizard || !CA_NewTeamAction->isEnabled())
         return;
     if (dialogs.ShowNewTeamWizard(m_mainWindow) == QDialog::Accepted) {
-        m_context.mainEvents.Broadcast(evNewTeamCreated);
-        m_context.mainEvents.Broadcast(evUpdateAll);
+        MainEvents().Broadcast(evNewTeamCreated);
+        MainEvents().Broadcast(evUpdateAll);
     }
     UpdateActionStates();
 }
@@ -293,7 +304,7 @@ void TCommonActionsDataModule::CA_NewPlayerActionExecute() {
     if (teamId == -1)
         return;
     if (dialogs.ShowPersonInput(-1, teamId, m_mainWindow) == QDialog::Accepted)
-        m_context.mainEvents.Broadcast(evPlayerAdded);
+        MainEvents().Broadcast(evPlayerAdded);
     UpdateActionStates();
 }
 
@@ -316,7 +327,7 @@ void TCommonActionsDataModule::CA_DBRestoreActionExecute() {
 }
 
 void TCommonActionsDataModule::GotoView(int index) {
-    ViewManager().SwitchToView((*m_context.views)[size_t(index)].name);
+    ViewManager().SwitchToView((*m_views)[size_t(index)].name);
     if (m_selectSideBarItem)
         m_selectSideBarItem(index);
 }
@@ -331,11 +342,11 @@ void TCommonActionsDataModule::CA_HelpActionExecute() {
 }
 
 void TCommonActionsDataModule::CA_AboutKIVActionExecute() {
-    TAboutForm::ShowAbout(m_context.registry, m_mainWindow);
+    TAboutForm::ShowAbout(Registry(), m_mainWindow);
 }
 
 void TCommonActionsDataModule::CA_BrowseOfficialWebsiteActionExecute() {
-    TDataModule1::OpenWebAddress(QUrl(m_context.registry.ReadWebSiteAddress()));
+    TDataModule1::OpenWebAddress(QUrl(Registry().ReadWebSiteAddress()));
 }
 
 void TCommonActionsDataModule::CA_ExitActionExecute() {
@@ -344,7 +355,7 @@ void TCommonActionsDataModule::CA_ExitActionExecute() {
 }
 
 void TCommonActionsDataModule::CA_UpdateAllActionExecute() {
-    m_context.mainEvents.Broadcast(evUpdateAll);
+    MainEvents().Broadcast(evUpdateAll);
 }
 
 TCommonActionsDataModule* CommonActions() {

@@ -11,9 +11,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QWidget;
+struct TViewRegistration;
+using TViewList = std::vector<TViewRegistration>;
 
 // The commands every view offers. Menus and tool bars bind their items to these actions,
 // so caption, shortcut, image and state are the same everywhere.
@@ -30,12 +33,12 @@ public:
     // mainWindow: closed by Exit, parent of the About box and of the dialogs. The Go To
     // actions are the context's views', in their order, with Ctrl+1, Ctrl+2 ...
     TCommonActionsDataModule(const TContext& context, QWidget* mainWindow);
-    // For the old callers: these dialogs, everything else from GlobalContext().
+    // For the old callers: these dialogs; the store, settings and main dispatcher are
+    // Glo()'s and the global one's when used, the views those of the running program.
     explicit TCommonActionsDataModule(TDialogs dialogs = {}, QWidget* mainWindow = nullptr);
     ~TCommonActionsDataModule() override;
 
-    const TDialogs& Dialogs() const { return m_context.dialogs; }
-    const TContext& Context() const { return m_context; }
+    const TDialogs& Dialogs() const { return m_context ? m_context->dialogs : m_ownDialogs; }
 
     QAction* CA_NewClubAction = nullptr;
     QAction* CA_NewTeamAction = nullptr;
@@ -117,13 +120,16 @@ private:
     void GotoView(int index);
     // The open store, or nullptr.
     TDataStore* OpenStore() const;
+    TMainEventHandler& MainEvents() const;
+    const TKIVRegistry& Registry() const;
     // Connects an action to a dialog entry that needs nothing but the parent.
     void Wire(QAction* action, const std::function<int(QWidget*)>& dialog);
     bool Wired(const QAction* action) const { return m_wired.contains(action); }
 
     QWidget* m_mainWindow;
     TDialogs m_ownDialogs; // the old callers' only
-    TContext m_context;
+    std::optional<TContext> m_context;
+    const TViewList* m_views;
     QList<QAction*> m_actions;
     QList<QAction*> m_gotoActions;
     QList<QIcon> m_images;

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+namespace {
 TContext WithDialogs(const TContext& context, const TDialogs& dialogs) {
     return TContext{context.registry,         context.store,       context.catalogue,
                     context.builder,          context.progress,    context.settings,
@@ -18,6 +19,7 @@ TContext WithDialogs(const TContext& context, const TDialogs& dialogs) {
                     context.statisticsEvents, dialogs,             context.actions,
                     context.views};
 }
+} // namespace
 
 TContext GlobalContext() {
     // The dialogs as the old callers find them: a test's actions module may bring its own.

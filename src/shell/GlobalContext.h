@@ -6,6 +6,3 @@
 // test's) context; without one, the context made of the process-wide objects (Glo(), the
 // global dispatchers and dialogs), which needs a data store set in Glo().
 TContext GlobalContext();
-
-// The same context with other dialogs.
-TContext WithDialogs(const TContext& context, const TDialogs& dialogs);

@@ -12,7 +12,7 @@
 namespace {
 const TContext* g_current = nullptr;
 
-// What Glo() points at when no forwards live: nothing of a program.
+// What Glo() points at now: the earlier forwards' objects, or nullptr for its own.
 TKIVRegistry* ForwardedRegistry() {
     return g_current ? &g_current->registry : nullptr;
 }

@@ -1,4 +1,3 @@
-#include "app/Glo.h"
 #include "app/InstanceLock.h"
 #include "app/Journal.h"
 #include "app/LeftoverFiles.h"
@@ -31,13 +30,13 @@ QStringList Arguments(int argc, char** argv) {
     return arguments;
 }
 
-// Goes to every view once, so a measured start includes what each view loads when shown.
-void OpenEveryView() {
-    const TCommonActionsDataModule* actions = CommonActions();
-    if (!actions)
-        return;
-    for (QAction* go : {actions->CA_GotoReportviewAction, actions->CA_GotoStatisticsviewAction,
-                        actions->CA_GotoManagementviewAction})
+// Goes to every view once, and back to the first, so a measured start includes what each
+// view loads when shown.
+void OpenEveryView(const TMainForm& mainForm) {
+    QList<QAction*> views = mainForm.Actions()->GotoActions();
+    if (!views.isEmpty())
+        views.append(views.takeFirst());
+    for (QAction* go : views)
         if (go->isEnabled()) {
             go->trigger();
             QCoreApplication::processEvents();
@@ -112,7 +111,7 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
         WriteJournal("Splash shown", 4);
 
-        auto mainForm = std::make_unique<TMainForm>(TProgram::Setup());
+        TMainForm* mainForm = &program->CreateMainWindow();
         WriteJournal("Mainform created", 4);
         WriteJournal("Application run", 4);
         // Placed on the whole desktop first: without a window manager nobody maximises.
@@ -121,25 +120,26 @@ int main(int argc, char** argv) {
         mainForm->showMaximized();
         // Times start-up as a whole: quit once the main window is up (and, asked to, once
         // every view has been shown).
-        QObject::connect(&instance, &TInstanceLock::RaiseRequested, mainForm.get(),
+        QObject::connect(&instance, &TInstanceLock::RaiseRequested, mainForm,
                          &TMainForm::BringForward);
         if (unattended)
-            QTimer::singleShot(0, &app, [everyView = arguments.contains("--open-every-view")] {
-                if (everyView)
-                    OpenEveryView();
-                QCoreApplication::quit();
-            });
+            QTimer::singleShot(0, &app,
+                               [mainForm, everyView = arguments.contains("--open-every-view")] {
+                                   if (everyView)
+                                       OpenEveryView(*mainForm);
+                                   QCoreApplication::quit();
+                               });
         // What start-up had to say before there was a window (a damaged settings file).
-        QTimer::singleShot(0, mainForm.get(), [window = mainForm.get()] {
+        QTimer::singleShot(0, mainForm, [window = mainForm] {
             for (const QString& notice : TPendingNotices::Take())
                 TMessageDialogs::ShowMessage(notice, window);
         });
         result = app.exec();
 
-        mainForm.reset();
         TSplashForm::Free();
+        // The program owns the main window and the progress window: free them while the
+        // application exists.
         program.reset();
-        // The global context owns the progress window: free it while the application exists.
         EndCore();
     }
     return result;

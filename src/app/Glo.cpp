@@ -30,12 +30,13 @@ bool TGlo::Exists() {
 }
 
 TGlo::TGlo()
-    : m_registry(std::make_unique<TKIVRegistry>()), m_progress(std::make_unique<TProgress>()) {}
+    : m_ownRegistry(std::make_unique<TKIVRegistry>()),
+      m_ownProgress(std::make_unique<TProgress>()) {}
 
 TGlo::~TGlo() {
     // Freed in the order they were created.
-    m_registry.reset();
-    m_progress.reset();
+    m_ownRegistry.reset();
+    m_ownProgress.reset();
 }
 
 TDataBaseDataModule* TGlo::OpenStore() const {

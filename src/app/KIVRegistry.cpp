@@ -287,28 +287,36 @@ bool TKIVRegistry::GetQuickFilterVisible() const {
     return ReadBoolValue(ManagementKey, QStringLiteral("quickfilter_visible"), true);
 }
 
+void TKIVRegistry::SetInformationVisible(const QString& viewKey, bool value) const {
+    WriteBoolValue(viewKey, informationVisibleValue, value);
+}
+
+bool TKIVRegistry::GetInformationVisible(const QString& viewKey) const {
+    return ReadBoolValue(viewKey, informationVisibleValue, true);
+}
+
 void TKIVRegistry::SetInformationVisible(bool value) const {
-    WriteBoolValue(ManagementKey, informationVisibleValue, value);
+    SetInformationVisible(ManagementKey, value);
 }
 
 bool TKIVRegistry::GetInformationVisible() const {
-    return ReadBoolValue(ManagementKey, informationVisibleValue, true);
+    return GetInformationVisible(ManagementKey);
 }
 
 void TKIVRegistry::SetReportsInformationVisible(bool value) const {
-    WriteBoolValue(ReportsKey, informationVisibleValue, value);
+    SetInformationVisible(ReportsKey, value);
 }
 
 bool TKIVRegistry::GetReportsInformationVisible() const {
-    return ReadBoolValue(ReportsKey, informationVisibleValue, true);
+    return GetInformationVisible(ReportsKey);
 }
 
 void TKIVRegistry::SetStatisticsInformationVisible(bool value) const {
-    WriteBoolValue(StatisticsKey, informationVisibleValue, value);
+    SetInformationVisible(StatisticsKey, value);
 }
 
 bool TKIVRegistry::GetStatisticsInformationVisible() const {
-    return ReadBoolValue(StatisticsKey, informationVisibleValue, true);
+    return GetInformationVisible(StatisticsKey);
 }
 
 void TKIVRegistry::SetQuickFilterField(int field) const {

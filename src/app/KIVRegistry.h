@@ -47,6 +47,11 @@ public:
     bool GetFolderVisible() const;
     void SetQuickFilterVisible(bool value) const;
     bool GetQuickFilterVisible() const;
+    // A view's "information visible" setting under its key (ManagementKey ...); shown
+    // when absent.
+    void SetInformationVisible(const QString& viewKey, bool value) const;
+    bool GetInformationVisible(const QString& viewKey) const;
+    // The three views' settings by name.
     void SetInformationVisible(bool value) const;
     bool GetInformationVisible() const;
     void SetReportsInformationVisible(bool value) const;

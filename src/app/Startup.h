@@ -2,8 +2,7 @@
 
 #include <QStringList>
 
-// What exists before the main window: the journal (with the switch), the global context
-// and the three dispatchers. StartCore runs at start-up with the arguments without the
+// What exists before the program: the journal (with the switch) and the global context. StartCore runs at start-up with the arguments without the
 // program path; EndCore runs at program end.
 void StartCore(const QStringList& arguments);
 void EndCore();

@@ -43,11 +43,11 @@ private:
 } // namespace
 
 TManagmentViewForm::TManagmentViewForm(const TContext& context, QWidget* parent)
-    : TBaseViewForm({ViewName, "Management", "ICON_TWOPERSONS_16X16"}, nullptr, parent),
+    : TBaseViewForm({ViewName, "Management", "ICON_TWOPERSONS_16X16"}, context, parent),
       m_context(context) {
     setObjectName("TManagmentViewForm");
     // Creation order: information pane, quick filter, player grid, club tree.
-    InformationPane = new TInformationSubForm(m_context.managementEvents, this);
+    InformationPane = new TInformationSubForm(m_context, m_context.managementEvents, this);
     QuickFilter = new TQuickFilterSubForm(m_context, this);
     PlayerGrid = new TPlayerGridSubForm(m_context, Actions(), this);
     // Laying out asks the grid for rows, which would read every player before the club

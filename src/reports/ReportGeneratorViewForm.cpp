@@ -59,7 +59,7 @@ void BlankIfShowing(TBrowserView* browser, const QString& fileName) {
 } // namespace
 
 TReportGeneratorViewForm::TReportGeneratorViewForm(const TContext& context, QWidget* parent)
-    : TBaseViewForm({ViewName, "Reports", "ICON_VIEW_REPORT_16X16.BMP"}, nullptr, parent),
+    : TBaseViewForm({ViewName, "Reports", "ICON_VIEW_REPORT_16X16.BMP"}, context, parent),
       m_context(context), m_generator(TPaths::DataRoot()),
       m_timeLimitMs(TReportGenerator::TimeLimitMs), m_outputLimit(TReportGenerator::OutputLimit) {
     setObjectName("TReportGeneratorViewForm");

@@ -13,10 +13,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
+TAboutForm::TAboutForm(const TKIVRegistry& registry, QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("About Palvane"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    m_address = Glo().Registry().ReadWebSiteAddress();
+    m_address = registry.ReadWebSiteAddress();
 
     auto* icon = new QLabel(this);
     icon->setPixmap(TDataModule1::Icon("palvane").pixmap(48, 48));
@@ -73,8 +73,8 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     setFixedWidth(380);
 }
 
-void TAboutForm::ShowAbout(QWidget* parent) {
-    TAboutForm form(parent);
+void TAboutForm::ShowAbout(const TKIVRegistry& registry, QWidget* parent) {
+    TAboutForm form(registry, parent);
     form.exec(); // Escape closes a QDialog as the cancel button would
 }
 
@@ -105,13 +105,5 @@ bool TAboutForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TAboutForm::LinkLabelClick() {
-    TDataModule1* images = DataModule1();
-    if (!images) {
-        TDataModule1::OpenWebAddress(QUrl(m_address));
-        return;
-    }
-    const QUrl previous = images->Url();
-    images->SetUrl(QUrl(m_address));
-    images->OfficialWebsiteAction->trigger();
-    images->SetUrl(previous);
+    TDataModule1::OpenWebAddress(QUrl(m_address));
 }

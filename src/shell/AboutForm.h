@@ -4,15 +4,17 @@
 
 class QLabel;
 class QPushButton;
+class TKIVRegistry;
 
 // "About Palvane": the program's name, version and web site.
 class TAboutForm : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutForm(QWidget* parent = nullptr);
+    // The web site's address comes from the settings store.
+    explicit TAboutForm(const TKIVRegistry& registry, QWidget* parent = nullptr);
 
     // Shows the box modally, centred on the parent.
-    static void ShowAbout(QWidget* parent);
+    static void ShowAbout(const TKIVRegistry& registry, QWidget* parent);
 
     QLabel* TitleLabel = nullptr;
     QLabel* VersionLabel = nullptr;
@@ -21,7 +23,7 @@ public:
     QLabel* LegalLabel = nullptr;
     QPushButton* OKButton = nullptr;
 
-    // Opens the web site through the image module's OfficialWebsiteAction.
+    // Opens the web site in the default browser.
     void LinkLabelClick();
 
 protected:

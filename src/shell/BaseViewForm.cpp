@@ -1,10 +1,11 @@
 #include "shell/BaseViewForm.h"
 
-#include "app/Glo.h"
 #include "shell/CommonActionsDataModule.h"
+#include "shell/GlobalContext.h"
 #include "shell/MainEventHandler.h"
 #include "shell/Mnemonics.h"
 #include "shell/ViewManager.h"
+#include "store/DataStore.h"
 
 #include <QAction>
 #include <QLabel>
@@ -15,8 +16,20 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+TBaseViewForm::TBaseViewForm(TViewInfo info, const TContext& context, QWidget* parent)
+    : QWidget(parent), m_info(std::move(info)), m_context(context), m_actions(context.actions) {
+    Build();
+}
+
 TBaseViewForm::TBaseViewForm(TViewInfo info, TCommonActionsDataModule* actions, QWidget* parent)
-    : QWidget(parent), m_info(std::move(info)), m_actions(actions ? actions : CommonActions()) {
+    : QWidget(parent),
+      m_info(std::move(info)),
+      m_context(GlobalContext()),
+      m_actions(actions ? actions : CommonActions()) {
+    Build();
+}
+
+void TBaseViewForm::Build() {
     setAutoFillBackground(true);
 
     BV_NewPopupMenu = new QMenu(this);
@@ -78,7 +91,7 @@ TBaseViewForm::TBaseViewForm(TViewInfo info, TCommonActionsDataModule* actions, 
 TBaseViewForm::~TBaseViewForm() {
     // A view destroyed before the main window closes must not stay behind on the main
     // dispatcher.
-    MainEventHandler().RemoveListener(m_info.name);
+    m_context.mainEvents.RemoveListener(m_info.name);
     // The tool bar may still sit in the main window's host panel.
     delete BV_ToolBar;
 }
@@ -121,9 +134,7 @@ void TBaseViewForm::BuildCommonMenus() {
     regional->addAction(actions->CA_CountryManagementAction);
 
     QMenu* goTo = BV_View_PopupMenu->addMenu(tr("Go To"));
-    goTo->addAction(actions->CA_GotoManagementviewAction);
-    goTo->addAction(actions->CA_GotoReportviewAction);
-    goTo->addAction(actions->CA_GotoStatisticsviewAction);
+    goTo->addActions(actions->GotoActions());
     BV_View_PopupMenu->addSeparator();
 
     BV_Tools_PopupMenu->addAction(actions->CA_DownloadDocumentTemplatesAction);
@@ -178,7 +189,7 @@ void TBaseViewForm::RegisterView() {
 
 void TBaseViewForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    TMainEventHandler& main = MainEventHandler();
+    TMainEventHandler& main = m_context.mainEvents;
     main.Broadcast(evStatusText, nullptr, "Current view: " + m_info.headerText);
     ViewShowing();
     main.Broadcast(evHeaderText, nullptr, m_info.headerText);
@@ -190,7 +201,7 @@ void TBaseViewForm::showEvent(QShowEvent* event) {
 }
 
 void TBaseViewForm::UpdateNoDatabaseLabel() {
-    BV_NoDatabaseLabel->setVisible(Glo().OpenStore() == nullptr);
+    BV_NoDatabaseLabel->setVisible(!m_context.store.IsOpen());
 }
 
 void TBaseViewForm::Notify(TEventCode code, TObject*, const QString&) {

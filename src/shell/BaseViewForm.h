@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Object.h"
+#include "shell/Context.h"
 #include "shell/Listener.h"
 
 #include <QWidget>
@@ -14,7 +15,7 @@ class QToolButton;
 class QVBoxLayout;
 class TCommonActionsDataModule;
 
-// Base of the three main views. A view brings its own tool bar, which the main window
+// Base of the main views. A view brings its own tool bar, which the main window
 // hosts while the view is shown, and four popup menus whose items are merged into the
 // main menu's File, Edit, View and Tools roots. Only the items' actions survive the
 // merge, so every item a view puts into these menus must be bound to a QAction.
@@ -34,7 +35,11 @@ public:
         QString headerIcon; // the header icon's resource name
     };
 
-    // actions: the common actions module (CommonActions() when nullptr; none in some tests).
+    // The common actions are the context's (none in some tests); the view's broadcasts go
+    // to the context's main dispatcher.
+    TBaseViewForm(TViewInfo info, const TContext& context, QWidget* parent = nullptr);
+    // For the old callers: GlobalContext(), and the given actions (CommonActions() when
+    // nullptr).
     explicit TBaseViewForm(TViewInfo info, TCommonActionsDataModule* actions = nullptr,
                            QWidget* parent = nullptr);
     ~TBaseViewForm() override;
@@ -51,6 +56,7 @@ public:
 
     TCommonActionsDataModule* Actions() const { return m_actions; }
     const TViewInfo& Info() const { return m_info; }
+    const TContext& Context() const { return m_context; }
 
     QToolBar* BV_ToolBar = nullptr;
     // Drop-down "New" button; its menu is BV_NewPopupMenu; a click runs the New action it
@@ -95,10 +101,12 @@ protected:
     virtual void ViewShowing() {}
 
 private:
+    void Build();
     void BuildCommonMenus();
     void UpdateNewButton();
 
     TViewInfo m_info;
+    TContext m_context;
     TCommonActionsDataModule* m_actions;
     QAction* m_fileEnd = nullptr; // the separator before Exit
 };

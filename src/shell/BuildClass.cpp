@@ -125,11 +125,18 @@ template <class T> T RecordOf(const QComboBox* combo, int index) {
 
 } // namespace
 
+TDataStore* TBuildClass::OpenStore() const {
+    if (!m_store)
+        return Glo().OpenStore();
+    return m_store->IsOpen() ? m_store : nullptr;
+}
+
 void TBuildClass::FillCountryCombo(QComboBox* combo, bool visibleOnly) const {
-    if (!combo || !Glo().OpenStore())
+    TDataStore* store = OpenStore();
+    if (!combo || !store)
         return;
     TCountryList countries;
-    Glo().OpenStore()->GetCountries(countries);
+    store->GetCountries(countries);
     for (const auto& country : countries) {
         if (visibleOnly && !country->visible)
             continue;
@@ -140,10 +147,11 @@ void TBuildClass::FillCountryCombo(QComboBox* combo, bool visibleOnly) const {
 }
 
 void TBuildClass::FillCityCombo(int countryId, QComboBox* combo, bool filter) const {
-    if (!combo || !Glo().OpenStore())
+    TDataStore* store = OpenStore();
+    if (!combo || !store)
         return;
     TCityList cities;
-    Glo().OpenStore()->GetCities(cities);
+    store->GetCities(cities);
     for (const auto& city : cities) {
         if (filter && (city->visible != 1 || city->countryid != countryId))
             continue;

@@ -13,13 +13,17 @@ class TClubInfo;
 class TClubTreeModel;
 class TCityInformation;
 class TCountryInformation;
+class TDataStore;
 class TFilter;
 class IPlayerGridTarget;
 
 // Builds the club tree, the player grid and the country and city lists for the forms
-// that show them. Holds no state; the GUI start-up hands one instance to Glo().
+// that show them. Reads the country and city lists from its store.
 class TBuildClass {
 public:
+    // store: where the lists come from (while open); nullptr for the old callers: Glo()'s.
+    explicit TBuildClass(TDataStore* store = nullptr) : m_store(store) {}
+
     // Club, team-name groups, teams (depth 2) and their players (depth 3). An empty tree
     // when the club id is 0. players may be nullptr below depth 3. The view gets a
     // TClubTreeModel when it has none; the nodes index into the given lists.
@@ -57,4 +61,10 @@ public:
     // The record attached to a combo item by FillCountryCombo / FillCityCombo.
     static TCountryInformation CountryOf(const QComboBox* combo, int index);
     static TCityInformation CityOf(const QComboBox* combo, int index);
+
+private:
+    // The open store, or nullptr.
+    TDataStore* OpenStore() const;
+
+    TDataStore* m_store;
 };

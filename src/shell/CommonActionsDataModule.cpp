@@ -1,15 +1,17 @@
 #include "shell/CommonActionsDataModule.h"
 
-#include "app/Glo.h"
 #include "app/KIVRegistry.h"
 #include "app/Paths.h"
 #include "shell/AboutForm.h"
 #include "shell/DataModule1.h"
 #include "shell/Desktop.h"
 #include "shell/FileDialogs.h"
+#include "app/Glo.h"
+#include "shell/GlobalForwards.h"
 #include "shell/MainEventHandler.h"
 #include "shell/MessageDialogs.h"
 #include "shell/ViewManager.h"
+#include "shell/ViewRegistration.h"
 #include "store/DataBaseDataModule.h"
 
 #include <QAction>
@@ -21,8 +23,20 @@ TCommonActionsDataModule* g_instance = nullptr;
 const char* const CategoryProperty = "category";
 } // namespace
 
+TCommonActionsDataModule::TCommonActionsDataModule(const TContext& context, QWidget* mainWindow)
+    : QObject(mainWindow), m_mainWindow(mainWindow), m_context(context), m_views(context.views) {
+    CreateActions();
+}
+
 TCommonActionsDataModule::TCommonActionsDataModule(TDialogs dialogs, QWidget* mainWindow)
-    : QObject(mainWindow), m_mainWindow(mainWindow), m_dialogs(std::move(dialogs)) {
+    : QObject(mainWindow),
+      m_mainWindow(mainWindow),
+      m_ownDialogs(std::move(dialogs)),
+      m_views(TGlobalForwards::Current() ? TGlobalForwards::Current()->views : nullptr) {
+    CreateActions();
+}
+
+void TCommonActionsDataModule::CreateActions() {
     for (const char* name : {"reports16", "management16", "restore16", "backup16", "statistics16",
                              "help16", "new16", "update16"})
         m_images.append(TDataModule1::Icon(name));
@@ -33,12 +47,28 @@ TCommonActionsDataModule::TCommonActionsDataModule(TDialogs dialogs, QWidget* ma
     CA_NewTeamAction->setIcon(TDataModule1::Icon("team16"));
     CA_NewPlayerAction = NewAction("CA_NewPlayerAction", "New", tr("New Player..."));
     CA_NewPlayerAction->setIcon(TDataModule1::Icon("player16"));
-    CA_GotoManagementviewAction = NewAction("CA_GotoManagementviewAction", "View",
-                                            tr("Managementview"), 1, Qt::CTRL | Qt::Key_1);
-    CA_GotoReportviewAction =
-        NewAction("CA_GotoReportviewAction", "View", tr("Reportview"), 0, Qt::CTRL | Qt::Key_2);
-    CA_GotoStatisticsviewAction = NewAction("CA_GotoStatisticsviewAction", "View",
-                                            tr("Statisticsview"), 4, Qt::CTRL | Qt::Key_3);
+    if (m_views) {
+        const TViewList& views = *m_views;
+        for (size_t i = 0; i < views.size(); ++i) {
+            const TViewRegistration& view = views[i];
+            // Ctrl+1 to Ctrl+9 by the view's place; a tenth view has none.
+            const QKeySequence shortcut =
+                i < 9 ? QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + int(i))) : QKeySequence();
+            QAction* go = NewAction(view.gotoName, "View", view.gotoText, -1, shortcut);
+            go->setIcon(TDataModule1::Icon(view.gotoIcon));
+            connect(go, &QAction::triggered, this, [this, i] { GotoView(int(i)); });
+            m_gotoActions.append(go);
+        }
+    }
+    auto gotoAction = [this](const char* name) -> QAction* {
+        for (QAction* go : m_gotoActions)
+            if (go->objectName() == QLatin1String(name))
+                return go;
+        return nullptr;
+    };
+    CA_GotoManagementviewAction = gotoAction("CA_GotoManagementviewAction");
+    CA_GotoReportviewAction = gotoAction("CA_GotoReportviewAction");
+    CA_GotoStatisticsviewAction = gotoAction("CA_GotoStatisticsviewAction");
     CA_NewContactLocationAction =
         NewAction("CA_NewContactLocationAction", "New", tr("New Contactlocation..."));
     CA_NewContactLocationAction->setIcon(TDataModule1::Icon("contactlocation16"));
@@ -83,12 +113,6 @@ TCommonActionsDataModule::TCommonActionsDataModule(TDialogs dialogs, QWidget* ma
 
     connect(CA_NewPlayerAction, &QAction::triggered, this,
             &TCommonActionsDataModule::CA_NewPlayerActionExecute);
-    connect(CA_GotoManagementviewAction, &QAction::triggered, this,
-            &TCommonActionsDataModule::CA_GotoManagementviewActionExecute);
-    connect(CA_GotoReportviewAction, &QAction::triggered, this,
-            &TCommonActionsDataModule::CA_GotoReportviewActionExecute);
-    connect(CA_GotoStatisticsviewAction, &QAction::triggered, this,
-            &TCommonActionsDataModule::CA_GotoStatisticsviewActionExecute);
     connect(CA_HelpAction, &QAction::triggered, this,
             &TCommonActionsDataModule::CA_HelpActionExecute);
     connect(CA_AboutKIVAction, &QAction::triggered, this,
@@ -100,7 +124,7 @@ TCommonActionsDataModule::TCommonActionsDataModule(TDialogs dialogs, QWidget* ma
     connect(CA_UpdateAllAction, &QAction::triggered, this,
             &TCommonActionsDataModule::CA_UpdateAllActionExecute);
 
-    const TDialogs& d = m_dialogs;
+    const TDialogs& d = Dialogs();
     auto editorOfNew = [](const std::function<int(int, QWidget*)>& editor) {
         return editor ? std::function<int(QWidget*)>([editor](QWidget* parent) {
                             return editor(-1, parent);
@@ -197,8 +221,22 @@ void TCommonActionsDataModule::Wire(QAction* action, const std::function<int(QWi
     });
 }
 
+TDataStore* TCommonActionsDataModule::OpenStore() const {
+    if (!m_context)
+        return Glo().OpenStore();
+    return m_context->store.IsOpen() ? &m_context->store : nullptr;
+}
+
+TMainEventHandler& TCommonActionsDataModule::MainEvents() const {
+    return m_context ? m_context->mainEvents : MainEventHandler();
+}
+
+const TKIVRegistry& TCommonActionsDataModule::Registry() const {
+    return m_context ? m_context->registry : Glo().Registry();
+}
+
 void TCommonActionsDataModule::UpdateActionStates() {
-    TDataBaseDataModule* store = Glo().OpenStore();
+    TDataStore* store = OpenStore();
     const int clubs = store ? store->CountClubs() : 0;
     const int teams = store ? store->CountTeams() : 0;
     const bool open = store != nullptr;
@@ -231,76 +269,67 @@ void TCommonActionsDataModule::SetSideBarSelector(std::function<void(int)> selec
 }
 
 void TCommonActionsDataModule::CA_NewClubActionExecute() {
-    if (!m_dialogs.ShowNewClubWizard || !CA_NewClubAction->isEnabled())
+    const TDialogs& dialogs = Dialogs();
+    if (!dialogs.ShowNewClubWizard || !CA_NewClubAction->isEnabled())
         return;
-    if (m_dialogs.ShowNewClubWizard(m_mainWindow) == QDialog::Accepted) {
-        MainEventHandler().Broadcast(evNewClubCreated);
-        MainEventHandler().Broadcast(evUpdateAll);
+    if (dialogs.ShowNewClubWizard(m_mainWindow) == QDialog::Accepted) {
+        MainEvents().Broadcast(evNewClubCreated);
+        MainEvents().Broadcast(evUpdateAll);
     }
     UpdateActionStates();
 }
 
 void TCommonActionsDataModule::CA_NewTeamActionExecute() {
-    if (!m_dialogs.ShowNewTeamWizard || !CA_NewTeamAction->isEnabled())
+    const TDialogs& dialogs = Dialogs();
+    if (!dialogs.ShowNewTeamWizard || !CA_NewTeamAction->isEnabled())
         return;
-    if (m_dialogs.ShowNewTeamWizard(m_mainWindow) == QDialog::Accepted) {
-        MainEventHandler().Broadcast(evNewTeamCreated);
-        MainEventHandler().Broadcast(evUpdateAll);
+    if (dialogs.ShowNewTeamWizard(m_mainWindow) == QDialog::Accepted) {
+        MainEvents().Broadcast(evNewTeamCreated);
+        MainEvents().Broadcast(evUpdateAll);
     }
     UpdateActionStates();
 }
 
 void TCommonActionsDataModule::CA_NewPlayerActionExecute() {
-    TDataBaseDataModule* store = Glo().OpenStore();
+    TDataStore* store = OpenStore();
     // Without an open database there are no teams either.
     if (!store || store->CountTeams() < 1) {
         TMessageDialogs::ShowMessage(QString::fromLatin1(NoTeamsMessage), m_mainWindow);
         return;
     }
-    if (!m_dialogs.ShowChooseTeam || !m_dialogs.ShowPersonInput)
+    const TDialogs& dialogs = Dialogs();
+    if (!dialogs.ShowChooseTeam || !dialogs.ShowPersonInput)
         return;
-    const int teamId = m_dialogs.ShowChooseTeam({}, m_mainWindow);
+    const int teamId = dialogs.ShowChooseTeam({}, m_mainWindow);
     if (teamId == -1)
         return;
-    if (m_dialogs.ShowPersonInput(-1, teamId, m_mainWindow) == QDialog::Accepted)
-        MainEventHandler().Broadcast(evPlayerAdded);
+    if (dialogs.ShowPersonInput(-1, teamId, m_mainWindow) == QDialog::Accepted)
+        MainEvents().Broadcast(evPlayerAdded);
     UpdateActionStates();
 }
 
 void TCommonActionsDataModule::CA_DBOperationsActionExecute() {
-    if (m_dialogs.ShowDatabaseOperations)
-        m_dialogs.ShowDatabaseOperations(m_mainWindow);
+    if (Dialogs().ShowDatabaseOperations)
+        Dialogs().ShowDatabaseOperations(m_mainWindow);
     UpdateActionStates();
 }
 
 void TCommonActionsDataModule::CA_DBBackupActionExecute() {
-    if (m_dialogs.BackupDatabase)
-        m_dialogs.BackupDatabase(m_mainWindow);
+    if (Dialogs().BackupDatabase)
+        Dialogs().BackupDatabase(m_mainWindow);
 }
 
 void TCommonActionsDataModule::CA_DBRestoreActionExecute() {
     // The restore tells the views itself, before it says it succeeded.
-    if (m_dialogs.RestoreDatabase)
-        m_dialogs.RestoreDatabase(m_mainWindow);
+    if (Dialogs().RestoreDatabase)
+        Dialogs().RestoreDatabase(m_mainWindow);
     UpdateActionStates();
 }
 
 void TCommonActionsDataModule::GotoView(int index) {
-    ViewManager().SwitchToView(MainViewNames[index]);
+    ViewManager().SwitchToView((*m_views)[size_t(index)].name);
     if (m_selectSideBarItem)
         m_selectSideBarItem(index);
-}
-
-void TCommonActionsDataModule::CA_GotoManagementviewActionExecute() {
-    GotoView(0);
-}
-
-void TCommonActionsDataModule::CA_GotoReportviewActionExecute() {
-    GotoView(1);
-}
-
-void TCommonActionsDataModule::CA_GotoStatisticsviewActionExecute() {
-    GotoView(2);
 }
 
 void TCommonActionsDataModule::CA_HelpActionExecute() {
@@ -313,11 +342,11 @@ void TCommonActionsDataModule::CA_HelpActionExecute() {
 }
 
 void TCommonActionsDataModule::CA_AboutKIVActionExecute() {
-    TAboutForm::ShowAbout(m_mainWindow);
+    TAboutForm::ShowAbout(Registry(), m_mainWindow);
 }
 
 void TCommonActionsDataModule::CA_BrowseOfficialWebsiteActionExecute() {
-    TDataModule1::OpenWebAddress(QUrl(Glo().Registry().ReadWebSiteAddress()));
+    TDataModule1::OpenWebAddress(QUrl(Registry().ReadWebSiteAddress()));
 }
 
 void TCommonActionsDataModule::CA_ExitActionExecute() {
@@ -326,14 +355,9 @@ void TCommonActionsDataModule::CA_ExitActionExecute() {
 }
 
 void TCommonActionsDataModule::CA_UpdateAllActionExecute() {
-    MainEventHandler().Broadcast(evUpdateAll);
+    MainEvents().Broadcast(evUpdateAll);
 }
 
 TCommonActionsDataModule* CommonActions() {
     return g_instance;
-}
-
-const TDialogs& Dialogs() {
-    static const TDialogs none;
-    return g_instance ? g_instance->Dialogs() : none;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/Context.h"
 #include "shell/Dialogs.h"
 
 #include <QSet>
@@ -10,14 +11,17 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QWidget;
+struct TViewRegistration;
+using TViewList = std::vector<TViewRegistration>;
 
 // The commands every view offers. Menus and tool bars bind their items to these actions,
 // so caption, shortcut, image and state are the same everywhere.
 //
-// The module owns the program's dialogs (TDialogs), handed in once at start-up. An action
+// The module opens the dialogs of the context it is given (TDialogs). An action
 // that opens a dialog is enabled when that dialog is there and the action's rule allows
 // it (UpdateActionStates): New Club only without a club, New Team only with a club, New
 // Player only with a team, the reference lists and the backup only with an open database.
@@ -26,15 +30,20 @@ class QWidget;
 class TCommonActionsDataModule : public QObject {
     Q_OBJECT
 public:
-    // mainWindow: closed by Exit, parent of the About box and of the dialogs.
+    // mainWindow: closed by Exit, parent of the About box and of the dialogs. The Go To
+    // actions are the context's views', in their order, with Ctrl+1, Ctrl+2 ...
+    TCommonActionsDataModule(const TContext& context, QWidget* mainWindow);
+    // For the old callers: these dialogs; the store, settings and main dispatcher are
+    // Glo()'s and the global one's when used, the views those of the running program.
     explicit TCommonActionsDataModule(TDialogs dialogs = {}, QWidget* mainWindow = nullptr);
     ~TCommonActionsDataModule() override;
 
-    const TDialogs& Dialogs() const { return m_dialogs; }
+    const TDialogs& Dialogs() const { return m_context ? m_context->dialogs : m_ownDialogs; }
 
     QAction* CA_NewClubAction = nullptr;
     QAction* CA_NewTeamAction = nullptr;
     QAction* CA_NewPlayerAction = nullptr;
+    // The Go To actions of the three main views, nullptr when a view is not registered.
     QAction* CA_GotoManagementviewAction = nullptr;
     QAction* CA_GotoReportviewAction = nullptr;
     QAction* CA_GotoStatisticsviewAction = nullptr;
@@ -61,8 +70,10 @@ public:
     QString DBSaveDialog(const QString& folder, QWidget* parent) const;
     QString DBOpenDialog(const QString& folder, QWidget* parent) const;
 
-    // All actions, in the order above.
+    // All actions, in the order above (the Go To actions of every view in its place).
     const QList<QAction*>& Actions() const { return m_actions; }
+    // One per registered view, in the list's order.
+    const QList<QAction*>& GotoActions() const { return m_gotoActions; }
     // "New", "View", "Database", "Download", "Help", "Managment" or empty.
     static QString Category(const QAction* action);
 
@@ -77,7 +88,7 @@ public:
     // The New action Ctrl+N and the views' New tool buttons stand for now.
     QAction* NextNewAction() const { return m_nextNewAction; }
 
-    // Selects an item of the main window's side bar (0 to 2).
+    // Selects an item of the main window's side bar (a view's place in the list).
     void SetSideBarSelector(std::function<void(int)> selector);
 
     static constexpr const char* NoTeamsMessage =
@@ -95,9 +106,6 @@ public slots:
     void CA_DBOperationsActionExecute();
     void CA_DBBackupActionExecute();
     void CA_DBRestoreActionExecute();
-    void CA_GotoManagementviewActionExecute();
-    void CA_GotoReportviewActionExecute();
-    void CA_GotoStatisticsviewActionExecute();
     void CA_HelpActionExecute();
     void CA_AboutKIVActionExecute();
     void CA_BrowseOfficialWebsiteActionExecute();
@@ -107,20 +115,29 @@ public slots:
 private:
     QAction* NewAction(const QString& name, const QString& category, const QString& caption,
                        int image = -1, const QKeySequence& shortcut = {});
-    // Shows the main view of that side bar index (0 to 2) and selects its item.
+    void CreateActions();
+    // Shows the view of that place in the list and selects its side bar item.
     void GotoView(int index);
+    // The open store, or nullptr.
+    TDataStore* OpenStore() const;
+    TMainEventHandler& MainEvents() const;
+    const TKIVRegistry& Registry() const;
     // Connects an action to a dialog entry that needs nothing but the parent.
     void Wire(QAction* action, const std::function<int(QWidget*)>& dialog);
     bool Wired(const QAction* action) const { return m_wired.contains(action); }
 
     QWidget* m_mainWindow;
-    TDialogs m_dialogs;
+    TDialogs m_ownDialogs; // the old callers' only
+    std::optional<TContext> m_context;
+    const TViewList* m_views;
     QList<QAction*> m_actions;
+    QList<QAction*> m_gotoActions;
     QList<QIcon> m_images;
     QSet<const QAction*> m_wired;
     QAction* m_nextNewAction = nullptr;
     std::function<void(int)> m_selectSideBarItem;
 };
 
-// The process-wide actions module, or nullptr before the main window created it.
+// For the old entry points: the latest actions module, or nullptr before the main window
+// created it.
 TCommonActionsDataModule* CommonActions();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 class TBuildClass;
+class TCommonActionsDataModule;
 class TDatabaseCatalogue;
 class TDataStore;
 class TKIVRegistry;
@@ -10,6 +13,7 @@ class TProgress;
 class TSettings;
 class TStatisticsViewEventHandler;
 struct TDialogs;
+struct TViewRegistration;
 
 // What the program is made of, as its forms and views reach it. The program's set-up
 // builds each part once and hands this bundle to every view and dialog through its
@@ -25,4 +29,9 @@ struct TContext {
     TManagmentViewEventHandler& managementEvents;
     TStatisticsViewEventHandler& statisticsEvents;
     const TDialogs& dialogs;
+    // The commands every view offers; the main window makes them, so the views it builds
+    // get a context with them (nullptr before, and in tests without them).
+    TCommonActionsDataModule* actions = nullptr;
+    // The program's views, in side bar order (nullptr: none registered).
+    const std::vector<TViewRegistration>* views = nullptr;
 };

@@ -5,10 +5,6 @@
 #include <QAction>
 #include <QFile>
 
-namespace {
-TDataModule1* g_instance = nullptr;
-}
-
 // The icons are compiled into this static library; naming them here keeps the linker
 // from dropping them.
 static void LoadIconResources() {
@@ -19,8 +15,8 @@ static void LoadIconResources() {
     Q_UNUSED(loaded);
 }
 
-TDataModule1::TDataModule1(QObject* parent) : QObject(parent) {
-    for (const char* name : {"management32", "reports32", "statistics32"})
+TDataModule1::TDataModule1(const QStringList& largeIconNames, QObject* parent) : QObject(parent) {
+    for (const QString& name : largeIconNames)
         m_largeIcons.append(Icon(name));
     for (const QString& name : SmallIconNames())
         m_smallIcons.append(Icon(name));
@@ -28,14 +24,9 @@ TDataModule1::TDataModule1(QObject* parent) : QObject(parent) {
     OfficialWebsiteAction = new QAction(Icon("website16"), tr("Official &Website"), this);
     OfficialWebsiteAction->setObjectName("OfficialWebsiteAction");
     connect(OfficialWebsiteAction, &QAction::triggered, this, [this] { OpenWebAddress(Url()); });
-
-    g_instance = this;
 }
 
-TDataModule1::~TDataModule1() {
-    if (g_instance == this)
-        g_instance = nullptr;
-}
+TDataModule1::~TDataModule1() = default;
 
 const QStringList& TDataModule1::SmallIconNames() {
     static const QStringList names = {
@@ -76,8 +67,4 @@ bool TDataModule1::OpenWebAddress(const QUrl& url) {
     if (!url.isValid() || (scheme != "http" && scheme != "https"))
         return false;
     return TDesktop::OpenUrlOrTell(url);
-}
-
-TDataModule1* DataModule1() {
-    return g_instance;
 }

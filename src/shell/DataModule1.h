@@ -11,10 +11,11 @@ class QAction;
 class TDataModule1 : public QObject {
     Q_OBJECT
 public:
-    explicit TDataModule1(QObject* parent = nullptr);
+    // largeIconNames: the side bar's images, one per view ("management32" ...).
+    explicit TDataModule1(const QStringList& largeIconNames = {}, QObject* parent = nullptr);
     ~TDataModule1() override;
 
-    // Side bar images, 32 x 32: 0 Management, 1 Reports, 2 Statistics.
+    // Side bar images, 32 x 32, in the order of the names given.
     const QList<QIcon>& LargeIconImageList() const { return m_largeIcons; }
     // 16 x 16 images for dialogs, in the order of SmallIconNames().
     const QList<QIcon>& SmallIconImageList() const { return m_smallIcons; }
@@ -40,6 +41,3 @@ private:
     QList<QIcon> m_largeIcons;
     QList<QIcon> m_smallIcons;
 };
-
-// The process-wide image module, or nullptr before the main window created it.
-TDataModule1* DataModule1();

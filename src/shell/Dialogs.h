@@ -10,7 +10,7 @@
 class QWidget;
 
 // The program's dialogs, one entry per Show operation. The program's set-up fills them
-// once, before any view exists; the common actions module owns them, and every form
+// once, before any view exists; the program's context holds them, and every form
 // opens another folder's dialog through them, so no GUI library links a sibling. An
 // entry left empty means that dialog is not part of this build: the commands that would
 // open it are disabled.
@@ -56,5 +56,6 @@ struct TDialogs {
     std::function<bool(QWidget* parent)> RestoreDatabase;
 };
 
-// The dialogs of the common actions module, or an empty set before it exists.
+// For the old entry points: the dialogs of the common actions module, else those of the
+// running program (TGlobalForwards), else an empty set.
 const TDialogs& Dialogs();

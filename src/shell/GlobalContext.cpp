@@ -2,6 +2,7 @@
 
 #include "app/Glo.h"
 #include "shell/CommonActionsDataModule.h"
+#include "shell/GlobalForwards.h"
 #include "shell/MainEventHandler.h"
 #include "shell/ManagmentViewEventHandler.h"
 #include "shell/StatisticsViewEventHandler.h"
@@ -10,7 +11,20 @@
 
 #include <memory>
 
+namespace {
+TContext WithDialogs(const TContext& context, const TDialogs& dialogs) {
+    return TContext{context.registry,         context.store,       context.catalogue,
+                    context.builder,          context.progress,    context.settings,
+                    context.mainEvents,       context.managementEvents,
+                    context.statisticsEvents, dialogs,             context.actions,
+                    context.views};
+}
+} // namespace
+
 TContext GlobalContext() {
+    // The dialogs as the old callers find them: a test's actions module may bring its own.
+    if (const TContext* program = TGlobalForwards::Current())
+        return WithDialogs(*program, Dialogs());
     static std::unique_ptr<TFileCatalogue> catalogue;
     static TDataBaseDataModule* catalogueStore = nullptr;
     TDataBaseDataModule* store = Glo().DataStore();

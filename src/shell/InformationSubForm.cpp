@@ -1,13 +1,12 @@
 #include "shell/InformationSubForm.h"
 
-#include "app/Glo.h"
 #include "shell/DataModule1.h"
 #include "shell/Dialogs.h"
 #include "shell/ElidedLabel.h"
 #include "shell/EventHandler.h"
-#include "shell/ManagmentViewEventHandler.h"
-#include "shell/StatisticsViewEventHandler.h"
-#include "store/DataBaseDataModule.h"
+#include "shell/GlobalContext.h"
+#include "shell/ViewRegistration.h"
+#include "store/DataStore.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -87,7 +86,11 @@ void AddRow(QGridLayout* grid, int row, const QString& caption, QWidget* value,
 } // namespace
 
 TInformationSubForm::TInformationSubForm(TEventHandler& dispatcher, QWidget* parent)
-    : QWidget(parent), m_dispatcher(dispatcher) {
+    : TInformationSubForm(GlobalContext(), dispatcher, parent) {}
+
+TInformationSubForm::TInformationSubForm(const TContext& context, TEventHandler& dispatcher,
+                                         QWidget* parent)
+    : QWidget(parent), m_context(context), m_dispatcher(dispatcher) {
     setObjectName("TInformationSubForm");
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -103,6 +106,10 @@ TInformationSubForm::TInformationSubForm(TEventHandler& dispatcher, QWidget* par
 }
 
 TInformationSubForm::~TInformationSubForm() = default;
+
+TDataStore* TInformationSubForm::OpenStore() const {
+    return m_context.store.IsOpen() ? &m_context.store : nullptr;
+}
 
 QString TInformationSubForm::GetName() const {
     return QStringLiteral("SubForm - Information");
@@ -319,7 +326,7 @@ void TInformationSubForm::RefreshCounts() {
     if (m_team.teamid != 0) {
         // A deleted team is no longer shown.
         TTeamInfo stored;
-        if (TDataBaseDataModule* store = Glo().OpenStore())
+        if (TDataStore* store = OpenStore())
             store->GetTeam(m_team.teamid, stored);
         const TTeamInfo team = m_team;
         ShowTeam(stored.teamid == team.teamid ? &team : nullptr);
@@ -328,7 +335,7 @@ void TInformationSubForm::RefreshCounts() {
 
 void TInformationSubForm::ReloadClub() {
     TClubInfo club;
-    if (TDataBaseDataModule* store = Glo().OpenStore())
+    if (TDataStore* store = OpenStore())
         store->GetClub(club);
     m_dispatcher.Broadcast(evClubModified, &club);
 }
@@ -361,7 +368,7 @@ void TInformationSubForm::ShowClub(const TClubInfo* club) {
     }
     int players = 0;
     int teams = 0;
-    if (TDataBaseDataModule* store = Glo().OpenStore()) {
+    if (TDataStore* store = OpenStore()) {
         players = store->CountPlayers();
         teams = store->CountTeams();
     }
@@ -388,7 +395,7 @@ void TInformationSubForm::ShowTeam(const TTeamInfo* team) {
         return;
     }
     int players = 0;
-    if (TDataBaseDataModule* store = Glo().OpenStore())
+    if (TDataStore* store = OpenStore())
         players = store->CountPlayersOfTeam(m_team.teamid);
     TeamNameLabel->setText(m_team.teamname + ", " + m_team.teamsubname);
     TeamCountLabel->setText(QString::asprintf("%d players in team.", players));
@@ -463,8 +470,14 @@ void TInformationSubForm::PlayerPanelClick() {
 }
 
 void TInformationSubForm::ClosePaneSpeedButtonClick() {
-    StatisticsViewEventHandler().Broadcast(evPaneClosed, this);
-    ManagmentViewEventHandler().Broadcast(evPaneClosed, this);
+    if (!m_context.views) {
+        m_dispatcher.Broadcast(evPaneClosed, this);
+        return;
+    }
+    // A view's listeners tell their own pane by its name.
+    for (const TViewRegistration& view : *m_context.views)
+        if (view.dispatcher)
+            view.dispatcher->Broadcast(evPaneClosed, this);
 }
 
 void TInformationSubForm::CopyAddressToClipboardActionExecute() {
@@ -508,8 +521,8 @@ QString TInformationSubForm::PreviewFileName() const {
 
 void TInformationSubForm::PlayerPictureImageClick() {
     const QString file = PreviewFileName();
-    if (!file.isEmpty() && Dialogs().ShowImagePreview)
-        Dialogs().ShowImagePreview(file, this);
+    if (!file.isEmpty() && m_context.dialogs.ShowImagePreview)
+        m_context.dialogs.ShowImagePreview(file, this);
 }
 
 void TInformationSubForm::HomepageHover(QLabel* label, const QString& homepage, bool entered) {

@@ -4,6 +4,7 @@
 #include "model/ClubInfo.h"
 #include "model/PlayerInfo.h"
 #include "model/TeamInfo.h"
+#include "shell/Context.h"
 #include "shell/Listener.h"
 
 #include <QWidget>
@@ -17,6 +18,7 @@ class TEventHandler;
 // The information pane: the club, the last selected team and the last selected player,
 // one section open at a time. It is filled only by the events of its view's dispatcher.
 // The Management and Statistics views each hold one; the object name tells them apart.
+// Closing it is told to every view's dispatcher.
 class TInformationSubForm : public QWidget, public IListener, public TObject {
     Q_OBJECT
 public:
@@ -26,7 +28,11 @@ public:
     // True when the object (as evPaneClosed carries it) is the Management view's pane.
     static bool IsManagementPane(const TObject* object);
 
-    // dispatcher: where the pane answers evClubAdded / evReload with evClubModified.
+    // dispatcher: where the pane answers evClubAdded / evReload with evClubModified. The
+    // records come from the context's store; the closing goes to its views' dispatchers.
+    TInformationSubForm(const TContext& context, TEventHandler& dispatcher,
+                        QWidget* parent = nullptr);
+    // For the old callers: GlobalContext().
     explicit TInformationSubForm(TEventHandler& dispatcher, QWidget* parent = nullptr);
     ~TInformationSubForm() override;
 
@@ -77,7 +83,10 @@ private:
     void BuildLayout();
     void HomepageHover(QLabel* label, const QString& homepage, bool entered);
     static void OpenHomepage(const QString& homepage);
+    // The open store, or nullptr.
+    TDataStore* OpenStore() const;
 
+    TContext m_context;
     TEventHandler& m_dispatcher;
     TClubInfo m_club;
     TTeamInfo m_team;

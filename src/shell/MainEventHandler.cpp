@@ -1,6 +1,7 @@
 #include "shell/MainEventHandler.h"
 
+#include "shell/ForwardedInstance.h"
+
 TMainEventHandler& MainEventHandler() {
-    static TMainEventHandler instance;
-    return instance;
+    return TForwardedInstance<TMainEventHandler>::Get();
 }

@@ -3,25 +3,20 @@
 #include "app/Glo.h"
 #include "app/Journal.h"
 #include "app/KIVRegistry.h"
-#include "app/Paths.h"
-#include "app/PendingNotices.h"
 #include "shell/BaseViewForm.h"
 #include "shell/CommonActionsDataModule.h"
 #include "shell/DataModule1.h"
 #include "shell/MainEventHandler.h"
-#include "shell/ManagmentViewEventHandler.h"
 #include "shell/MessageDialogs.h"
 #include "shell/Mnemonics.h"
 #include "shell/OutlookBar.h"
-#include "shell/StatisticsViewEventHandler.h"
 #include "shell/SplashForm.h"
 #include "shell/ViewManager.h"
-#include "store/DataBaseDataModule.h"
+#include "store/DataStore.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -46,11 +41,12 @@ void RestoreCursor() {
 }
 } // namespace
 
-TMainForm::TMainForm(const TMainFormSetup& setup, QWidget* parent) : QMainWindow(parent) {
+TMainForm::TMainForm(const TContext& context, QWidget* parent)
+    : QMainWindow(parent), m_context(context) {
     setWindowTitle("Palvane");
     setMinimumSize(750, 600);
     BuildLayout();
-    FormCreate(setup);
+    FormCreate();
     UpdateTitle();
 }
 
@@ -144,11 +140,21 @@ void TMainForm::BuildLayout() {
     HelpMenu = menuBar()->addMenu(tr("&Help"));
 }
 
-void TMainForm::FormCreate(const TMainFormSetup& setup) {
+const TViewList& TMainForm::Registrations() const {
+    static const TViewList none;
+    return m_context.views ? *m_context.views : none;
+}
+
+void TMainForm::FormCreate() {
     TSplashForm::ShowStatus("setting up program");
-    m_images = new TDataModule1(this);
-    CreateDataStore(setup);
-    m_actions = new TCommonActionsDataModule(setup.dialogs, this);
+    const TViewList& registrations = Registrations();
+    QStringList sideBarIcons;
+    for (const TViewRegistration& registration : registrations)
+        sideBarIcons << registration.sideBarIcon;
+    m_images = new TDataModule1(sideBarIcons, this);
+    m_actions = new TCommonActionsDataModule(m_context, this);
+    // The views get the actions through their context.
+    m_context.actions = m_actions;
     // Shortcuts (Ctrl+1, F5 ...) work whichever view is shown.
     addActions(m_actions->Actions());
     m_actions->SetSideBarSelector([this](int index) { MainOutlookBar->SetSelectedItem(index); });
@@ -159,109 +165,65 @@ void TMainForm::FormCreate(const TMainFormSetup& setup) {
     HelpMenu->addAction(m_actions->CA_AboutKIVAction);
 
     const QList<QIcon>& large = m_images->LargeIconImageList();
-    MainOutlookBar->AddItem(large.value(0), tr("Managment"));
-    MainOutlookBar->AddItem(large.value(1), tr("Reports"));
-    MainOutlookBar->AddItem(large.value(2), tr("Statistics"));
+    for (size_t i = 0; i < registrations.size(); ++i)
+        MainOutlookBar->AddItem(large.value(int(i)), registrations[i].sideBarText);
     connect(MainOutlookBar, &TOutlookBar::ItemClick, this, &TMainForm::MainOutlookBarItemClick);
 
-    CreateViews(setup);
+    CreateViews();
 
-    const auto views = Views();
-    const auto gotoActions = GotoActions();
-    for (size_t i = 0; i < views.size(); ++i) {
-        gotoActions[i]->setEnabled(views[i] != nullptr);
-        MainOutlookBar->Item(int(i))->setEnabled(views[i] != nullptr);
+    const QList<QAction*>& gotoActions = m_actions->GotoActions();
+    for (size_t i = 0; i < m_views.size(); ++i) {
+        gotoActions[int(i)]->setEnabled(m_views[i] != nullptr);
+        MainOutlookBar->Item(int(i))->setEnabled(m_views[i] != nullptr);
     }
     // Keyboard letters for the main menus, chosen once every view's items are there.
-    for (TBaseViewForm* view : views)
+    for (TBaseViewForm* view : m_views)
         if (view)
             for (QMenu* menu : {view->BV_File_PopupMenu, view->BV_Edit_PopupMenu,
                                 view->BV_View_PopupMenu, view->BV_Tools_PopupMenu})
                 TMnemonics::Assign(menu);
     TMnemonics::Assign(HelpMenu);
-    // The Management view shows itself; without it, show the first view there is.
+    // The first view shows itself; without it, show the first view there is.
     if (const TView* current = ViewManager().Current())
         ViewManager().MergeMenus(current->Form()); // again, with the letters
     else
-        for (const TBaseViewForm* view : views)
+        for (const TBaseViewForm* view : m_views)
             if (view) {
                 ViewManager().SwitchToView(view->GetName());
                 break;
             }
 
-    MainOutlookBar->SetSelectedItem(0);
+    int selected = 0;
+    if (const TView* current = ViewManager().Current())
+        for (size_t i = 0; i < m_views.size(); ++i)
+            if (m_views[i] && m_views[i] == current->Form())
+                selected = int(i);
+    MainOutlookBar->SetSelectedItem(selected);
     TSplashForm::ShowStatus("setup complete");
 
-    for (TBaseViewForm* view : views)
+    for (TBaseViewForm* view : m_views)
         if (view)
-            MainEventHandler().AddListener(view);
-    MainEventHandler().AddListener(this);
+            m_context.mainEvents.AddListener(view);
+    m_context.mainEvents.AddListener(this);
 
     RestoreCursor();
-    MainEventHandler().Broadcast(Glo().Registry().GetShortcutVisible() ? evShowShortcuts
-                                                                       : evHideShortcuts);
+    m_context.mainEvents.Broadcast(m_context.registry.GetShortcutVisible() ? evShowShortcuts
+                                                                           : evHideShortcuts);
 }
 
-void TMainForm::CreateDataStore(const TMainFormSetup& setup) {
-    if (Glo().DataStore())
-        return;
-    if (setup.dataStore) {
-        Glo().SetDataStore(setup.dataStore());
-        return;
-    }
-    // The store lives until the process ends; its connection closes with it.
-    auto* store = new TDataBaseDataModule();
-    const QString wanted = Glo().Registry().ReadActiveDatabase();
-    const bool wantedMissing = !wanted.isEmpty() && !QFileInfo(wanted).isFile();
-    const QString root = TPaths::DataRoot();
-    const QString writeProblem = TPaths::WriteProblem(root);
-    const QStringList earlier = TPendingNotices::Take();
-    try {
-        store->DataModuleCreate();
-    } catch (const std::exception& error) {
-        // No database could be opened: say why and start without one. In a folder that
-        // cannot be written that follows from the folder, which is said once below.
-        if (writeProblem.isEmpty())
-            TMessageDialogs::ShowException(error);
-    }
-    Glo().SetDataStore(store);
-    // Every file the start-up could not make there would be one more message.
-    if (!writeProblem.isEmpty())
-        TPendingNotices::Take();
-    for (const QString& notice : earlier)
-        TPendingNotices::Add(notice);
-    if (!writeProblem.isEmpty())
-        TPendingNotices::Add(
-            QStringLiteral("Palvane cannot write to its data folder %1 (%2). Its files cannot "
-                           "be set up there, and nothing can be saved until the folder can be "
-                           "written.")
-                .arg(QDir::toNativeSeparators(root), writeProblem));
-    if (wantedMissing && store->IsOpen())
-        TPendingNotices::Add(QStringLiteral("The database %1 was not found. Palvane opened %2 "
-                                            "instead.")
-                                 .arg(QDir::toNativeSeparators(wanted),
-                                      QDir::toNativeSeparators(store->DatabaseFile())));
-}
-
-void TMainForm::CreateViews(const TMainFormSetup& setup) {
+void TMainForm::CreateViews() {
+    const TViewList& registrations = Registrations();
     // Left out after failing without a database too.
-    std::array<bool, 3> leftOut = {false, false, false};
-    const std::array<const TViewFactory*, 3> factories = {&setup.management, &setup.reports,
-                                                          &setup.statistics};
-    const std::array<const char*, 3> splashTexts = {"initializing view - management",
-                                                    "initializing view - reports",
-                                                    "initializing view - statistics"};
-    std::array<TBaseViewForm**, 3> targets = {&m_managementView, &m_reportsView,
-                                            &m_statisticsView};
+    std::vector<bool> leftOut(registrations.size(), false);
+    m_views.assign(registrations.size(), nullptr);
     for (;;) {
         ViewManager().SetupHost(FileMenu, ViewMenu, EditMenu, ToolsMenu, MainToolBarPanel,
                                 MainEmbeddPanel);
         size_t building = 0;
         try {
-            for (; building < targets.size(); ++building)
-                *targets[building] = leftOut[building]
-                                       ? nullptr
-                                       : CreateView(*factories[building], splashTexts[building]);
+            for (; building < registrations.size(); ++building)
+                m_views[building] =
+                    leftOut[building] ? nullptr : CreateView(registrations[building]);
             return;
         } catch (const std::exception& error) {
             TMessageDialogs::ShowException(error);
@@ -269,13 +231,13 @@ void TMainForm::CreateViews(const TMainFormSetup& setup) {
             TMessageDialogs::ShowException(std::runtime_error("An unknown error occurred."));
         }
         DropViews();
-        TDataBaseDataModule* store = Glo().OpenStore();
-        if (store)
-            store->CloseDatabase();
+        const bool open = m_context.store.IsOpen();
+        if (open)
+            m_context.store.CloseDatabase();
         else
             leftOut[building] = true;
         WriteJournal(QStringLiteral("Building the views failed; built again without %1")
-                         .arg(store ? QStringLiteral("a database") : QStringLiteral("a view")),
+                         .arg(open ? QStringLiteral("a database") : QStringLiteral("a view")),
                      6);
     }
 }
@@ -283,12 +245,13 @@ void TMainForm::CreateViews(const TMainFormSetup& setup) {
 void TMainForm::DropViews() {
     // A view that threw from its constructor is gone, but its parts may still be
     // registered: forget them without calling them.
-    ManagmentViewEventHandler().Clear();
-    StatisticsViewEventHandler().Clear();
+    for (const TViewRegistration& registration : Registrations())
+        if (registration.dispatcher)
+            registration.dispatcher->Clear();
     ViewManager().Clear();
-    for (TBaseViewForm** view : {&m_managementView, &m_reportsView, &m_statisticsView}) {
-        delete *view;
-        *view = nullptr;
+    for (TBaseViewForm*& view : m_views) {
+        delete view;
+        view = nullptr;
     }
     // Sub-menus copied from a view belong to the root they were copied into.
     for (QMenu* root : {FileMenu, ViewMenu, EditMenu, ToolsMenu}) {
@@ -297,20 +260,22 @@ void TMainForm::DropViews() {
     }
 }
 
-std::array<TBaseViewForm*, 3> TMainForm::Views() const {
-    return {m_managementView, m_reportsView, m_statisticsView};
+TBaseViewForm* TMainForm::View(int index) const {
+    return index >= 0 && index < int(m_views.size()) ? m_views[size_t(index)] : nullptr;
 }
 
-std::array<QAction*, 3> TMainForm::GotoActions() const {
-    return {m_actions->CA_GotoManagementviewAction, m_actions->CA_GotoReportviewAction,
-            m_actions->CA_GotoStatisticsviewAction};
+TBaseViewForm* TMainForm::ViewNamed(const QString& name) const {
+    for (TBaseViewForm* view : m_views)
+        if (view && view->GetName() == name)
+            return view;
+    return nullptr;
 }
 
-TBaseViewForm* TMainForm::CreateView(const TViewFactory& factory, const QString& splashText) {
-    TSplashForm::ShowStatus(splashText);
-    if (!factory)
+TBaseViewForm* TMainForm::CreateView(const TViewRegistration& registration) {
+    TSplashForm::ShowStatus("initializing view - " + registration.headerText.toLower());
+    if (!registration.factory)
         return nullptr;
-    TBaseViewForm* view = factory(MainEmbeddPanel);
+    TBaseViewForm* view = registration.factory(m_context, MainEmbeddPanel);
     if (view && view != (ViewManager().Current() ? ViewManager().Current()->Form() : nullptr))
         view->setVisible(false);
     return view;
@@ -328,7 +293,7 @@ void TMainForm::FormShow() {
         UpdateTitle();
         m_firstShow = false;
     }
-    SetSideBarVisible(Glo().Registry().GetShortcutVisible());
+    SetSideBarVisible(m_context.registry.GetShortcutVisible());
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
@@ -339,9 +304,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::FormClose() {
     m_closing = true;
-    MainEventHandler().RemoveListener(GetName());
-    for (const char* name : MainViewNames)
-        MainEventHandler().RemoveListener(name);
+    m_context.mainEvents.RemoveListener(GetName());
+    for (const TViewRegistration& registration : Registrations())
+        m_context.mainEvents.RemoveListener(registration.name);
 }
 
 void TMainForm::FormDestroy() {
@@ -349,10 +314,10 @@ void TMainForm::FormDestroy() {
     if (!m_closing)
         FormClose();
     QCoreApplication::processEvents();
-    delete m_managementView;
-    delete m_reportsView;
-    delete m_statisticsView;
-    m_managementView = m_reportsView = m_statisticsView = nullptr;
+    for (TBaseViewForm*& view : m_views) {
+        delete view;
+        view = nullptr;
+    }
     ViewManager().Clear();
     delete m_images;
     delete m_actions;
@@ -362,8 +327,8 @@ void TMainForm::FormDestroy() {
 }
 
 void TMainForm::MainOutlookBarItemClick(int index) {
-    const auto actions = GotoActions();
-    if (index >= 0 && index < int(actions.size()))
+    const QList<QAction*>& actions = m_actions->GotoActions();
+    if (index >= 0 && index < actions.size())
         actions[index]->trigger();
 }
 
@@ -382,8 +347,7 @@ QString TMainForm::TitleFor(const QString& databaseFile) {
 }
 
 void TMainForm::UpdateTitle() {
-    const TDataBaseDataModule* store = Glo().OpenStore();
-    setWindowTitle(TitleFor(store ? store->DatabaseFile() : QString()));
+    setWindowTitle(TitleFor(m_context.store.IsOpen() ? m_context.store.DatabaseFile() : QString()));
 }
 
 void TMainForm::SetSideBarVisible(bool visible) {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "shell/Dialogs.h"
+#include "shell/Context.h"
 #include "shell/Listener.h"
+#include "shell/ViewRegistration.h"
 
 #include <QMainWindow>
 
-#include <array>
-#include <functional>
+#include <vector>
 
 class QAction;
 class QFrame;
@@ -14,36 +14,19 @@ class QLabel;
 class QMenu;
 class TBaseViewForm;
 class TCommonActionsDataModule;
-class TDataBaseDataModule;
 class TDataModule1;
 class TOutlookBar;
 
-// Builds one view; the view registers itself with ViewManager() in its constructor.
-using TViewFactory = std::function<TBaseViewForm*(QWidget* parent)>;
-
-// What the main window is built from. The views live in libraries that build on this
-// one, so the program hands their factories in; a missing factory leaves that view out
-// (its side bar item and Goto action are disabled).
-struct TMainFormSetup {
-    TViewFactory management;
-    TViewFactory reports;
-    TViewFactory statistics;
-    // Creates and starts the data store (nullptr: none). By default the real one, whose
-    // database start-up may fail: the error is shown and the program starts without an
-    // open database. Not used when the global context holds a data store already.
-    std::function<TDataBaseDataModule*()> dataStore;
-    // Every dialog the commands and forms open; the common actions module owns them.
-    TDialogs dialogs;
-};
-
 // The program's one top-level window: hosts the current view with its tool bar and
-// menus, a header with the view's title, the side bar and the status line.
+// menus, a header with the view's title, the side bar and the status line. It builds the
+// context's views (context.views, in side bar order) and the common actions; the rest of
+// the context (store, settings, dispatchers, dialogs) is the program's.
 class TMainForm : public QMainWindow, public IListener {
     Q_OBJECT
 public:
     static constexpr const char* ListenerName = "Mainform - KIV";
 
-    explicit TMainForm(const TMainFormSetup& setup = {}, QWidget* parent = nullptr);
+    explicit TMainForm(const TContext& context, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     QString GetName() const override { return QString::fromLatin1(ListenerName); }
@@ -52,9 +35,13 @@ public:
     // Same table as TGlo::MonthName ("Novermber" for 11).
     static QString MonthName(int number);
 
-    TBaseViewForm* ManagementView() const { return m_managementView; }
-    TBaseViewForm* ReportsView() const { return m_reportsView; }
-    TBaseViewForm* StatisticsView() const { return m_statisticsView; }
+    // The view built for that place in the list, or nullptr (left out).
+    TBaseViewForm* View(int index) const;
+    // The view registered under that name, or nullptr.
+    TBaseViewForm* ViewNamed(const QString& name) const;
+    TCommonActionsDataModule* Actions() const { return m_actions; }
+    // The context the views are built with: the program's, with the common actions.
+    const TContext& Context() const { return m_context; }
     bool Closing() const { return m_closing; }
     bool FirstShow() const { return m_firstShow; }
     // The resource name of the header icon now shown.
@@ -93,29 +80,25 @@ protected:
 
 private:
     void BuildLayout();
-    void FormCreate(const TMainFormSetup& setup);
+    void FormCreate();
     void FormShow();
     void FormClose();
     void FormDestroy();
-    void CreateDataStore(const TMainFormSetup& setup);
-    // Management, Reports, Statistics: the side bar's order.
-    std::array<TBaseViewForm*, 3> Views() const;
-    std::array<QAction*, 3> GotoActions() const;
-    // Builds the three views. A view whose building throws never ends the program: the
-    // error is shown, the views built so far are dropped, the database is closed and the
-    // views are built again without it; a view that fails even then is left out.
-    void CreateViews(const TMainFormSetup& setup);
-    TBaseViewForm* CreateView(const TViewFactory& factory, const QString& splashText);
+    const TViewList& Registrations() const;
+    // Builds the views. A view whose building throws never ends the program: the error is
+    // shown, the views built so far are dropped, the database is closed and the views are
+    // built again without it; a view that fails even then is left out.
+    void CreateViews();
+    TBaseViewForm* CreateView(const TViewRegistration& registration);
     // Drops every view and whatever a view that failed half-way left registered.
     void DropViews();
     void UpdateTitle();
     void SetSideBarVisible(bool visible);
 
+    TContext m_context;
     TDataModule1* m_images = nullptr;
     TCommonActionsDataModule* m_actions = nullptr;
-    TBaseViewForm* m_managementView = nullptr;
-    TBaseViewForm* m_reportsView = nullptr;
-    TBaseViewForm* m_statisticsView = nullptr;
+    std::vector<TBaseViewForm*> m_views; // one per registration, nullptr when left out
     bool m_closing = false;
     bool m_firstShow = true;
     QString m_headerIconName;

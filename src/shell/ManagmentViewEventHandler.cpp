@@ -1,6 +1,7 @@
 #include "shell/ManagmentViewEventHandler.h"
 
+#include "shell/ForwardedInstance.h"
+
 TManagmentViewEventHandler& ManagmentViewEventHandler() {
-    static TManagmentViewEventHandler instance;
-    return instance;
+    return TForwardedInstance<TManagmentViewEventHandler>::Get();
 }

@@ -1,6 +1,7 @@
 #include "shell/StatisticsViewEventHandler.h"
 
+#include "shell/ForwardedInstance.h"
+
 TStatisticsViewEventHandler& StatisticsViewEventHandler() {
-    static TStatisticsViewEventHandler instance;
-    return instance;
+    return TForwardedInstance<TStatisticsViewEventHandler>::Get();
 }

@@ -12,10 +12,6 @@ class QMenu;
 class QWidget;
 class TBaseViewForm;
 
-// The names the three main views register under, in side bar order.
-inline constexpr const char* MainViewNames[] = {"View - Managementview", "View - Reportview",
-                                                "View - Statisticsview"};
-
 // Switches the main window between the registered views: the shown view's form fills
 // the embed panel, its tool bar sits in the tool bar panel and its four popup menus are
 // merged into the main menu.

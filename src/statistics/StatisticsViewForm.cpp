@@ -19,10 +19,10 @@
 #include <QVBoxLayout>
 
 TStatisticsViewForm::TStatisticsViewForm(const TContext& context, QWidget* parent)
-    : TBaseViewForm({ViewName, "Statistics", "ICON_STATISTICSONEPIE_16X16"}, nullptr, parent),
+    : TBaseViewForm({ViewName, "Statistics", "ICON_STATISTICSONEPIE_16X16"}, context, parent),
       m_context(context) {
     setObjectName("TStatisticsViewForm");
-    InformationPane = new TInformationSubForm(m_context.statisticsEvents, this);
+    InformationPane = new TInformationSubForm(m_context, m_context.statisticsEvents, this);
     auto birthday = std::make_unique<TBirthdaySubForm>(m_context.store, m_context.statisticsEvents);
     BirthdayForm = birthday.get();
     m_subForms.push_back(std::move(birthday));

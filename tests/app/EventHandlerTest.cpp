@@ -1,6 +1,7 @@
 #include "shell/EventHandler.h"
 #include "platform/Object.h"
 #include "shell/EventCode.h"
+#include "shell/ForwardedInstance.h"
 #include "shell/Listener.h"
 #include "shell/MainEventHandler.h"
 #include "shell/ManagmentViewEventHandler.h"
@@ -199,6 +200,25 @@ TEST(Dispatchers, ThreeDistinctProcessWideInstances) {
     MainEventHandler().Broadcast(evUpdateAll);
     EXPECT_EQ(log, QStringList({"View - Managementview:evUpdateAll"}));
     MainEventHandler().Clear();
+}
+
+// A program (or a test) points the process-wide accessor at a dispatcher of its own while
+// it lives: the old entry points broadcast there, and the own instance hears nothing.
+TEST(Dispatchers, PointAtTheProgramsOwnWhileItLives) {
+    TStatisticsViewEventHandler& own = StatisticsViewEventHandler();
+    QStringList log;
+    RecordingListener pane("pane", log);
+    {
+        TStatisticsViewEventHandler programs;
+        programs.AddListener(&pane);
+        EXPECT_EQ(TForwardedInstance<TStatisticsViewEventHandler>::PointAt(&programs), nullptr);
+        EXPECT_EQ(&StatisticsViewEventHandler(), &programs);
+        StatisticsViewEventHandler().Broadcast(evReload);
+        EXPECT_EQ(TForwardedInstance<TStatisticsViewEventHandler>::PointAt(nullptr), &programs);
+    }
+    EXPECT_EQ(log, QStringList({"pane:evReload"}));
+    EXPECT_EQ(&StatisticsViewEventHandler(), &own);
+    EXPECT_EQ(own.Count(), 0);
 }
 
 TEST(EventCodes, NumbersAndNames) {

@@ -4,10 +4,6 @@
 #include "app/Paths.h"
 #include "app/Progress.h"
 #include "app/Startup.h"
-#include "shell/Listener.h"
-#include "shell/MainEventHandler.h"
-#include "shell/ManagmentViewEventHandler.h"
-#include "shell/StatisticsViewEventHandler.h"
 
 #include <Version.h>
 
@@ -68,28 +64,38 @@ TEST(Glo, ProcessWideContextOwnsRegistryAndProgress) {
     TGlo::Free();
 }
 
-class NamedListener : public IListener {
-public:
-    QString GetName() const override { return "Mainform - KIV"; }
-    void Notify(TEventCode, TObject*, const QString&) override {}
-};
+// While a program lives, the old entry points reach its registry and progress; after,
+// the context's own again.
+TEST(Glo, PointsAtTheProgramsRegistryAndProgressWhileItLives) {
+    TGlo::Create();
+    TKIVRegistry& own = Glo().Registry();
+    TProgress& ownProgress = Glo().Progress();
+    {
+        TKIVRegistry registry;
+        TProgress progress;
+        Glo().SetRegistry(&registry);
+        Glo().SetProgress(&progress);
+        EXPECT_EQ(&Glo().Registry(), &registry);
+        Glo().Progress().SetStatus("working");
+        EXPECT_TRUE(progress.Window().IsShown());
+        EXPECT_FALSE(ownProgress.Window().IsShown());
+        Glo().SetRegistry(nullptr);
+        Glo().SetProgress(nullptr);
+    }
+    EXPECT_EQ(&Glo().Registry(), &own);
+    EXPECT_EQ(&Glo().Progress(), &ownProgress);
+    TGlo::Free();
+}
 
 TEST(Startup, StartCoreAndEndCore) {
-    NamedListener listener;
     StartCore({"-KIVLOGG"});
     EXPECT_TRUE(TGlo::Exists());
     ASSERT_NE(Journal(), nullptr);
     EXPECT_TRUE(Journal()->IsOpen());
-    MainEventHandler().AddListener(&listener);
-    ManagmentViewEventHandler().AddListener(&listener);
-    StatisticsViewEventHandler().AddListener(&listener);
 
     EndCore();
     EXPECT_FALSE(TGlo::Exists());
     EXPECT_EQ(Journal(), nullptr);
-    EXPECT_EQ(MainEventHandler().Count(), 0);
-    EXPECT_EQ(ManagmentViewEventHandler().Count(), 0);
-    EXPECT_EQ(StatisticsViewEventHandler().Count(), 0);
 
     StartCore({});
     EXPECT_EQ(Journal(), nullptr);

@@ -70,13 +70,14 @@ QString ClubShown(const TManagmentViewForm& view) {
 // The real main window: a new season database, opened, renamed, backed up while open,
 // another file deleted and the backup restored, each step seen in the dialog and view.
 TEST(DatabaseFilesEndToEnd, NewOpenRenameBackupDeleteRestore) {
-    TProgram program;
-    auto mainForm = ShowMainWindowOnDemo();
+    TEndToEndProgram program;
+    TMainForm* mainForm = &ShowMainWindowOnDemo(program);
     TMessageRecorder messages;
     TFileDialogAnswers files;
-    TDataBaseDataModule& store = *Glo().DataStore();
-    TCommonActionsDataModule& actions = *CommonActions();
-    auto* view = dynamic_cast<TManagmentViewForm*>(mainForm->ManagementView());
+    TDataBaseDataModule& store = program.Store();
+    TCommonActionsDataModule& actions = *mainForm->Actions();
+    auto* view =
+        dynamic_cast<TManagmentViewForm*>(mainForm->ViewNamed(TManagmentViewForm::ViewName));
     ASSERT_NE(view, nullptr);
     const QString data = TPaths::DataRoot() + "Data/";
     EXPECT_EQ(ClubShown(*view), "Mälarvik Hockeyklubb");
@@ -95,13 +96,13 @@ TEST(DatabaseFilesEndToEnd, NewOpenRenameBackupDeleteRestore) {
     });
     EXPECT_EQ(rows, QStringList({"Demo DB (Active)", "KIVDB", "Season 2027"}));
     EXPECT_EQ(store.DatabaseFile(), data + "Season 2027.kiv");
-    EXPECT_EQ(Glo().Registry().ReadActiveDatabase(), data + "Season 2027.kiv");
+    EXPECT_EQ(program.Context().registry.ReadActiveDatabase(), data + "Season 2027.kiv");
     EXPECT_EQ(ClubShown(*view), "No Club Selected");
     EXPECT_EQ(view->ClubTree->Model()->rowCount(), 0);
     TClubInfo club;
     club.name_official = "Season Club";
     const int clubId = store.AddClub(club);
-    MainEventHandler().Broadcast(evUpdateAll);
+    program.Context().mainEvents.Broadcast(evUpdateAll);
     EXPECT_EQ(ClubShown(*view), "Season Club");
 
     // Rename the open database.
@@ -125,7 +126,7 @@ TEST(DatabaseFilesEndToEnd, NewOpenRenameBackupDeleteRestore) {
     club.address_city = QString::number(store.GetReservedCityId());
     club.address_country = QString::number(store.GetReservedCountryId());
     store.UpdateClub(clubId, club);
-    MainEventHandler().Broadcast(evUpdateAll);
+    program.Context().mainEvents.Broadcast(evUpdateAll);
     EXPECT_EQ(ClubShown(*view), "Changed after the backup");
 
     // Delete another file.
@@ -147,8 +148,4 @@ TEST(DatabaseFilesEndToEnd, NewOpenRenameBackupDeleteRestore) {
     rows = InOperationsDialog(operations, [](TDBOperationsForm*) {});
     EXPECT_EQ(rows, QStringList({"Demo DB", "Season 2027 Spring", "Season backup (Active)"}));
 
-    mainForm.reset();
-    // The data store outlives the window: later tests of this process find the
-    // demonstration database open again.
-    store.OpenDatabaseFile(data + "Demo DB.kiv");
 }

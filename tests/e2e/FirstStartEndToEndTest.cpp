@@ -1,4 +1,4 @@
-#include "app/Glo.h"
+#include "DemoMainWindow.h"
 #include "app/Paths.h"
 #include "editing/ContactsPage.h"
 #include "editing/NewClubWizardForm.h"
@@ -60,26 +60,18 @@ QStringList Children(const QAbstractItemModel& model, const QModelIndex& parent)
 // by keyboard, each shown in the Management view as soon as its wizard finishes.
 TEST(FirstStartEndToEnd, CreatesTheClubAndTwoTeamsByKeyboard) {
     TMessageRecorder messages;
-    // The store stays for the process, as in the program; later tests bring their own.
-    struct TForgetStore {
-        ~TForgetStore() { Glo().SetDataStore(nullptr); }
-    } forgetStore;
-    TProgram program;
-    TMainFormSetup setup = TProgram::Setup();
+    TEndToEndProgram program;
     const QString defaultDatabase = TPaths::DataRoot() + "Data/KIVDB.kiv";
-    if (TDataBaseDataModule* earlier = Glo().DataStore()) // another test of this process
-        earlier->OpenDatabaseFile(defaultDatabase);
-    auto mainForm = std::make_unique<TMainForm>(setup);
-    mainForm->resize(1200, 800);
-    mainForm->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(mainForm.get()));
-    TDataBaseDataModule& store = *Glo().OpenStore();
+    TMainForm* mainForm = &ShowMainWindow(program);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mainForm));
+    TDataBaseDataModule& store = program.Store();
     ASSERT_EQ(store.DatabaseFile(), defaultDatabase);
     ASSERT_EQ(store.CountClubs(), 0);
 
-    auto* view = dynamic_cast<TManagmentViewForm*>(mainForm->ManagementView());
+    auto* view =
+        dynamic_cast<TManagmentViewForm*>(mainForm->ViewNamed(TManagmentViewForm::ViewName));
     ASSERT_NE(view, nullptr);
-    TCommonActionsDataModule& actions = *CommonActions();
+    TCommonActionsDataModule& actions = *mainForm->Actions();
     ASSERT_TRUE(actions.CA_NewClubAction->isEnabled());
     EXPECT_FALSE(actions.CA_NewTeamAction->isEnabled());
     EXPECT_EQ(actions.NextNewAction(), actions.CA_NewClubAction);
@@ -100,7 +92,7 @@ TEST(FirstStartEndToEnd, CreatesTheClubAndTwoTeamsByKeyboard) {
     ASSERT_EQ(store.CountClubs(), 1);
     // The offscreen platform gives the keyboard back only when asked.
     mainForm->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(mainForm.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mainForm));
     const TClubTreeModel& tree = *view->ClubTree->Model();
     const QModelIndex club = tree.index(0, 0);
     EXPECT_EQ(club.data().toString(), "Malarvik HK");
@@ -189,5 +181,4 @@ TEST(FirstStartEndToEnd, CreatesTheClubAndTwoTeamsByKeyboard) {
     EXPECT_TRUE(messages.shown.empty());
 
     mainForm->close();
-    mainForm.reset();
 }

@@ -1,4 +1,3 @@
-#include "app/Glo.h"
 #include "DemoMainWindow.h"
 #include "program/Program.h"
 #include "shell/BaseViewForm.h"
@@ -28,8 +27,8 @@ QStringList PlainCaptions(const QMenu* menu) {
 // Each item of the main menus, at every depth and in every view, has a keyboard letter no
 // other item of its menu has; the texts read as they did.
 TEST(MainWindowEndToEnd, EveryMenuItemHasALetterOfItsOwnInEveryView) {
-    TProgram program;
-    auto mainForm = ShowMainWindowOnDemo();
+    TEndToEndProgram program;
+    TMainForm* mainForm = &ShowMainWindowOnDemo(program);
     EXPECT_EQ(mainForm->windowTitle(), QString::fromUtf8("Demo DB \u2014 Palvane"));
 
     std::function<void(const QMenu*, const QString&)> check = [&](const QMenu* menu,
@@ -48,13 +47,13 @@ TEST(MainWindowEndToEnd, EveryMenuItemHasALetterOfItsOwnInEveryView) {
                 check(item->menu(), where + " > " + TMnemonics::Plain(text));
         }
     };
-    for (const char* view : MainViewNames) {
-        ViewManager().SwitchToView(view);
+    for (const TViewRegistration& view : program.Views()) {
+        ViewManager().SwitchToView(view.name);
         for (const QMenu* menu : {mainForm->FileMenu, mainForm->EditMenu, mainForm->ViewMenu,
                                   mainForm->ToolsMenu, mainForm->HelpMenu})
-            check(menu, QString(view) + ": " + TMnemonics::Plain(menu->title()));
+            check(menu, view.name + ": " + TMnemonics::Plain(menu->title()));
     }
-    ViewManager().SwitchToView(MainViewNames[0]);
+    ViewManager().SwitchToView(program.Views().front().name);
     EXPECT_EQ(PlainCaptions(mainForm->FileMenu),
               (QStringList{"New", "", "Database Management", "", "Print", "Export", "", "Exit"}));
     EXPECT_EQ(PlainCaptions(mainForm->HelpMenu),
@@ -64,25 +63,20 @@ TEST(MainWindowEndToEnd, EveryMenuItemHasALetterOfItsOwnInEveryView) {
 // With no database open, each view says so in one line over its panes, not in a band
 // that takes a quarter of the window.
 TEST(MainWindowEndToEnd, TheNoDatabaseLineIsOneLineHigh) {
-    TProgram program;
-    TDataBaseDataModule* before = Glo().DataStore();
-    Glo().SetDataStore(nullptr);
-    TMainFormSetup setup = TProgram::Setup();
-    setup.dataStore = [] { return new TDataBaseDataModule(); }; // lives until the process ends
-    TMainForm mainForm(setup);
-    mainForm.resize(1200, 800);
-    mainForm.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainForm));
+    TEndToEndProgram program;
+    program.StartStore();
+    program.Store().CloseDatabase();
+    TMainForm& mainForm = ShowMainWindow(program);
     EXPECT_EQ(mainForm.windowTitle(), "Palvane");
-    for (const char* view : MainViewNames) {
-        ViewManager().SwitchToView(view);
+    for (const TViewRegistration& view : program.Views()) {
+        ViewManager().SwitchToView(view.name);
         QCoreApplication::processEvents();
         const QLabel* line = ViewManager().Current()->Form()->BV_NoDatabaseLabel;
-        ASSERT_TRUE(line->isVisible()) << view;
+        ASSERT_TRUE(line->isVisible()) << view.name.toStdString();
         const int margins = line->contentsMargins().top() + line->contentsMargins().bottom();
-        EXPECT_LE(line->height(), line->fontMetrics().lineSpacing() + margins + 2) << view;
+        EXPECT_LE(line->height(), line->fontMetrics().lineSpacing() + margins + 2)
+            << view.name.toStdString();
     }
-    Glo().SetDataStore(before);
 }
 
 } // namespace

@@ -57,13 +57,14 @@ QString Label(const QWidget& parent, const char* name) {
 TEST(ManagementViewEndToEnd, WalksFromTheTreeThroughFilterAndSortToDeletingAPlayer) {
     // The first start copies the shipped files into the test's own data root; the
     // demonstration database there is the copy the test works on.
+    TEndToEndProgram program;
     const QString copy = TPaths::DataRoot() + "Data/Demo DB.kiv";
-    TProgram program;
-    auto mainForm = ShowMainWindowOnDemo();
-    TDataBaseDataModule& store = *Glo().DataStore();
+    TMainForm* mainForm = &ShowMainWindowOnDemo(program);
+    TDataBaseDataModule& store = program.Store();
     ASSERT_EQ(store.DatabaseFile(), copy);
 
-    auto* view = dynamic_cast<TManagmentViewForm*>(mainForm->ManagementView());
+    auto* view =
+        dynamic_cast<TManagmentViewForm*>(mainForm->ViewNamed(TManagmentViewForm::ViewName));
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(ViewManager().Current()->Form(), view);
     EXPECT_EQ(mainForm->MainHeaderLabel->text(), "Management");
@@ -177,9 +178,8 @@ TEST(ManagementViewEndToEnd, WalksFromTheTreeThroughFilterAndSortToDeletingAPlay
     // PALVANE_E2E_SHOT=file.png keeps a picture of the window for a look at it.
     if (const QString shot = qEnvironmentVariable("PALVANE_E2E_SHOT"); !shot.isEmpty())
         mainForm->grab().save(shot);
-    MainEventHandler().Broadcast(evUpdateAll);
+    program.Context().mainEvents.Broadcast(evUpdateAll);
     EXPECT_EQ(Label(pane, "ClubCountLabel"), "39 players in 6  teams.");
 
     mainForm->close();
-    mainForm.reset();
 }

@@ -151,18 +151,17 @@ TEST(MnemonicsEndToEnd, NoPageOfAnyWindowRepeatsAnAltLetter) {
     TLocalHttpServer server;
     server.Serve("/download/templates/documents/template_list.txt",
                  "2024-05-01 Fetched\\Phone list.xsl\n");
-    TProgram program;
-    Glo().Registry().WriteTemplateServerAddress(server.BaseAddress() + "/");
-    auto mainForm = ShowMainWindowOnDemo();
-    QWidget* parent = mainForm.get();
-    TDataBaseDataModule& store = *Glo().DataStore();
+    TEndToEndProgram program;
+    program.Context().registry.WriteTemplateServerAddress(server.BaseAddress() + "/");
+    TMainForm* mainForm = &ShowMainWindowOnDemo(program);
+    QWidget* parent = mainForm;
+    TDataBaseDataModule& store = program.Store();
     const TDialogs& d = Dialogs();
     TMnemonicAudit audit;
 
     // The main window with each of its views.
     for (QAction* view :
-         {CommonActions()->CA_GotoManagementviewAction, CommonActions()->CA_GotoReportviewAction,
-          CommonActions()->CA_GotoStatisticsviewAction}) {
+         mainForm->Actions()->GotoActions()) {
         view->trigger();
         audit.Check(parent, mainForm->MainHeaderLabel->text());
     }
@@ -256,10 +255,9 @@ TEST(MnemonicsEndToEnd, NoPageOfAnyWindowRepeatsAnAltLetter) {
         });
     audit.Dialog<TCustomizePlayerGridForm>("select columns",
                                            [&] { ShowCustomizePlayerGrid(parent); });
-    audit.Dialog<TAboutForm>("about", [&] { CommonActions()->CA_AboutKIVAction->trigger(); });
+    audit.Dialog<TAboutForm>("about", [&] { mainForm->Actions()->CA_AboutKIVAction->trigger(); });
 
     EXPECT_TRUE(audit.repeated.isEmpty()) << audit.repeated.join("\n").toStdString();
     EXPECT_TRUE(messages.shown.empty()) << messages.Texts().join("\n").toStdString();
     mainForm->close();
-    mainForm.reset();
 }

@@ -1,4 +1,4 @@
-#include "app/Glo.h"
+#include "DemoMainWindow.h"
 #include "editing/ChooseTeamForm.h"
 #include "editing/PersonInputForm.h"
 #include "management/ClubTreeSubForm.h"
@@ -57,35 +57,27 @@ QModelIndex Find(const QAbstractItemModel& model, const QString& text) {
 // A club with two teams under one name, made with the store; then a new player by
 // keyboard on the real main window, and a change of his address through the grid.
 TEST(NewPlayerEndToEnd, KeyboardNewPlayerThenModifyShowAtOnce) {
-    TProgram program;
-    TMainFormSetup setup = TProgram::Setup();
-    int teamA = 0;
-    setup.dataStore = [&teamA] {
-        auto* store = new TDataBaseDataModule(); // lives until the process ends
-        store->DataModuleCreate();
-        TClubInfo club;
-        club.name_official = "Mälarvik HK";
-        store->AddClub(club);
-        TTeamInfo team;
-        team.teamname = "Hawks";
-        team.currentlyactive = 1;
-        team.teamsubname = "A-team";
-        teamA = store->AddTeam(team);
-        team.teamsubname = "B-team";
-        store->AddTeam(team);
-        return store;
-    };
-    auto mainForm = std::make_unique<TMainForm>(setup);
-    mainForm->resize(1200, 800);
-    mainForm->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(mainForm.get()));
+    TEndToEndProgram program;
+    TDataBaseDataModule& store = program.Store();
+    program.StartStore();
+    TClubInfo club;
+    club.name_official = "Mälarvik HK";
+    store.AddClub(club);
+    TTeamInfo team;
+    team.teamname = "Hawks";
+    team.currentlyactive = 1;
+    team.teamsubname = "A-team";
+    const int teamA = store.AddTeam(team);
+    team.teamsubname = "B-team";
+    store.AddTeam(team);
+    TMainForm* mainForm = &ShowMainWindow(program);
     mainForm->activateWindow();
-    TDataBaseDataModule& store = *Glo().DataStore();
     ASSERT_EQ(store.CountPlayers(), 0);
-    auto* view = dynamic_cast<TManagmentViewForm*>(mainForm->ManagementView());
+    auto* view =
+        dynamic_cast<TManagmentViewForm*>(mainForm->ViewNamed(TManagmentViewForm::ViewName));
     ASSERT_NE(view, nullptr);
-    ASSERT_EQ(CommonActions()->NextNewAction(), CommonActions()->CA_NewPlayerAction);
-    ASSERT_TRUE(CommonActions()->CA_NewPlayerAction->isEnabled());
+    ASSERT_EQ(mainForm->Actions()->NextNewAction(), mainForm->Actions()->CA_NewPlayerAction);
+    ASSERT_TRUE(mainForm->Actions()->CA_NewPlayerAction->isEnabled());
 
     bool chose = false;
     GuiTestHelpers::WhenModal<TChooseTeamForm>([&](TChooseTeamForm* chooser) {
@@ -116,8 +108,8 @@ TEST(NewPlayerEndToEnd, KeyboardNewPlayerThenModifyShowAtOnce) {
                  form->YearSpinEdit->value() == 2000;
         Key(Qt::Key_Return);
     });
-    ASSERT_TRUE(QTest::qWaitForWindowActive(mainForm.get()));
-    QTest::keyClick(mainForm.get(), Qt::Key_N, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mainForm));
+    QTest::keyClick(mainForm, Qt::Key_N, Qt::ControlModifier);
     EXPECT_TRUE(chose);
     EXPECT_TRUE(filled);
 
@@ -187,5 +179,4 @@ TEST(NewPlayerEndToEnd, KeyboardNewPlayerThenModifyShowAtOnce) {
     EXPECT_EQ(name->text(), "Ada Lund");
 
     mainForm->close();
-    mainForm.reset();
 }

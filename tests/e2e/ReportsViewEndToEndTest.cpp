@@ -33,26 +33,17 @@ using GuiTestHelpers::WhenModal;
 // The program on a copy of the demonstration database: Ctrl+2 to the Reports view, pick
 // every player, generate each shipped document and print one.
 TEST(ReportsViewEndToEnd, PicksThePlayersAndGeneratesEveryShippedDocument) {
-    TProgram program;
-    TMainFormSetup setup = TProgram::Setup();
-    setup.dataStore = [] {
-        auto* store = new TDataBaseDataModule(); // lives until the process ends
-        store->DataModuleCreate();
-        store->OpenDatabaseFile(TPaths::DataRoot() + "Data/Demo DB.kiv");
-        return store;
-    };
-    auto mainForm = std::make_unique<TMainForm>(setup);
-    mainForm->resize(1200, 800);
-    mainForm->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(mainForm.get()));
+    TEndToEndProgram program;
+    TMainForm* mainForm = &ShowMainWindowOnDemo(program);
 
-    auto* view = dynamic_cast<TReportGeneratorViewForm*>(mainForm->ReportsView());
+    auto* view = dynamic_cast<TReportGeneratorViewForm*>(
+        mainForm->ViewNamed(TReportGeneratorViewForm::ViewName));
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(CommonActions()->CA_GotoReportviewAction->isEnabled());
-    QTest::keyClick(mainForm.get(), Qt::Key_2, Qt::ControlModifier);
+    ASSERT_TRUE(mainForm->Actions()->CA_GotoReportviewAction->isEnabled());
+    QTest::keyClick(mainForm, Qt::Key_2, Qt::ControlModifier);
     QTRY_COMPARE(ViewManager().Current()->Form(), view);
     EXPECT_EQ(mainForm->MainHeaderLabel->text(), "Reports");
-    EXPECT_TRUE(CommonActions()->CA_DownloadDocumentTemplatesAction->isEnabled());
+    EXPECT_TRUE(mainForm->Actions()->CA_DownloadDocumentTemplatesAction->isEnabled());
 
     // The first start put the shipped templates into the data root.
     QTreeWidget* tree = view->DocumentTreeList;
@@ -106,12 +97,13 @@ TEST(ReportsViewEndToEnd, PicksThePlayersAndGeneratesEveryShippedDocument) {
 // another database is open, neither the last document nor the selection shows; back in
 // the first database the selection is there again.
 TEST(ReportsViewEndToEnd, AnotherDatabaseShowsNoneOfTheReportPlayers) {
-    TProgram program;
-    auto mainForm = ShowMainWindowOnDemo();
+    TEndToEndProgram program;
+    TMainForm* mainForm = &ShowMainWindowOnDemo(program);
     TMessageRecorder messages;
-    auto* view = dynamic_cast<TReportGeneratorViewForm*>(mainForm->ReportsView());
+    auto* view = dynamic_cast<TReportGeneratorViewForm*>(
+        mainForm->ViewNamed(TReportGeneratorViewForm::ViewName));
     ASSERT_NE(view, nullptr);
-    QTest::keyClick(mainForm.get(), Qt::Key_2, Qt::ControlModifier);
+    QTest::keyClick(mainForm, Qt::Key_2, Qt::ControlModifier);
     QTRY_COMPARE(ViewManager().Current()->Form(), view);
 
     WhenModal<TReportChangeDataForm>([](TReportChangeDataForm* form) {
@@ -132,8 +124,8 @@ TEST(ReportsViewEndToEnd, AnotherDatabaseShowsNoneOfTheReportPlayers) {
             ASSERT_TRUE(form->SelectFile(file));
             form->OpenButton->click();
         });
-        CommonActions()->CA_DBOperationsAction->trigger();
-        ASSERT_EQ(Glo().DataStore()->DatabaseFile(), TPaths::DataRoot() + "Data/" + file);
+        mainForm->Actions()->CA_DBOperationsAction->trigger();
+        ASSERT_EQ(program.Store().DatabaseFile(), TPaths::DataRoot() + "Data/" + file);
     };
     ASSERT_NO_FATAL_FAILURE(open("KIVDB.kiv"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return view->Browser->Url() == QUrl("about:blank"); }, 10000));

@@ -34,23 +34,21 @@ protected:
         QString file;
         ASSERT_NO_FATAL_FAILURE(file = TestFiles::CopyOfShipped("KIVDB.dat", "Empty.kiv"));
         store.OpenDatabaseFile(file);
-        Glo().SetDataStore(&store);
         images = std::make_unique<TDataModule1>();
         MakeActions();
-        MainEventHandler().AddListener(&probe);
+        m_mainEvents.AddListener(&probe);
         TDesktop::SetHook([this](const QUrl& url) { opened.push_back(url); });
     }
     void TearDown() override {
         TDesktop::SetHook({});
         actions.reset();
         images.reset();
-        Glo().SetDataStore(nullptr);
         store.CloseDatabase();
         ShellTest::TearDown();
     }
     void MakeActions() {
         actions.reset();
-        actions = std::make_unique<TCommonActionsDataModule>(dialogs, &mainWindow);
+        actions = std::make_unique<TCommonActionsDataModule>(Context(), &mainWindow);
     }
     int AddClub() {
         TClubInfo club;
@@ -64,8 +62,8 @@ protected:
     }
 
     QWidget mainWindow;
-    TDataBaseDataModule store;
-    TDialogs dialogs;
+    TDataBaseDataModule& store = m_store;
+    TDialogs& dialogs = m_dialogs;
     std::unique_ptr<TDataModule1> images;
     std::unique_ptr<TCommonActionsDataModule> actions;
     TProbeListener probe;
@@ -228,7 +226,7 @@ TEST_F(CommonActionsTest, ConfirmedWizardsBroadcastCancelledOnesDoNot) {
     }
 }
 
-TEST_F(CommonActionsTest, NewPlayerWithoutADataStoreShowsTheNoTeamsMessage) {
+TEST_F(CommonActionsTest, NewPlayerWithoutAnOpenDatabaseShowsTheNoTeamsMessage) {
     TMessageRecorder messages;
     bool chooserRan = false;
     dialogs.ShowChooseTeam = [&](const QList<int>&, QWidget*) {
@@ -237,7 +235,7 @@ TEST_F(CommonActionsTest, NewPlayerWithoutADataStoreShowsTheNoTeamsMessage) {
     };
     dialogs.ShowPersonInput = [](int, int, QWidget*) { return 1; };
     MakeActions();
-    Glo().SetDataStore(nullptr);
+    store.CloseDatabase();
     actions->CA_NewPlayerActionExecute();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text,
@@ -280,7 +278,7 @@ TEST_F(CommonActionsTest, WebsiteThatCannotBeOpenedIsReported) {
         asked.push_back(url);
         return false;
     });
-    Glo().Registry().WriteWebSiteAddress("https://club.example/palvane/");
+    m_registry.WriteWebSiteAddress("https://club.example/palvane/");
     actions->CA_BrowseOfficialWebsiteAction->trigger();
     ASSERT_EQ(asked.size(), 1u);
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -290,18 +288,18 @@ TEST_F(CommonActionsTest, WebsiteThatCannotBeOpenedIsReported) {
 }
 
 TEST_F(CommonActionsTest, WebsiteOpensTheStoredAddressButOnlyOnTheWeb) {
-    Glo().Registry().WriteWebSiteAddress("https://club.example/palvane/");
+    m_registry.WriteWebSiteAddress("https://club.example/palvane/");
     actions->CA_BrowseOfficialWebsiteAction->trigger();
-    Glo().Registry().WriteWebSiteAddress("file:///etc/passwd");
+    m_registry.WriteWebSiteAddress("file:///etc/passwd");
     actions->CA_BrowseOfficialWebsiteAction->trigger();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], QUrl("https://club.example/palvane/"));
 }
 
 TEST_F(CommonActionsTest, AboutLinkOpensTheSiteAndRestoresTheActionsAddress) {
-    Glo().Registry().WriteWebSiteAddress("https://club.example/");
+    m_registry.WriteWebSiteAddress("https://club.example/");
     images->SetUrl(QUrl("https://before.example/"));
-    TAboutForm about(&mainWindow);
+    TAboutForm about(m_registry, &mainWindow);
     EXPECT_EQ(about.windowTitle(), "About Palvane");
     EXPECT_EQ(about.VersionLabel->text(), "ver. " + VersionText());
     EXPECT_EQ(about.LinkLabel->text(), "https://club.example/");
@@ -313,7 +311,7 @@ TEST_F(CommonActionsTest, AboutLinkOpensTheSiteAndRestoresTheActionsAddress) {
 
 // The link looks like one from the start: blue, turning navy once the mouse has left it.
 TEST_F(CommonActionsTest, AboutLinkStartsBlue) {
-    TAboutForm about(&mainWindow);
+    TAboutForm about(m_registry, &mainWindow);
     EXPECT_TRUE(about.LinkLabel->styleSheet().contains("color: blue"))
         << about.LinkLabel->styleSheet().toStdString();
     QEvent enter(QEvent::Enter);
@@ -352,7 +350,6 @@ protected:
         MakeActions();
     }
 
-    TMessageRecorder messages;
     int chooserRuns = 0;
     int chosenTeam = -1;
     std::vector<int> inputTeams;
@@ -363,8 +360,8 @@ TEST_F(NewPlayerTest, EmptyDatabaseShowsTheNoTeamsMessageAndStops) {
     ASSERT_EQ(store.CountTeams(), 0);
     // The action is disabled then; the handler still guards.
     actions->CA_NewPlayerActionExecute();
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, TCommonActionsDataModule::NoTeamsMessage);
+    ASSERT_EQ(m_messages->shown.size(), 1u);
+    EXPECT_EQ(m_messages->shown[0].text, TCommonActionsDataModule::NoTeamsMessage);
     EXPECT_EQ(chooserRuns, 0);
     EXPECT_TRUE(probe.codes.empty());
 }
@@ -373,7 +370,7 @@ TEST_F(NewPlayerTest, CancelledTeamChoiceOpensNoPersonInput) {
     AddTeam();
     actions->UpdateActionStates();
     actions->CA_NewPlayerAction->trigger();
-    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(m_messages->shown.empty());
     EXPECT_EQ(chooserRuns, 1);
     EXPECT_TRUE(inputTeams.empty());
     EXPECT_TRUE(probe.codes.empty());
@@ -394,8 +391,8 @@ TEST_F(NewPlayerTest, ClosedDatabaseCountsAsNoTeams) {
     AddTeam();
     store.CloseDatabase();
     actions->CA_NewPlayerActionExecute();
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, TCommonActionsDataModule::NoTeamsMessage);
+    ASSERT_EQ(m_messages->shown.size(), 1u);
+    EXPECT_EQ(m_messages->shown[0].text, TCommonActionsDataModule::NoTeamsMessage);
 }
 
 } // namespace

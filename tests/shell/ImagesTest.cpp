@@ -8,7 +8,7 @@ namespace {
 
 // Every image the program names must exist in the compiled resources and draw.
 TEST(Images, EveryNamedImageDraws) {
-    TDataModule1 images;
+    TDataModule1 images({"management32", "reports32", "statistics32"});
     ASSERT_EQ(images.LargeIconImageList().size(), 3);
     for (const QIcon& icon : images.LargeIconImageList())
         EXPECT_FALSE(icon.pixmap(32, 32).isNull());

@@ -6,6 +6,7 @@
 #include "app/PendingNotices.h"
 #include "platform/PalvaneError.h"
 #include "shell/CommonActionsDataModule.h"
+#include "shell/InformationSubForm.h"
 #include "shell/MainEventHandler.h"
 #include "shell/MainForm.h"
 #include "shell/ManagmentViewEventHandler.h"
@@ -39,30 +40,24 @@ QStringList Captions(const QMenu* menu) {
     return captions;
 }
 
-TViewFactory Factory(QString name, QString title, QString icon, bool switchToSelf,
-                     TTestView** made) {
-    return [=](QWidget* parent) {
-        *made = new TTestView(name, title, icon, switchToSelf, parent);
-        return *made;
-    };
-}
-
 class MainFormTest : public ShellTest {
 protected:
-    TMainFormSetup Setup(bool withStatistics = true) {
-        TMainFormSetup setup;
-        setup.management = Factory("View - Managementview", "Management", "ICON_TWOPERSONS_16X16",
-                                   true, &management);
-        setup.reports =
-            Factory("View - Reportview", "Reports", "ICON_VIEW_REPORT_16X16.BMP", false, &reports);
-        if (withStatistics)
-            setup.statistics = Factory("View - Statisticsview", "Statistics",
-                                       "ICON_STATISTICSONEPIE_16X16", false, &statistics);
-        setup.dataStore = [] { return nullptr; };
-        return setup;
+    void SetUp() override {
+        ShellTest::SetUp();
+        CloseStore(); // a test that wants a database opens one
+    }
+    // The three test views in the context's list; without statistics, that view is left
+    // out.
+    void UseViews(bool withStatistics = true) {
+        TViewList views = {TestViewRegistration(0, &management), TestViewRegistration(1, &reports),
+                           TestViewRegistration(2, &statistics)};
+        if (!withStatistics)
+            views[2].factory = nullptr;
+        m_views = views;
     }
     void Create(bool withStatistics = true) {
-        form = std::make_unique<TMainForm>(Setup(withStatistics));
+        UseViews(withStatistics);
+        form = std::make_unique<TMainForm>(Context());
     }
     void ShowActive() {
         form->show();
@@ -103,14 +98,14 @@ TEST_F(MainFormTest, StartsWithTheManagementViewShownAndItsHeader) {
 TEST_F(MainFormTest, ListensAfterTheViewsInTheirOrder) {
     Create();
     TProbeListener probe;
-    MainEventHandler().AddListener(&probe);
+    m_mainEvents.AddListener(&probe);
     // Each listener sees the event; the main window's reaction comes after the views'.
-    MainEventHandler().Broadcast(evUpdateAll);
+    m_mainEvents.Broadcast(evUpdateAll);
     EXPECT_EQ(management->received.back(), evUpdateAll);
     EXPECT_EQ(reports->received.back(), evUpdateAll);
     EXPECT_EQ(statistics->received.back(), evUpdateAll);
-    EXPECT_EQ(MainEventHandler().Count(), 5);
-    MainEventHandler().RemoveListener("Probe");
+    EXPECT_EQ(m_mainEvents.Count(), 5);
+    m_mainEvents.RemoveListener("Probe");
 }
 
 TEST_F(MainFormTest, HelpMenuIsFixed) {
@@ -138,38 +133,38 @@ TEST_F(MainFormTest, ReactsToTheHeaderStatusAndSideBarEvents) {
         {evHeaderText, "Title", &TMainForm::MainHeaderLabel},
     };
     for (const Case& c : cases) {
-        MainEventHandler().Broadcast(c.code, nullptr, c.text);
+        m_mainEvents.Broadcast(c.code, nullptr, c.text);
         EXPECT_EQ((form.get()->*c.label)->text(), c.text) << EventCodeName(c.code).toStdString();
     }
 
-    MainEventHandler().Broadcast(evHideShortcuts);
+    m_mainEvents.Broadcast(evHideShortcuts);
     EXPECT_FALSE(form->OutLookPanel->isVisible());
     EXPECT_FALSE(form->OutlookSeperatorPanel->isVisible());
-    MainEventHandler().Broadcast(evShowShortcuts);
+    m_mainEvents.Broadcast(evShowShortcuts);
     EXPECT_TRUE(form->OutLookPanel->isVisible());
     EXPECT_TRUE(form->OutlookSeperatorPanel->isVisible());
 }
 
 TEST_F(MainFormTest, HeaderIconChangesOnlyForAKnownNonEmptyName) {
     Create();
-    MainEventHandler().Broadcast(evHeaderIcon, nullptr, "ICON_STATISTICSONEPIE_16X16");
+    m_mainEvents.Broadcast(evHeaderIcon, nullptr, "ICON_STATISTICSONEPIE_16X16");
     const qint64 shown = form->MainHeaderIconImage->pixmap().cacheKey();
     EXPECT_EQ(form->HeaderIconName(), "ICON_STATISTICSONEPIE_16X16");
 
-    MainEventHandler().Broadcast(evHeaderIcon, nullptr, QString());
-    MainEventHandler().Broadcast(evHeaderIcon, nullptr, "NO_SUCH_ICON");
+    m_mainEvents.Broadcast(evHeaderIcon, nullptr, QString());
+    m_mainEvents.Broadcast(evHeaderIcon, nullptr, "NO_SUCH_ICON");
     EXPECT_EQ(form->HeaderIconName(), "ICON_STATISTICSONEPIE_16X16");
     EXPECT_EQ(form->MainHeaderIconImage->pixmap().cacheKey(), shown);
 
-    MainEventHandler().Broadcast(evHeaderIcon, nullptr, "ICON_VIEW_REPORT_16X16.BMP");
+    m_mainEvents.Broadcast(evHeaderIcon, nullptr, "ICON_VIEW_REPORT_16X16.BMP");
     EXPECT_EQ(form->HeaderIconName(), "ICON_VIEW_REPORT_16X16.BMP");
 }
 
 TEST_F(MainFormTest, SideBarFollowsTheStoredSettingFromTheStart) {
     for (bool visible : {false, true}) {
-        Glo().Registry().SetShortcutVisible(visible);
+        m_registry.SetShortcutVisible(visible);
         TProbeListener probe;
-        MainEventHandler().AddListener(&probe);
+        m_mainEvents.AddListener(&probe);
         Create();
         // The setting is announced once, to the views too.
         EXPECT_EQ(CodeNames(probe.codes),
@@ -178,7 +173,7 @@ TEST_F(MainFormTest, SideBarFollowsTheStoredSettingFromTheStart) {
         form->show();
         EXPECT_EQ(form->OutLookPanel->isVisible(), visible);
         EXPECT_EQ(form->OutlookSeperatorPanel->isVisible(), visible);
-        MainEventHandler().RemoveListener("Probe");
+        m_mainEvents.RemoveListener("Probe");
         form.reset();
     }
 }
@@ -186,9 +181,9 @@ TEST_F(MainFormTest, SideBarFollowsTheStoredSettingFromTheStart) {
 TEST_F(MainFormTest, MissingViewDisablesItsSideBarItemAndGotoAction) {
     Create(false);
     EXPECT_FALSE(form->MainOutlookBar->Item(2)->isEnabled());
-    EXPECT_FALSE(CommonActions()->CA_GotoStatisticsviewAction->isEnabled());
+    EXPECT_FALSE(form->Actions()->CA_GotoStatisticsviewAction->isEnabled());
     EXPECT_TRUE(form->MainOutlookBar->Item(1)->isEnabled());
-    EXPECT_TRUE(CommonActions()->CA_GotoReportviewAction->isEnabled());
+    EXPECT_TRUE(form->Actions()->CA_GotoReportviewAction->isEnabled());
 }
 
 TEST_F(MainFormTest, ShortcutsSwitchViewsAndMoveTheSideBarSelection) {
@@ -236,10 +231,10 @@ TEST_F(MainFormTest, SideBarClickSwitchesTheView) {
 TEST_F(MainFormTest, ClosingRemovesEveryListenerAndExitCloses) {
     Create();
     ShowActive();
-    CommonActions()->CA_ExitAction->trigger();
+    form->Actions()->CA_ExitAction->trigger();
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(form->Closing());
-    EXPECT_EQ(MainEventHandler().Count(), 0);
+    EXPECT_EQ(m_mainEvents.Count(), 0);
 }
 
 TEST_F(MainFormTest, SplashReportsTheStartAndGoesAtTheFirstShow) {
@@ -274,41 +269,15 @@ TEST(MainFormMonths, MonthNameKeepsTheTableSpelling) {
 
 namespace {
 
-TEST_F(MainFormTest, StartsWithoutADatabaseWhenNoneCanBeOpened) {
-    // A data root whose database is not a database at all.
-    QDir().mkpath(TestEnvironment::Root() + "Data");
-    QFile broken(TestEnvironment::Root() + "Data/KIVDB.kiv");
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write(QByteArray(4096, 'x'));
-    broken.close();
-    Glo().Registry().WriteActiveDatabase(QString());
-
-    TMessageRecorder messages;
-    TMainFormSetup setup = Setup();
-    setup.dataStore = nullptr; // the real store and its start-up
-    form = std::make_unique<TMainForm>(setup);
-
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].caption, "Palvane");
-    EXPECT_EQ(messages.shown[0].icon, QMessageBox::Critical);
-    ASSERT_NE(Glo().DataStore(), nullptr);
-    EXPECT_FALSE(Glo().DataStore()->IsOpen());
-    EXPECT_EQ(ViewManager().Current()->Name(), "View - Managementview");
-}
-
-} // namespace
-
-namespace {
-
 // A view that fails half-way through its constructor, as the Management view does when
 // its first read of the database fails: it has registered with the view manager and a
 // part of it listens on the Management dispatcher when the error comes.
 class TFailingView : public TTestView {
 public:
-    TFailingView(const QString& name, const QString& title, bool switchToSelf,
-                 const std::function<bool()>& fails, QWidget* parent)
-        : TTestView(name, title, "ICON_TWOPERSONS_16X16", switchToSelf, parent) {
-        ManagmentViewEventHandler().AddListener(&m_pane);
+    TFailingView(const TContext& context, const QString& name, const QString& title,
+                 bool switchToSelf, const std::function<bool()>& fails, QWidget* parent)
+        : TTestView(context, name, title, "ICON_TWOPERSONS_16X16", switchToSelf, parent) {
+        context.managementEvents.AddListener(&m_pane);
         if (fails())
             throw EPalvaneError("database disk image is malformed", "EDatabaseError");
     }
@@ -321,19 +290,9 @@ class MainFormStoreTest : public MainFormTest {
 protected:
     void SetUp() override {
         MainFormTest::SetUp();
-        store = std::make_unique<TDataBaseDataModule>();
-        store->OpenDatabaseFile(TestFiles::CopyOfShipped("KIVDB.dat", "Club 2027.kiv"));
+        m_store.OpenDatabaseFile(TestFiles::CopyOfShipped("KIVDB.dat", "Club 2027.kiv"));
     }
-    void TearDown() override {
-        MainFormTest::TearDown();
-        store.reset();
-    }
-    TMainFormSetup StoreSetup() {
-        TMainFormSetup setup = Setup();
-        setup.dataStore = [this] { return store.get(); };
-        return setup;
-    }
-    std::unique_ptr<TDataBaseDataModule> store;
+    TDataBaseDataModule& store = m_store;
 };
 
 // An error while the views are built never ends the program: it is shown, the database
@@ -357,29 +316,28 @@ TEST_F(MainFormStoreTest, AViewThatFailsWhileBuiltIsShownAndTheProgramGoesOn) {
     const char* titles[] = {"Management", "Reports", "Statistics"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        store->OpenDatabaseFile(store->DatabaseFile().isEmpty()
-                                    ? TestFiles::CopyOfShipped("KIVDB.dat", "Club 2027.kiv")
-                                    : store->DatabaseFile());
-        TMainFormSetup setup = StoreSetup();
-        TViewFactory* factories[] = {&setup.management, &setup.reports, &setup.statistics};
+        store.OpenDatabaseFile(store.DatabaseFile().isEmpty()
+                                   ? TestFiles::CopyOfShipped("KIVDB.dat", "Club 2027.kiv")
+                                   : store.DatabaseFile());
+        UseViews();
         const bool always = c.alsoWithoutDatabase;
-        *factories[c.failing] = [&, always](QWidget* parent) -> TBaseViewForm* {
-            return new TFailingView(names[c.failing], titles[c.failing], c.failing == 0,
-                                    [always] { return always || Glo().OpenStore() != nullptr; },
+        m_views[size_t(c.failing)].factory = [&, always](const TContext& context,
+                                                         QWidget* parent) -> TBaseViewForm* {
+            return new TFailingView(context, names[c.failing], titles[c.failing], c.failing == 0,
+                                    [&, always] { return always || context.store.IsOpen(); },
                                     parent);
         };
         TMessageRecorder messages;
-        form = std::make_unique<TMainForm>(setup);
+        form = std::make_unique<TMainForm>(Context());
 
         ASSERT_EQ(int(messages.shown.size()), c.messages) << messages.Texts().join('|').toStdString();
         for (const auto& shown : messages.shown) {
             EXPECT_EQ(shown.icon, QMessageBox::Critical);
             EXPECT_EQ(shown.text, "database disk image is malformed");
         }
-        EXPECT_FALSE(store->IsOpen());
+        EXPECT_FALSE(store.IsOpen());
         EXPECT_EQ(form->windowTitle(), "Palvane");
-        const std::array<TBaseViewForm*, 3> views = {form->ManagementView(), form->ReportsView(),
-                                                     form->StatisticsView()};
+        const std::array<TBaseViewForm*, 3> views = {form->View(0), form->View(1), form->View(2)};
         for (int i = 0; i < 3; ++i) {
             const bool there = !(c.alsoWithoutDatabase && i == c.failing);
             EXPECT_EQ(views[i] != nullptr, there) << i;
@@ -391,15 +349,15 @@ TEST_F(MainFormStoreTest, AViewThatFailsWhileBuiltIsShownAndTheProgramGoesOn) {
         EXPECT_EQ(ViewManager().Current()->Name(), c.current);
         // What the failed views left on the dispatcher is gone, not called; the pane of
         // the view built again listens.
-        EXPECT_EQ(ManagmentViewEventHandler().Count(), c.alsoWithoutDatabase ? 0 : 1);
-        ManagmentViewEventHandler().Broadcast(evReload);
+        EXPECT_EQ(m_managementEvents.Count(), c.alsoWithoutDatabase ? 0 : 1);
+        m_managementEvents.Broadcast(evReload);
         // The menus hold the current view's items once.
         const QString shown = ViewManager().Current()->Form()->Info().headerText;
         const QStringList file = Captions(form->FileMenu);
         for (const QString& title : titles)
             EXPECT_EQ(file.count(title + " file"), title == shown ? 1 : 0) << file.join('|').toStdString();
         form->show();
-        MainEventHandler().Broadcast(evUpdateAll);
+        m_mainEvents.Broadcast(evUpdateAll);
         form.reset();
     }
 }
@@ -413,37 +371,18 @@ TEST(MainFormTitle, TheOpenDatabasesNameBeforeTheProgramsName) {
 
 // The title follows the database: another one opened, the open one renamed or closed.
 TEST_F(MainFormStoreTest, TheTitleNamesTheOpenDatabase) {
-    form = std::make_unique<TMainForm>(StoreSetup());
+    UseViews();
+    form = std::make_unique<TMainForm>(Context());
     form->show();
     EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Club 2027 \u2014 Palvane"));
 
-    store->OpenDatabaseFile(TestFiles::CopyOfShipped("KIVDB.dat", "Hawks.kiv"));
-    MainEventHandler().Broadcast(evDatabaseOpened);
+    store.OpenDatabaseFile(TestFiles::CopyOfShipped("KIVDB.dat", "Hawks.kiv"));
+    m_mainEvents.Broadcast(evDatabaseOpened);
     EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Hawks \u2014 Palvane"));
 
-    store->CloseDatabase();
-    MainEventHandler().Broadcast(evUpdateAll);
+    store.CloseDatabase();
+    m_mainEvents.Broadcast(evUpdateAll);
     EXPECT_EQ(form->windowTitle(), "Palvane");
-}
-
-// The active database is gone: another one is opened, and the user is told which.
-TEST_F(MainFormTest, AMissingActiveDatabaseIsReplacedAndTheUserIsTold) {
-    ScopedVariable root("PALVANE_ROOT", TestEnvironment::NewFolder("root") + "/");
-    ScopedVariable config("XDG_CONFIG_HOME", TestEnvironment::NewFolder("config"));
-    TPendingNotices::Take();
-    const QString gone = TPaths::DataRoot() + "Data/Gone.kiv";
-    Glo().Registry().WriteActiveDatabase(gone);
-    TMainFormSetup setup = Setup();
-    setup.dataStore = nullptr; // the real store and its start-up
-    TMessageRecorder messages;
-    form = std::make_unique<TMainForm>(setup);
-    ASSERT_TRUE(Glo().DataStore()->IsOpen());
-    const QString opened = Glo().DataStore()->DatabaseFile();
-    EXPECT_NE(opened, gone);
-    EXPECT_EQ(TPendingNotices::Take(),
-              QStringList{QString("The database %1 was not found. Palvane opened %2 instead.")
-                              .arg(gone, opened)});
-    EXPECT_TRUE(messages.shown.empty());
 }
 
 // Every item of the main menus has a keyboard letter no other item of its menu has, in
@@ -470,6 +409,78 @@ TEST_F(MainFormTest, MenuItemsHaveLettersOfTheirOwn) {
             check(menu);
     }
     EXPECT_EQ(management->fileAction->text(), "&Management file");
+}
+
+// A fourth view is one more line in the list: it gets its side bar item and its Go To
+// action in the View menu with Ctrl+4, can be switched to, and hears its information
+// pane close.
+TEST_F(MainFormTest, AFourthViewInTheListIsInTheSideBarAndTheViewMenu) {
+    UseViews();
+    TEventHandler fixturesEvents;
+    TTestView* fixtures = nullptr;
+    TViewRegistration registration;
+    registration.name = "View - Fixtures";
+    registration.headerText = "Fixtures";
+    registration.headerIcon = "ICON_STATISTICSONEPIE_16X16";
+    registration.sideBarText = "Fixtures";
+    registration.sideBarIcon = "statistics32";
+    registration.gotoName = "CA_GotoFixturesviewAction";
+    registration.gotoText = "Fixturesview";
+    registration.gotoIcon = "statistics16";
+    registration.dispatcher = &fixturesEvents;
+    registration.settingsKey = TKIVRegistry::ProgramKey + "\\Views\\Fixtures";
+    registration.factory = [&](const TContext& context, QWidget* parent) {
+        fixtures = new TTestView(context, "View - Fixtures", "Fixtures",
+                                 "ICON_STATISTICSONEPIE_16X16", false, parent);
+        return fixtures;
+    };
+    m_views.push_back(registration);
+    form = std::make_unique<TMainForm>(Context());
+    ShowActive();
+
+    ASSERT_NE(fixtures, nullptr);
+    EXPECT_EQ(form->ViewNamed("View - Fixtures"), fixtures);
+    ASSERT_EQ(form->MainOutlookBar->Count(), 4);
+    EXPECT_EQ(form->MainOutlookBar->Item(3)->text(), "Fixtures");
+    EXPECT_TRUE(form->MainOutlookBar->Item(3)->isEnabled());
+    EXPECT_FALSE(form->MainOutlookBar->Item(3)->icon().isNull());
+
+    const QMenu* goTo = nullptr;
+    for (const QAction* item : form->ViewMenu->actions())
+        if (item->menu() && TMnemonics::Plain(item->text()) == "Go To")
+            goTo = item->menu();
+    ASSERT_NE(goTo, nullptr);
+    EXPECT_EQ(Captions(goTo),
+              (QStringList{"Managementview", "Reportview", "Statisticsview", "Fixturesview"}));
+    const QAction* go = goTo->actions().value(3);
+    ASSERT_NE(go, nullptr);
+    EXPECT_EQ(go->objectName(), "CA_GotoFixturesviewAction");
+    EXPECT_EQ(go->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_4));
+
+    QTest::keyClick(form.get(), Qt::Key_4, Qt::ControlModifier);
+    EXPECT_EQ(ViewManager().Current()->Name(), "View - Fixtures");
+    EXPECT_EQ(form->MainOutlookBar->SelectedItem(), 3);
+    EXPECT_EQ(form->MainHeaderLabel->text(), "Fixtures");
+    EXPECT_TRUE(Captions(form->FileMenu).contains("Fixtures file"));
+    QTest::keyClick(form.get(), Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(ViewManager().Current()->Name(), "View - Managementview");
+    QTest::mouseClick(form->MainOutlookBar->Item(3), Qt::LeftButton);
+    EXPECT_EQ(ViewManager().Current()->Name(), "View - Fixtures");
+
+    // An information pane's closing is told on every view's dispatcher, the new one's too.
+    TProbeListener heard("fixtures");
+    fixturesEvents.AddListener(&heard);
+    TInformationSubForm pane(form->Context(), fixturesEvents);
+    pane.ClosePaneSpeedButtonClick();
+    EXPECT_EQ(CodeNames(heard.codes), QStringList{"evPaneClosed"});
+
+    // It listens on the main dispatcher like the others, until the window closes.
+    m_mainEvents.Broadcast(evUpdateAll);
+    EXPECT_EQ(fixtures->received.back(), evUpdateAll);
+    form->close();
+    EXPECT_EQ(m_mainEvents.Count(), 0);
+    form.reset();
+    m_views.pop_back(); // its dispatcher goes with this test
 }
 
 } // namespace

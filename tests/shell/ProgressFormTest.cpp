@@ -22,9 +22,9 @@ protected:
         auto owned = std::make_unique<TProgressForm>();
         window = owned.get();
         window->installEventFilter(&showCounter);
-        Glo().Progress().SetWindow(std::move(owned));
+        m_progress.SetWindow(std::move(owned));
     }
-    TProgress& Progress() { return Glo().Progress(); }
+    TProgress& Progress() { return m_progress; }
 
     struct ShowCounter : QObject {
         int shows = 0;

@@ -1,19 +1,16 @@
 #include "ShellTestSupport.h"
 
 #include "app/Glo.h"
-#include "shell/MainEventHandler.h"
-#include "shell/ManagmentViewEventHandler.h"
 #include "shell/MessageDialogs.h"
 #include "shell/SplashForm.h"
-#include "shell/StatisticsViewEventHandler.h"
 #include "shell/ViewManager.h"
 
 #include <QAction>
 #include <QMenu>
 
-TTestView::TTestView(const QString& name, const QString& title, const QString& iconName,
-                     bool switchToSelf, QWidget* parent)
-    : TBaseViewForm({name, title, iconName}, nullptr, parent) {
+TTestView::TTestView(const TContext& context, const QString& name, const QString& title,
+                     const QString& iconName, bool switchToSelf, QWidget* parent)
+    : TBaseViewForm({name, title, iconName}, context, parent) {
     fileAction = new QAction(title + " file", this);
     editAction = new QAction(title + " edit", this);
     viewAction = new QAction(title + " view", this);
@@ -52,15 +49,41 @@ void TTestView::showEvent(QShowEvent* event) {
 
 void ShellTest::SetUp() {
     TGlo::Create();
+    GuiTest::SetUp();
 }
 
 void ShellTest::TearDown() {
     TSplashForm::Free();
-    ViewManager().Clear();
-    MainEventHandler().Clear();
-    ManagmentViewEventHandler().Clear();
-    StatisticsViewEventHandler().Clear();
+    GuiTest::TearDown();
     TGlo::Free();
+}
+
+TViewRegistration ShellTest::TestViewRegistration(int place, TTestView** made) {
+    struct TPlace {
+        const char* name;
+        const char* title;
+        const char* headerIcon;
+        const char* sideBarText;
+        const char* icon;
+    };
+    static const TPlace places[] = {
+        {"View - Managementview", "Management", "ICON_TWOPERSONS_16X16", "Managment",
+         "management"},
+        {"View - Reportview", "Reports", "ICON_VIEW_REPORT_16X16.BMP", "Reports", "reports"},
+        {"View - Statisticsview", "Statistics", "ICON_STATISTICSONEPIE_16X16", "Statistics",
+         "statistics"},
+    };
+    const TPlace& p = places[place];
+    TViewRegistration registration = m_views[size_t(place)];
+    registration.headerText = p.title;
+    registration.headerIcon = p.headerIcon;
+    registration.sideBarText = p.sideBarText;
+    registration.sideBarIcon = QString(p.icon) + "32";
+    registration.factory = [p, place, made](const TContext& context, QWidget* parent) {
+        *made = new TTestView(context, p.name, p.title, p.headerIcon, place == 0, parent);
+        return *made;
+    };
+    return registration;
 }
 
 QStringList CodeNames(const std::vector<TEventCode>& codes) {

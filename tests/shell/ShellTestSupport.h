@@ -3,6 +3,8 @@
 #include "shell/BaseViewForm.h"
 #include "shell/EventHandler.h"
 #include "shell/Listener.h"
+#include "shell/ViewRegistration.h"
+#include "support/GuiFixture.h"
 #include "support/MessageRecorder.h"
 
 #include <QList>
@@ -22,8 +24,8 @@ class QAction;
 class TTestView : public TBaseViewForm {
 public:
     // title: "Management", "Reports" or "Statistics".
-    TTestView(const QString& name, const QString& title, const QString& iconName, bool switchToSelf,
-              QWidget* parent = nullptr);
+    TTestView(const TContext& context, const QString& name, const QString& title,
+              const QString& iconName, bool switchToSelf, QWidget* parent = nullptr);
     ~TTestView() override;
 
     void Notify(TEventCode code, TObject* object, const QString& text) override;
@@ -58,11 +60,16 @@ private:
     QString m_name;
 };
 
-// Global context, dispatchers and view manager fresh for every test.
-class ShellTest : public ::testing::Test {
+// A context of its own for every test (the GUI fixture's, on an open copy of the empty
+// database), a fresh global context and view manager.
+class ShellTest : public GuiTest {
 protected:
     void SetUp() override;
     void TearDown() override;
+
+    // A registration of the test's three views like the program's, whose factory builds a
+    // TTestView and keeps it in *made (only the first switches to itself).
+    TViewRegistration TestViewRegistration(int place, TTestView** made);
 };
 
 // The event codes of a vector as names, for readable failures.

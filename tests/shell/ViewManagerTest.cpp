@@ -37,12 +37,12 @@ protected:
         layout->addWidget(embedPanel);
         window.setCentralWidget(central);
         ViewManager().SetupHost(file, view, edit, tools, toolBarPanel, embedPanel);
-        management = std::make_unique<TTestView>("View - Managementview", "Management",
+        management = std::make_unique<TTestView>(Context(), "View - Managementview", "Management",
                                                  "ICON_TWOPERSONS_16X16", true);
-        reports = std::make_unique<TTestView>("View - Reportview", "Reports",
+        reports = std::make_unique<TTestView>(Context(), "View - Reportview", "Reports",
                                               "ICON_VIEW_REPORT_16X16.BMP", false);
         // Made after the test views, whose menus then hold only their own items.
-        actions = std::make_unique<TCommonActionsDataModule>();
+        actions = std::make_unique<TCommonActionsDataModule>(Context(), nullptr);
         help->addAction(actions->CA_HelpAction);
         help->addSeparator();
         help->addAction(actions->CA_AboutKIVAction);
@@ -193,7 +193,9 @@ TEST_F(ViewSwitchTest, DestroyedFormLeavesItsViewHarmless) {
 }
 
 TEST_F(ViewSwitchTest, BaseViewOffersTheNewMenuAndTheUpdateButton) {
-    TTestView common("View - Common", "Common", "", false);
+    TContext context = Context();
+    context.actions = actions.get();
+    TTestView common(context, "View - Common", "Common", "", false);
     QStringList captions;
     for (const QAction* item : common.BV_NewPopupMenu->actions())
         captions << (item->isSeparator() ? "-" : item->text());

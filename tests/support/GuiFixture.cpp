@@ -1,11 +1,8 @@
 #include "support/GuiFixture.h"
 
-#include "app/Glo.h"
 #include "exchange/Settings.h"
 #include "shell/BuildClass.h"
-#include "shell/MainEventHandler.h"
-#include "shell/ManagmentViewEventHandler.h"
-#include "shell/StatisticsViewEventHandler.h"
+#include "shell/GlobalForwards.h"
 #include "shell/ViewManager.h"
 #include "support/GuiTestHelpers.h"
 #include "support/TestFiles.h"
@@ -13,37 +10,58 @@
 #include <QDateTime>
 
 GuiTest::GuiTest()
-    : m_settings(std::make_unique<TSettings>()), m_builder(std::make_unique<TBuildClass>()) {}
+    : m_settings(std::make_unique<TSettings>()),
+      m_builder(std::make_unique<TBuildClass>(&m_store)) {
+    // What the forms need to know of the program's views; the tests build views
+    // themselves.
+    auto view = [](const char* name, const char* gotoName, const char* gotoText,
+                   const char* gotoIcon, TEventHandler* dispatcher, const QString& settingsKey) {
+        TViewRegistration registration;
+        registration.name = name;
+        registration.gotoName = gotoName;
+        registration.gotoText = gotoText;
+        registration.gotoIcon = gotoIcon;
+        registration.dispatcher = dispatcher;
+        registration.settingsKey = settingsKey;
+        return registration;
+    };
+    m_views = {view("View - Managementview", "CA_GotoManagementviewAction", "Managementview",
+                    "management16", &m_managementEvents, TKIVRegistry::ManagementKey),
+               view("View - Reportview", "CA_GotoReportviewAction", "Reportview", "reports16",
+                    nullptr, TKIVRegistry::ReportsKey),
+               view("View - Statisticsview", "CA_GotoStatisticsviewAction", "Statisticsview",
+                    "statistics16", &m_statisticsEvents, TKIVRegistry::StatisticsKey)};
+    m_context = std::make_unique<TContext>(TContext{
+        m_registry, m_store, m_catalogue, *m_builder, m_progress, *m_settings, m_mainEvents,
+        m_managementEvents, m_statisticsEvents, m_dialogs, nullptr, &m_views});
+}
 
 GuiTest::~GuiTest() = default;
 
 void GuiTest::SetUp() {
     ASSERT_NO_FATAL_FAILURE(m_copy = TestFiles::CopyOfShipped("KIVDB.dat"));
     m_store.OpenDatabaseFile(m_copy);
-    Glo().SetDataStore(&m_store);
-    Glo().SetSettings(m_settings.get());
-    Glo().SetBuilder(m_builder.get());
+    m_forwards = std::make_unique<TGlobalForwards>(*m_context, m_store);
     m_messages = std::make_unique<TMessageRecorder>();
     m_files = std::make_unique<TFileDialogAnswers>();
 }
 
 void GuiTest::TearDown() {
     GuiTestHelpers::CancelModalWaits();
-    ManagmentViewEventHandler().Clear();
-    MainEventHandler().Clear();
-    StatisticsViewEventHandler().Clear();
+    for (const TViewRegistration& view : m_views)
+        if (view.dispatcher)
+            view.dispatcher->Clear();
+    m_mainEvents.Clear();
     ViewManager().Clear();
     m_messages.reset();
     m_files.reset();
-    Glo().SetDataStore(nullptr);
-    Glo().SetSettings(nullptr);
-    Glo().SetBuilder(nullptr);
+    m_forwards.reset();
 }
 
 void GuiTest::Record() {
-    ManagmentViewEventHandler().AddListener(&m_mv);
-    MainEventHandler().AddListener(&m_main);
-    StatisticsViewEventHandler().AddListener(&m_sv);
+    m_managementEvents.AddListener(&m_mv);
+    m_mainEvents.AddListener(&m_main);
+    m_statisticsEvents.AddListener(&m_sv);
 }
 
 void GuiTest::CloseStore() {
@@ -51,11 +69,7 @@ void GuiTest::CloseStore() {
 }
 
 TContext GuiTest::Context() {
-    return TContext{Glo().Registry(),     m_store,
-                    m_catalogue,          *m_builder,
-                    Glo().Progress(),     *m_settings,
-                    MainEventHandler(),   ManagmentViewEventHandler(),
-                    StatisticsViewEventHandler(), m_dialogs};
+    return *m_context;
 }
 
 int GuiTest::AddClub(const QString& name) {

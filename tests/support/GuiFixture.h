@@ -1,7 +1,13 @@
 #pragma once
 
+#include "app/KIVRegistry.h"
+#include "app/Progress.h"
 #include "shell/Context.h"
 #include "shell/Dialogs.h"
+#include "shell/MainEventHandler.h"
+#include "shell/ManagmentViewEventHandler.h"
+#include "shell/StatisticsViewEventHandler.h"
+#include "shell/ViewRegistration.h"
 #include "store/DataBaseDataModule.h"
 #include "store/FileCatalogue.h"
 #include "support/FileDialogAnswers.h"
@@ -15,12 +21,16 @@
 #include <memory>
 
 class TBuildClass;
+class TGlobalForwards;
 class TSettings;
 
-// The one fixture of the GUI tests: a data root, settings and a database of their own (a
-// copy of the empty template, set in the global context with the column settings and the
-// builder), recorders on the three dispatchers (added by Record(), after the forms under
-// test), and the message and file dialogs answered instead of the user.
+// The one fixture of the GUI tests: a context of its own for every test (data root,
+// settings store, progress, a database that is a copy of the empty template, column
+// settings, builder, dispatchers, dialogs and the program's views without their
+// factories), recorders on its dispatchers (added by Record(), after the forms under
+// test), and the message and file dialogs answered instead of the user. While the test
+// runs, the old entry points (Glo(), the global dispatchers, Dialogs()) reach the test's
+// objects.
 class GuiTest : public ::testing::Test {
 protected:
     GuiTest();
@@ -33,8 +43,8 @@ protected:
     // Closes the database: what the program has when no file could be opened.
     void CloseStore();
 
-    // The context the forms under test are handed: this test's store, catalogue, builder,
-    // column settings and dialogs (m_dialogs, empty unless a test fills an entry).
+    // The context the forms under test are handed: this test's objects; its dialogs are
+    // m_dialogs (empty unless a test fills an entry), its views m_views.
     TContext Context();
 
     int AddClub(const QString& name);
@@ -43,9 +53,15 @@ protected:
 
     ScopedVariable m_root{"PALVANE_ROOT", TestEnvironment::NewFolder("root") + "/"};
     ScopedVariable m_config{"XDG_CONFIG_HOME", TestEnvironment::NewFolder("config")};
+    TKIVRegistry m_registry;
+    TProgress m_progress;
     TDataBaseDataModule m_store;
     TFileCatalogue m_catalogue{m_store};
     TDialogs m_dialogs;
+    TMainEventHandler m_mainEvents;
+    TManagmentViewEventHandler m_managementEvents;
+    TStatisticsViewEventHandler m_statisticsEvents;
+    TViewList m_views;
     TRecordingListener m_mv{"recorder MV"};
     TRecordingListener m_main{"recorder M"};
     TRecordingListener m_sv{"recorder SV"};
@@ -57,6 +73,8 @@ protected:
 private:
     std::unique_ptr<TSettings> m_settings;
     std::unique_ptr<TBuildClass> m_builder;
+    std::unique_ptr<TContext> m_context;
+    std::unique_ptr<TGlobalForwards> m_forwards;
 };
 
 inline void PrintTo(const QString& text, std::ostream* out) {

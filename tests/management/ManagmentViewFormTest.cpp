@@ -32,7 +32,8 @@ protected:
         ManagementTest::TearDown();
     }
     void Create() {
-        m_actions = std::make_unique<TCommonActionsDataModule>(m_dialogs);
+        m_actions = std::make_unique<TCommonActionsDataModule>(Context(), nullptr);
+        SetActions(m_actions.get());
         m_view.reset(new TManagmentViewForm(Context(), m_host->embed));
         MainEventHandler().AddListener(m_view.get());
         Record();
@@ -259,7 +260,8 @@ TEST_F(ManagmentViewTest, WorksOnTheStoreAndDispatchersOfItsContext) {
     const TContext global = Context();
     const TContext own{global.registry, other, catalogue,  global.builder, global.progress,
                        global.settings, main,  management, statistics,     global.dialogs};
-    m_actions = std::make_unique<TCommonActionsDataModule>(m_dialogs);
+    m_actions = std::make_unique<TCommonActionsDataModule>(Context(), nullptr);
+    SetActions(m_actions.get());
     m_view.reset(new TManagmentViewForm(own, m_host->embed));
     Record();
     TRecordingListener heard("recorder own MV");

@@ -62,7 +62,8 @@ protected:
             }
             return int(QDialog::Accepted);
         };
-        m_actions = std::make_unique<TCommonActionsDataModule>(m_dialogs);
+        m_actions = std::make_unique<TCommonActionsDataModule>(Context(), nullptr);
+        SetActions(m_actions.get());
         m_host = std::make_unique<TViewHost>();
         m_host->window.resize(1000, 700);
         m_host->window.show();

@@ -44,7 +44,8 @@ protected:
         StatisticsTest::TearDown();
     }
     void Create() {
-        m_actions = std::make_unique<TCommonActionsDataModule>(m_dialogs);
+        m_actions = std::make_unique<TCommonActionsDataModule>(Context(), nullptr);
+        SetActions(m_actions.get());
         Record(); // before the view: its creation broadcasts are what is checked
         m_view.reset(new TStatisticsViewForm(Context(), m_embed));
         MainEventHandler().AddListener(m_view.get());
@@ -253,7 +254,8 @@ TEST_F(StatisticsViewTest, WorksOnTheStoreAndDispatcherOfItsContext) {
     const TContext own{global.registry, other,           catalogue,         global.builder,
                        global.progress, global.settings, global.mainEvents, global.managementEvents,
                        statistics,      global.dialogs};
-    m_actions = std::make_unique<TCommonActionsDataModule>(m_dialogs);
+    m_actions = std::make_unique<TCommonActionsDataModule>(Context(), nullptr);
+    SetActions(m_actions.get());
     Record();
     m_view.reset(new TStatisticsViewForm(own, m_embed));
     m_host.show();

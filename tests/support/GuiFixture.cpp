@@ -72,6 +72,10 @@ TContext GuiTest::Context() {
     return *m_context;
 }
 
+void GuiTest::SetActions(TCommonActionsDataModule* actions) {
+    m_context->actions = actions;
+}
+
 int GuiTest::AddClub(const QString& name) {
     TClubInfo club;
     club.name_official = name;

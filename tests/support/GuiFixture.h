@@ -21,6 +21,7 @@
 #include <memory>
 
 class TBuildClass;
+class TCommonActionsDataModule;
 class TGlobalForwards;
 class TSettings;
 
@@ -46,6 +47,9 @@ protected:
     // The context the forms under test are handed: this test's objects; its dialogs are
     // m_dialogs (empty unless a test fills an entry), its views m_views.
     TContext Context();
+    // Makes the common actions part of this test's context (the views under test find
+    // their menus' commands there).
+    void SetActions(TCommonActionsDataModule* actions);
 
     int AddClub(const QString& name);
     int AddTeam(const QString& name, const QString& subName, bool active = true);

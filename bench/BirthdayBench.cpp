@@ -6,7 +6,7 @@
 #include "BenchSupport.h"
 
 #include "app/Glo.h"
-#include "shell/StatisticsViewEventHandler.h"
+#include "app/StatisticsViewEventHandler.h"
 #include "statistics/BirthdaySubForm.h"
 #include "store/DataBaseDataModule.h"
 

@@ -13,8 +13,8 @@
 #include "shell/CommonActionsDataModule.h"
 #include "shell/DataModule1.h"
 #include "shell/Dialogs.h"
-#include "shell/MainEventHandler.h"
-#include "shell/ManagmentViewEventHandler.h"
+#include "app/MainEventHandler.h"
+#include "app/ManagmentViewEventHandler.h"
 #include "shell/MessageDialogs.h"
 #include "store/DataStore.h"
 

@@ -6,7 +6,7 @@
 #include "model/PlayerInfo.h"
 #include "model/TeamInfo.h"
 #include "shell/Context.h"
-#include "shell/Listener.h"
+#include "app/Listener.h"
 
 #include <QModelIndex>
 #include <QSet>

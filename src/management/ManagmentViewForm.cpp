@@ -10,8 +10,8 @@
 #include "management/QuickFilterSubForm.h"
 #include "shell/CommonActionsDataModule.h"
 #include "shell/DataModule1.h"
-#include "shell/MainEventHandler.h"
-#include "shell/ManagmentViewEventHandler.h"
+#include "app/MainEventHandler.h"
+#include "app/ManagmentViewEventHandler.h"
 #include "store/DataStore.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "management/PaneToggle.h"
 
-#include "shell/EventHandler.h"
+#include "app/EventHandler.h"
 
 #include <QAction>
 

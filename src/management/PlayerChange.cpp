@@ -2,8 +2,8 @@
 
 #include "model/PlayerInfo.h"
 #include "shell/Context.h"
-#include "shell/MainEventHandler.h"
-#include "shell/ManagmentViewEventHandler.h"
+#include "app/MainEventHandler.h"
+#include "app/ManagmentViewEventHandler.h"
 #include "store/DataStore.h"
 
 void TPlayerChange::Announce(const TContext& context, int playerId) {

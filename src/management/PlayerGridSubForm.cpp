@@ -16,9 +16,9 @@
 #include "shell/CommonActionsDataModule.h"
 #include "shell/DataModule1.h"
 #include "shell/Dialogs.h"
-#include "shell/MainEventHandler.h"
+#include "app/MainEventHandler.h"
 #include "shell/MessageDialogs.h"
-#include "shell/ManagmentViewEventHandler.h"
+#include "app/ManagmentViewEventHandler.h"
 #include "store/DataStore.h"
 
 #include <QAbstractButton>

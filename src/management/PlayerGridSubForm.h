@@ -5,7 +5,7 @@
 #include "model/Filter.h"
 #include "model/PlayerInfo.h"
 #include "shell/Context.h"
-#include "shell/Listener.h"
+#include "app/Listener.h"
 #include "shell/PlayerGridTarget.h"
 
 #include <QWidget>

@@ -5,7 +5,7 @@
 #include "management/FilterButton.h"
 #include "model/PlayerField.h"
 #include "shell/BuildClass.h"
-#include "shell/ManagmentViewEventHandler.h"
+#include "app/ManagmentViewEventHandler.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

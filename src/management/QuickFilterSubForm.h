@@ -2,7 +2,7 @@
 
 #include "platform/Object.h"
 #include "shell/Context.h"
-#include "shell/Listener.h"
+#include "app/Listener.h"
 
 #include <QList>
 #include <QWidget>

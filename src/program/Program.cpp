@@ -9,7 +9,7 @@
 #include "editing/NewTeamWizardForm.h"
 #include "editing/PersonInputForm.h"
 #include "editing/PictureForm.h"
-#include "exchange/TextFileExportForm.h"
+#include "datafiles/TextFileExportForm.h"
 #include "management/ManagmentViewForm.h"
 #include "refdata/CityManagmentForm.h"
 #include "refdata/CityNewModifyForm.h"
@@ -29,7 +29,7 @@
 #include "shell/ProgressForm.h"
 #include "shell/SplashForm.h"
 #include "statistics/StatisticsViewForm.h"
-#include "store/DBOperationsForm.h"
+#include "datafiles/DBOperationsForm.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -11,7 +11,7 @@
 #include "shell/DataModule1.h"
 #include "shell/Dialogs.h"
 #include "shell/FileDialogs.h"
-#include "shell/MainEventHandler.h"
+#include "app/MainEventHandler.h"
 #include "shell/MessageDialogs.h"
 #include "store/DataStore.h"
 

@@ -2,7 +2,7 @@
 
 #include "shell/CommonActionsDataModule.h"
 #include "shell/GlobalContext.h"
-#include "shell/MainEventHandler.h"
+#include "app/MainEventHandler.h"
 #include "shell/Mnemonics.h"
 #include "shell/ViewManager.h"
 #include "store/DataStore.h"

@@ -8,7 +8,7 @@
 #include "shell/FileDialogs.h"
 #include "app/Glo.h"
 #include "shell/GlobalForwards.h"
-#include "shell/MainEventHandler.h"
+#include "app/MainEventHandler.h"
 #include "shell/MessageDialogs.h"
 #include "shell/ViewManager.h"
 #include "shell/ViewRegistration.h"

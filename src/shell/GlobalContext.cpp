@@ -3,9 +3,9 @@
 #include "app/Glo.h"
 #include "shell/CommonActionsDataModule.h"
 #include "shell/GlobalForwards.h"
-#include "shell/MainEventHandler.h"
-#include "shell/ManagmentViewEventHandler.h"
-#include "shell/StatisticsViewEventHandler.h"
+#include "app/MainEventHandler.h"
+#include "app/ManagmentViewEventHandler.h"
+#include "app/StatisticsViewEventHandler.h"
 #include "store/DataBaseDataModule.h"
 #include "store/FileCatalogue.h"
 

@@ -3,10 +3,10 @@
 #include "app/Glo.h"
 #include "shell/CommonActionsDataModule.h"
 #include "shell/Dialogs.h"
-#include "shell/ForwardedInstance.h"
-#include "shell/MainEventHandler.h"
-#include "shell/ManagmentViewEventHandler.h"
-#include "shell/StatisticsViewEventHandler.h"
+#include "app/ForwardedInstance.h"
+#include "app/MainEventHandler.h"
+#include "app/ManagmentViewEventHandler.h"
+#include "app/StatisticsViewEventHandler.h"
 #include "store/DataBaseDataModule.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "shell/DataModule1.h"
 #include "shell/Dialogs.h"
 #include "shell/ElidedLabel.h"
-#include "shell/EventHandler.h"
+#include "app/EventHandler.h"
 #include "shell/GlobalContext.h"
 #include "shell/ViewRegistration.h"
 #include "store/DataStore.h"

@@ -6,7 +6,7 @@
 #include "shell/BaseViewForm.h"
 #include "shell/CommonActionsDataModule.h"
 #include "shell/DataModule1.h"
-#include "shell/MainEventHandler.h"
+#include "app/MainEventHandler.h"
 #include "shell/MessageDialogs.h"
 #include "shell/Mnemonics.h"
 #include "shell/OutlookBar.h"

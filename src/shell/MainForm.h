@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/Context.h"
-#include "shell/Listener.h"
+#include "app/Listener.h"
 #include "shell/ViewRegistration.h"
 
 #include <QMainWindow>

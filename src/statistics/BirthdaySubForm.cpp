@@ -1,6 +1,6 @@
 #include "statistics/BirthdaySubForm.h"
 
-#include "shell/StatisticsViewEventHandler.h"
+#include "app/StatisticsViewEventHandler.h"
 #include "statistics/BirthdayModel.h"
 #include "store/DataStore.h"
 

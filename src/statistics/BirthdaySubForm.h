@@ -2,7 +2,7 @@
 
 #include "model/PlayerInfo.h"
 #include "platform/Object.h"
-#include "shell/Listener.h"
+#include "app/Listener.h"
 #include "statistics/BirthdayFigures.h"
 
 #include <QDate>

@@ -4,8 +4,8 @@
 #include "app/Progress.h"
 #include "shell/DataModule1.h"
 #include "shell/InformationSubForm.h"
-#include "shell/MainEventHandler.h"
-#include "shell/StatisticsViewEventHandler.h"
+#include "app/MainEventHandler.h"
+#include "app/StatisticsViewEventHandler.h"
 #include "statistics/BirthdaySubForm.h"
 #include "store/DataStore.h"
 

@@ -1,11 +1,11 @@
-#include "shell/EventHandler.h"
+#include "app/EventHandler.h"
 #include "platform/Object.h"
-#include "shell/EventCode.h"
-#include "shell/ForwardedInstance.h"
-#include "shell/Listener.h"
-#include "shell/MainEventHandler.h"
-#include "shell/ManagmentViewEventHandler.h"
-#include "shell/StatisticsViewEventHandler.h"
+#include "app/EventCode.h"
+#include "app/ForwardedInstance.h"
+#include "app/Listener.h"
+#include "app/MainEventHandler.h"
+#include "app/ManagmentViewEventHandler.h"
+#include "app/StatisticsViewEventHandler.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "management/PlayerGridSubForm.h"
 #include "management/QuickFilterSubForm.h"
 #include "model/PlayerField.h"
-#include "shell/MainEventHandler.h"
+#include "app/MainEventHandler.h"
 #include "shell/MainForm.h"
 #include "shell/ViewManager.h"
 #include "store/DataBaseDataModule.h"

@@ -46,12 +46,6 @@ void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(Focused(), key, modifiers);
 }
 
-QModelIndex Find(const QAbstractItemModel& model, const QString& text) {
-    return model
-        .match(model.index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly | Qt::MatchRecursive)
-        .value(0);
-}
-
 } // namespace
 
 // A club with two teams under one name, made with the store; then a new player by

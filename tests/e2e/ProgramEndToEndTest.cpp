@@ -5,9 +5,9 @@
 #include "app/PendingNotices.h"
 #include "shell/Dialogs.h"
 #include "shell/GlobalContext.h"
-#include "shell/MainEventHandler.h"
-#include "shell/ManagmentViewEventHandler.h"
-#include "shell/StatisticsViewEventHandler.h"
+#include "app/MainEventHandler.h"
+#include "app/ManagmentViewEventHandler.h"
+#include "app/StatisticsViewEventHandler.h"
 #include "shell/ViewManager.h"
 #include "support/MessageRecorder.h"
 

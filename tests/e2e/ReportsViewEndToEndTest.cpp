@@ -8,7 +8,7 @@
 #include "reports/ReportChangeDataForm.h"
 #include "reports/ReportGeneratorViewForm.h"
 #include "shell/CommonActionsDataModule.h"
-#include "store/DBOperationsForm.h"
+#include "datafiles/DBOperationsForm.h"
 #include "support/MessageRecorder.h"
 #include "shell/MainForm.h"
 #include "shell/ViewManager.h"

@@ -34,7 +34,7 @@ TEST_F(ModalWaitTest, AWaitWhoseDialogNeverComesFailsWithoutADialogUp) {
         {
             WhenModal<QFileDialog>([](QFileDialog*) {}, 100);
             EXPECT_EQ(GuiTestHelpers::PendingModalWaits(), 1);
-            QTest::qWaitFor([] { return GuiTestHelpers::PendingModalWaits() == 0; }, 60000);
+            EXPECT_TRUE(QTest::qWaitFor([] { return GuiTestHelpers::PendingModalWaits() == 0; }, 60000));
         },
         "no QFileDialog came up within 100 ms");
 }

@@ -20,8 +20,9 @@ TEST(ColorText, ReadsNamesHexAndNumbers) {
     for (const auto& c : cases) {
         quint32 color = 0xDEADBEEF;
         EXPECT_EQ(ColorText::ToColor(c.text, color), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(color, c.color) << c.text;
+        }
     }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/Glo.h"
-#include "shell/MainEventHandler.h"
-#include "shell/ManagmentViewEventHandler.h"
+#include "app/MainEventHandler.h"
+#include "app/ManagmentViewEventHandler.h"
 #include "shell/MessageDialogs.h"
-#include "shell/StatisticsViewEventHandler.h"
+#include "app/StatisticsViewEventHandler.h"
 #include "shell/ViewManager.h"
 #include "support/GuiFixture.h"
 #include "support/TestFiles.h"

@@ -99,8 +99,9 @@ TEST(DatabaseQueryTextTest, SharedTextReadsCellsAsTextDoes) {
         EXPECT_EQ(text, query.Text(0));
         EXPECT_EQ(text.isNull(), query.Text(0).isNull());
         shared << text;
-        if (text == previous && !text.isEmpty())
+        if (text == previous && !text.isEmpty()) {
             EXPECT_EQ(text.constData(), previous.constData());
+        }
         previous = text;
     }
     EXPECT_EQ(shared, QStringList({"Göteborg", "Göteborg", QString(), "42", "2.5", "", "blob"}));

@@ -95,7 +95,7 @@ TEST_F(CityManagmentFormTest, RemoveActsOnCitiesOnlyAndRefusesCitiesInUse) {
     AddPlayerIn(30, 5);
     AddClubIn(30, 5);
     Open();
-    for (const QString& node : {"Norge, N", "Alabama, AL"}) {
+    for (const QString node : {"Norge, N", "Alabama, AL"}) {
         m_messages->shown.clear();
         Focus(node);
         QTest::keyClick(Tree(), Qt::Key_Delete);
@@ -199,7 +199,7 @@ TEST_F(CityNewModifyFormTest, NewCityGetsItsCountryAndStampAndNoNameTwice) {
     EXPECT_EQ(countries.size(), 47);
 
     // A city of another country, in any letter case.
-    for (const QString& name : {"bergen", "BOSTON", "Oslo"}) {
+    for (const QString name : {"bergen", "BOSTON", "Oslo"}) {
         form.CityNameDynamicEdit->setText(name);
         EXPECT_FALSE(form.OKButton->isEnabled()) << name.toStdString();
         EXPECT_TRUE(form.WarningLabel->isVisible());

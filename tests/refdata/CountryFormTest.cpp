@@ -242,7 +242,7 @@ TEST_F(CountryFormTest, EntryDialogSavesAChangedAbbreviationAndRefusesAnotherCou
     EXPECT_FALSE(form.WarningLabel->isVisible());
     EXPECT_TRUE(form.OKButton->isEnabled());
 
-    for (const QString& other : {"Suomi", "SUOMI", "suomi"}) {
+    for (const QString other : {"Suomi", "SUOMI", "suomi"}) {
         form.CountryDynamicEdit->setText(other);
         EXPECT_FALSE(form.OKButton->isEnabled()) << other.toStdString();
         EXPECT_TRUE(form.WarningLabel->isVisible());

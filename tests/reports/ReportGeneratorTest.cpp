@@ -5,7 +5,7 @@
 #include "exchange/KIVXMLExport.h"
 #include "app/Paths.h"
 #include "platform/PalvaneError.h"
-#include "shell/EventCode.h"
+#include "app/EventCode.h"
 #include "support/GuiFixture.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
@@ -156,8 +156,9 @@ TEST_F(ReportGenerationTest, EveryShippedTemplateRendersTheDemonstrationData) {
         EXPECT_TRUE(html.contains("&#0197;") || html.contains("&#0214;")); // Å, Ö
         EXPECT_TRUE(html.contains("</html>\r\n"));
         EXPECT_FALSE(html.contains("\n") && html.count("\n") != html.count("\r\n"));
-        if (!file.contains("Birthday") && !file.contains("colors") && !file.contains("space"))
+        if (!file.contains("Birthday") && !file.contains("colors") && !file.contains("space")) {
             EXPECT_TRUE(html.contains("Lindqvist"));
+        }
     }
 }
 
@@ -214,7 +215,7 @@ TEST_F(ReportGenerationTest, BrokenTemplateOrDataGivesAMessageAndKeepsTheLastDoc
     const QByteArray good = ReadFile(view.Generator().HtmlFile());
     ASSERT_TRUE(good.contains("<p>Erik</p>"));
 
-    for (const QString& name : {"Not xml", "Not xslt"}) {
+    for (const QString name : {"Not xml", "Not xslt"}) {
         m_messages->shown.clear();
         tree->setCurrentItem(tree->findItems(name, Qt::MatchRecursive).value(0));
         Generate(view);

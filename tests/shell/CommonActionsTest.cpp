@@ -7,7 +7,7 @@
 #include "shell/CommonActionsDataModule.h"
 #include "shell/DataModule1.h"
 #include "shell/Desktop.h"
-#include "shell/MainEventHandler.h"
+#include "app/MainEventHandler.h"
 #include "store/DataBaseDataModule.h"
 #include "support/FileDialogAnswers.h"
 #include "support/MessageRecorder.h"
@@ -147,8 +147,9 @@ TEST_F(CommonActionsTest, DialogActionsNeedTheirDialogs) {
     for (QAction* action : actions->Actions())
         if (!TCommonActionsDataModule::Category(action).isEmpty() &&
             TCommonActionsDataModule::Category(action) != "View" &&
-            TCommonActionsDataModule::Category(action) != "Help")
+            TCommonActionsDataModule::Category(action) != "Help") {
             EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+        }
 
     int runs = 0;
     dialogs = CountingDialogs(runs, 1);
@@ -180,8 +181,9 @@ TEST_F(CommonActionsTest, NewActionsFollowTheDataAndCtrlNTheNextMissingRecord) {
         EXPECT_EQ(next->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N)) << step.what;
         for (QAction* other :
              {actions->CA_NewClubAction, actions->CA_NewTeamAction, actions->CA_NewPlayerAction})
-            if (other != next)
+            if (other != next) {
                 EXPECT_TRUE(other->shortcut().isEmpty()) << step.what;
+            }
     };
     check({"empty database", true, false, false, &M::CA_NewClubAction});
     AddClub();

@@ -1,9 +1,9 @@
 #include "model/ClubInfo.h"
 #include "model/PlayerInfo.h"
 #include "model/TeamInfo.h"
-#include "shell/EventCode.h"
-#include "shell/Listener.h"
-#include "shell/MainEventHandler.h"
+#include "app/EventCode.h"
+#include "app/Listener.h"
+#include "app/MainEventHandler.h"
 
 #include <QPushButton>
 #include <QWidget>

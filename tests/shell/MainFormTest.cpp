@@ -7,9 +7,9 @@
 #include "platform/PalvaneError.h"
 #include "shell/CommonActionsDataModule.h"
 #include "shell/InformationSubForm.h"
-#include "shell/MainEventHandler.h"
+#include "app/MainEventHandler.h"
 #include "shell/MainForm.h"
-#include "shell/ManagmentViewEventHandler.h"
+#include "app/ManagmentViewEventHandler.h"
 #include "shell/Mnemonics.h"
 #include "shell/OutlookBar.h"
 #include "shell/SplashForm.h"
@@ -354,7 +354,7 @@ TEST_F(MainFormStoreTest, AViewThatFailsWhileBuiltIsShownAndTheProgramGoesOn) {
         // The menus hold the current view's items once.
         const QString shown = ViewManager().Current()->Form()->Info().headerText;
         const QStringList file = Captions(form->FileMenu);
-        for (const QString& title : titles)
+        for (const QString title : titles)
             EXPECT_EQ(file.count(title + " file"), title == shown ? 1 : 0) << file.join('|').toStdString();
         form->show();
         m_mainEvents.Broadcast(evUpdateAll);

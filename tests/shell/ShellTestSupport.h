@@ -1,8 +1,8 @@
 #pragma once
 
 #include "shell/BaseViewForm.h"
-#include "shell/EventHandler.h"
-#include "shell/Listener.h"
+#include "app/EventHandler.h"
+#include "app/Listener.h"
 #include "shell/ViewRegistration.h"
 #include "support/GuiFixture.h"
 #include "support/MessageRecorder.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/MainEventHandler.h"
-#include "shell/StatisticsViewEventHandler.h"
+#include "app/MainEventHandler.h"
+#include "app/StatisticsViewEventHandler.h"
 #include "support/GuiFixture.h"
 
 #include <QDate>

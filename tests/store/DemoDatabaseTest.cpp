@@ -52,7 +52,7 @@ TEST_F(DemoDatabaseTest, ClubTeamsAndPlayersAreAllListed) {
     EXPECT_EQ(months, std::set<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     EXPECT_EQ(stamps.size(), players.size());
     EXPECT_TRUE(apostrophe);
-    for (const QString& letter : {"Å", "ö", "Ø", "ł"})
+    for (const QString letter : {"Å", "ö", "Ø", "ł"})
         EXPECT_TRUE(letters.contains(letter)) << letter.toStdString();
 }
 

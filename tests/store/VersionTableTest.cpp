@@ -85,7 +85,7 @@ TEST_F(VersionTableTest, TableWithOnlyTheOldRowGetsTheCurrentOne) {
 // copy of the template, too).
 TEST_F(VersionTableTest, ShippedDatabasesGetTheirRowsWhenFirstOpened) {
     const QString today = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
-    for (const QString& name : {"KIVDB.dat", "KIVDB.mdb", "Demo DB.kiv"}) {
+    for (const QString name : {"KIVDB.dat", "KIVDB.mdb", "Demo DB.kiv"}) {
         SCOPED_TRACE(name.toStdString());
         const QString path = CopyOfShipped(name);
         EXPECT_FALSE(TestFiles::ReadFile(path).contains("tblKIVVersion"));

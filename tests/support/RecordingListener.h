@@ -4,7 +4,7 @@
 #include "model/PlayerInfo.h"
 #include "model/StringList.h"
 #include "model/TeamInfo.h"
-#include "shell/Listener.h"
+#include "app/Listener.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/EventHandler.h"
+#include "app/EventHandler.h"
 
 // The main dispatcher: program-wide events; the views and the main window listen.
 class TMainEventHandler : public TEventHandler {};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/EventHandler.h"
+#include "app/EventHandler.h"
 
 // The Statistics view's dispatcher: the view, its pane and the birthday overview listen.
 class TStatisticsViewEventHandler : public TEventHandler {};

@@ -1,4 +1,4 @@
-#include "exchange/TextFileExportForm.h"
+#include "datafiles/TextFileExportForm.h"
 
 #include "exchange/KIVTXTExport.h"
 #include "shell/FileDialogs.h"

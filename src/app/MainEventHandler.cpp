@@ -1,6 +1,6 @@
-#include "shell/MainEventHandler.h"
+#include "app/MainEventHandler.h"
 
-#include "shell/ForwardedInstance.h"
+#include "app/ForwardedInstance.h"
 
 TMainEventHandler& MainEventHandler() {
     return TForwardedInstance<TMainEventHandler>::Get();

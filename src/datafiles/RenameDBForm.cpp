@@ -1,4 +1,4 @@
-#include "store/RenameDBForm.h"
+#include "datafiles/RenameDBForm.h"
 
 #include "shell/GlobalContext.h"
 #include "store/DatabaseCatalogue.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/EventCode.h"
+#include "app/EventCode.h"
 
 #include <QString>
 

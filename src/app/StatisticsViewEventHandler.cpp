@@ -1,6 +1,6 @@
-#include "shell/StatisticsViewEventHandler.h"
+#include "app/StatisticsViewEventHandler.h"
 
-#include "shell/ForwardedInstance.h"
+#include "app/ForwardedInstance.h"
 
 TStatisticsViewEventHandler& StatisticsViewEventHandler() {
     return TForwardedInstance<TStatisticsViewEventHandler>::Get();

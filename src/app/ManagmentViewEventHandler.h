@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/EventHandler.h"
+#include "app/EventHandler.h"
 
 // The Management view's dispatcher: the view and its sub-forms listen.
 class TManagmentViewEventHandler : public TEventHandler {};

@@ -1,4 +1,4 @@
-#include "exchange/TextFileExportForm.h"
+#include "datafiles/TextFileExportForm.h"
 #include "shell/FileDialogs.h"
 
 #include "support/TestEnvironment.h"

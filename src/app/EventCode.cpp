@@ -1,10 +1,10 @@
-#include "shell/EventCode.h"
+#include "app/EventCode.h"
 
 #include "model/ClubInfo.h"
 #include "model/PlayerInfo.h"
 #include "model/StringList.h"
 #include "model/TeamInfo.h"
-#include "shell/EventHandler.h"
+#include "app/EventHandler.h"
 
 #include <QObject>
 #include <QVariant>

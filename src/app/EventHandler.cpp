@@ -1,6 +1,6 @@
-#include "shell/EventHandler.h"
+#include "app/EventHandler.h"
 
-#include "shell/Listener.h"
+#include "app/Listener.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "shell/ManagmentViewEventHandler.h"
+#include "app/ManagmentViewEventHandler.h"
 
-#include "shell/ForwardedInstance.h"
+#include "app/ForwardedInstance.h"
 
 TManagmentViewEventHandler& ManagmentViewEventHandler() {
     return TForwardedInstance<TManagmentViewEventHandler>::Get();

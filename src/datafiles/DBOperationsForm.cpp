@@ -1,4 +1,4 @@
-#include "store/DBOperationsForm.h"
+#include "datafiles/DBOperationsForm.h"
 
 #include "app/Glo.h"
 #include "app/Progress.h"
@@ -6,11 +6,11 @@
 #include "shell/CommonActionsDataModule.h"
 #include "shell/Context.h"
 #include "shell/GlobalContext.h"
-#include "shell/MainEventHandler.h"
+#include "app/MainEventHandler.h"
 #include "shell/MessageDialogs.h"
 #include "store/DataStore.h"
 #include "store/DatabaseCatalogue.h"
-#include "store/RenameDBForm.h"
+#include "datafiles/RenameDBForm.h"
 
 #include <QAction>
 #include <QFile>

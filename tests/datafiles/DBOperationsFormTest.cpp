@@ -3,10 +3,10 @@
 #include "app/KIVRegistry.h"
 #include "app/Progress.h"
 #include "shell/CommonActionsDataModule.h"
-#include "shell/MainEventHandler.h"
-#include "store/DBOperationsForm.h"
+#include "app/MainEventHandler.h"
+#include "datafiles/DBOperationsForm.h"
 #include "store/DatabaseFiles.h"
-#include "store/RenameDBForm.h"
+#include "datafiles/RenameDBForm.h"
 #include "support/GuiFixture.h"
 #include "support/GuiTestHelpers.h"
 #include "support/RefusingFolder.h"
@@ -369,13 +369,15 @@ TEST_F(DBOperationsTest, BackupCopiesTheOpenDatabaseAndAsksBeforeReplacingAFile)
             m_messages->Answer(c.answer);
         EXPECT_EQ(BackupDatabase(Context(), nullptr), c.result) << c.chosen.toStdString();
         EXPECT_EQ(m_messages->Texts(), c.messages) << c.chosen.toStdString();
-        if (!c.chosen.isEmpty() && c.chosen != m_data + "Club.kiv")
+        if (!c.chosen.isEmpty() && c.chosen != m_data + "Club.kiv") {
             EXPECT_EQ(TDatabaseFiles::IsPalvaneDatabase(c.chosen), c.copied)
                 << c.chosen.toStdString();
-        if (c.copied)
+        }
+        if (c.copied) {
             EXPECT_EQ(ClubOf(c.chosen), "Club");
-        else if (c.exists && c.chosen == copy)
+        } else if (c.exists && c.chosen == copy) {
             EXPECT_EQ(TestFiles::ReadFile(copy), old);
+        }
     }
     ASSERT_FALSE(m_files->requests.empty());
     const TFileDialogs::TRequest& request = m_files->requests.back();

@@ -69,26 +69,18 @@ public:
             QFile::setPermissions(folder + name,
                                   QFile::permissions(folder + name) | QFile::WriteOwner);
         }
-        TMainFormSetup setup = TProgram::Setup();
-        setup.dataStore = [path = folder + FirstFile] {
-            auto* store = new TDataBaseDataModule(); // lives until the process ends
-            store->DataModuleCreate();
-            store->OpenDatabaseFile(path);
-            return store;
-        };
-        m_window = std::make_unique<TMainForm>(setup);
+        m_program.StartStore();
+        m_program.Store().OpenDatabaseFile(folder + FirstFile);
+        m_window = &m_program.CreateMainWindow();
         m_window->resize(1280, 900);
         m_window->show();
         QApplication::processEvents();
     }
-    ~TProgramWindow() {
-        m_window->close();
-        m_window.reset();
-    }
+    ~TProgramWindow() { m_window->close(); }
 
     TMainForm& Window() { return *m_window; }
     TManagmentViewForm& Management() {
-        return *dynamic_cast<TManagmentViewForm*>(m_window->ManagementView());
+        return *dynamic_cast<TManagmentViewForm*>(m_window->ViewNamed(TManagmentViewForm::ViewName));
     }
     // The whole club in the grid, every player a row, as after a team is deleted.
     void ShowWholeClub() {
@@ -96,13 +88,13 @@ public:
         tree->setCurrentIndex(tree->model()->index(0, 0));
         TStringList everyTeam;
         everyTeam.Strings << QStringLiteral("-1");
-        ManagmentViewEventHandler().Broadcast(evTeamGroupSelected, &everyTeam);
+        m_program.Context().managementEvents.Broadcast(evTeamGroupSelected, &everyTeam);
         QApplication::processEvents();
     }
 
 private:
     TProgram m_program;
-    std::unique_ptr<TMainForm> m_window;
+    TMainForm* m_window = nullptr; // the program's
 };
 
 std::unique_ptr<TProgramWindow> g_window;

@@ -38,6 +38,8 @@ public:
     virtual void Execute(const QString& sql, const QVariantList& values = {}) = 0;
     // The key the database gave the row of the last INSERT run through Execute or AppendRow.
     virtual qint64 LastInsertId() const = 0;
+    // The rows the last statement run through Execute inserted, changed or deleted.
+    virtual qint64 ChangedRows() const = 0;
     // Runs one SELECT and gives its rows to read forward (see TDatabaseQuery).
     virtual std::unique_ptr<TDatabaseCursor> OpenCursor(const QString& sql,
                                                         const QVariantList& values) = 0;

@@ -92,8 +92,10 @@ void TSqliteEngine::Execute(const QString& sql, const QVariantList& values) {
         ThrowError(query.lastError());
     for (const QVariant& value : values)
         query.addBindValue(BindValue(value));
+    m_changedRows = 0;
     if (!query.exec())
         ThrowError(query.lastError());
+    m_changedRows = qMax(0, query.numRowsAffected());
     const QVariant id = query.lastInsertId();
     if (id.isValid())
         m_lastInsertId = id.toLongLong();

@@ -24,6 +24,7 @@ public:
     QString FilePath() const override { return m_path; }
     void Execute(const QString& sql, const QVariantList& values = {}) override;
     qint64 LastInsertId() const override { return m_lastInsertId; }
+    qint64 ChangedRows() const override { return m_changedRows; }
     std::unique_ptr<TDatabaseCursor> OpenCursor(const QString& sql,
                                                 const QVariantList& values) override;
     const TSqlDialect& Dialect() const override { return m_dialect; }
@@ -47,5 +48,6 @@ private:
     QString m_connectionName;
     QString m_path;
     qint64 m_lastInsertId = 0;
+    qint64 m_changedRows = 0;
     QList<TSqliteCursor*> m_cursors;
 };

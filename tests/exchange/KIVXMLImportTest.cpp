@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <libxml/xmlmemory.h>
+#include <malloc.h>
+
 using namespace ExchangeTest;
 
 namespace {
@@ -174,11 +177,47 @@ TEST_F(KIVXMLImportTest, EntitiesInTheIdAreExpanded) {
     EXPECT_EQ(Ids(players), (std::vector<int>{a}));
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+namespace {
+
+// What libxml2 holds at once, and the most it held.
+xmlMallocFunc heldMalloc = nullptr;
+xmlReallocFunc heldRealloc = nullptr;
+xmlFreeFunc heldFreeBefore = nullptr;
+qint64 held = 0;
+qint64 heldPeak = 0;
+
+void Hold(qint64 bytes) {
+    held += bytes;
+    heldPeak = qMax(heldPeak, held);
+}
+
+void* MallocHeld(size_t size) {
+    void* block = heldMalloc(size);
+    if (block != nullptr)
+        Hold(qint64(malloc_usable_size(block)));
+    return block;
+}
+
+void* ReallocHeld(void* old, size_t size) {
+    const qint64 before = old != nullptr ? qint64(malloc_usable_size(old)) : 0;
+    void* block = heldRealloc(old, size);
+    if (block != nullptr)
+        Hold(qint64(malloc_usable_size(block)) - before);
+    return block;
+}
+
+void FreeHeld(void* block) {
+    if (block != nullptr)
+        held -= qint64(malloc_usable_size(block));
+    heldFreeBefore(block);
+}
+
+} // namespace
+#endif
+
 // The import reads only the ids: a big report is never held in memory as a whole tree.
 TEST_F(KIVXMLImportTest, ABigFileIsReadAsItStreams) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer keeps freed memory: the measure says nothing there";
-#endif
     const QString file = TestEnvironment::NewFolder("big") + "/data.xml";
     {
         QFile out(file);
@@ -197,6 +236,17 @@ TEST_F(KIVXMLImportTest, ABigFileIsReadAsItStreams) {
     }
     ASSERT_GT(QFileInfo(file).size(), 20 * 1024 * 1024);
     const QString verdict = ChildProcess::Run([&]() -> QString {
+#if defined(__SANITIZE_ADDRESS__)
+        // AddressSanitizer keeps freed memory, so the process's peak says nothing here; the
+        // peak of what libxml2 holds at once does.
+        xmlStrdupFunc strdup = nullptr;
+        CHILD_CHECK(xmlMemGet(&heldFreeBefore, &heldMalloc, &heldRealloc, &strdup) == 0,
+                    "xmlMemGet");
+        CHILD_CHECK(xmlMemSetup(FreeHeld, MallocHeld, ReallocHeld, strdup) == 0, "xmlMemSetup");
+        TKIVXMLImport(m_store).ReadPlayers(file, nullptr);
+        CHILD_CHECK(heldPeak < 32 * 1024 * 1024,
+                    QString("libxml2 held %1 KB at once").arg(heldPeak / 1024));
+#else
         const auto status = [](const char* field) {
             QFile proc("/proc/self/status");
             if (!proc.open(QIODevice::ReadOnly))
@@ -215,6 +265,7 @@ TEST_F(KIVXMLImportTest, ABigFileIsReadAsItStreams) {
         const qint64 growth = status("VmHWM:") - before;
         CHILD_CHECK(before > 0 && growth < 32 * 1024,
                     QString("the import took %1 KB more memory").arg(growth));
+#endif
         return {};
     });
     EXPECT_EQ(verdict.toStdString(), "");

@@ -279,3 +279,16 @@ TEST_F(DatabaseEngineTest, UsesRollbackJournalAndReopens) {
 }
 
 } // namespace
+
+// A write that found no row tells so: a guarded update relies on the count.
+TEST_F(DatabaseEngineTest, ChangedRowsCountsTheLastStatement) {
+    m_engine.Execute("INSERT INTO tblThing (id) VALUES (1)");
+    m_engine.Execute("INSERT INTO tblThing (id) VALUES (2)");
+    EXPECT_EQ(m_engine.ChangedRows(), 1);
+    m_engine.Execute("UPDATE tblThing SET id = id + 10");
+    EXPECT_EQ(m_engine.ChangedRows(), 2);
+    m_engine.Execute("UPDATE tblThing SET id = 0 WHERE id = ?", {99});
+    EXPECT_EQ(m_engine.ChangedRows(), 0);
+    m_engine.Execute("DELETE FROM tblThing WHERE id = ?", {11});
+    EXPECT_EQ(m_engine.ChangedRows(), 1);
+}

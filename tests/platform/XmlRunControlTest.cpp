@@ -128,6 +128,9 @@ TEST(XmlRunControl, CancelStopsARunningTransformation) {
 }
 
 // Out of memory half-way is a failure, never an empty document given as the result.
+// AddressSanitizer needs memory of its own beyond any process limit and dies without it,
+// so this is for plain builds.
+#if !defined(__SANITIZE_ADDRESS__)
 TEST(XmlRunControl, RunningOutOfMemoryIsAFailure) {
     EXPECT_CHILD_PASSED(ChildProcess::Run([]() -> QString {
         const TXmlTransform transform(TXmlDocument::LoadBytes(
@@ -151,3 +154,4 @@ TEST(XmlRunControl, RunningOutOfMemoryIsAFailure) {
         return {};
     }));
 }
+#endif

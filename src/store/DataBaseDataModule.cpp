@@ -8,9 +8,12 @@
 #include "platform/DatabaseStamp.h"
 #include "platform/DatabaseTransaction.h"
 #include "platform/PalvaneError.h"
+#include "platform/PostgresEngine.h"
+#include "platform/ServerAddress.h"
 #include "platform/SqliteEngine.h"
 #include "store/DatabaseCheck.h"
 #include "store/DatabaseHousekeeping.h"
+#include "store/ServerSchema.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -68,7 +71,9 @@ void TDataBaseDataModule::DataModuleCreate() {
     RunHouseKeeping();
     const QString root = TPaths::DataRoot();
     const QString active = registry.ReadActiveDatabase();
-    if (!active.isEmpty() && QFileInfo(active).isFile())
+    // A server database is opened as it is: when the server cannot be reached, the user
+    // is told so, rather than finding a local file open in its place.
+    if (TServerAddress::IsServerText(active) || (!active.isEmpty() && QFileInfo(active).isFile()))
         OpenDatabaseFile(active);
     else if (QFileInfo(root + QStringLiteral("Data/KIVDB.kiv")).isFile())
         OpenDatabaseFile(root + QStringLiteral("Data/KIVDB.kiv"));
@@ -78,30 +83,60 @@ void TDataBaseDataModule::DataModuleCreate() {
 
 void TDataBaseDataModule::OpenDatabaseFile(const QString& path) {
     CloseDatabase();
-    const QFileInfo file(path);
-    if (!file.isFile())
-        ThrowOpenError(path, QStringLiteral("the file does not exist."));
-    if (!file.isReadable())
-        ThrowOpenError(path, QStringLiteral("the file cannot be read (no permission)."));
+    const bool server = TServerAddress::IsServerText(path);
+    if (!server) {
+        const QFileInfo file(path);
+        if (!file.isFile())
+            ThrowOpenError(path, QStringLiteral("the file does not exist."));
+        if (!file.isReadable())
+            ThrowOpenError(path, QStringLiteral("the file cannot be read (no permission)."));
+    }
+    m_engine = EngineFor(path, m_serverPassword);
     try {
         // Read-write: SQLite rolls back what a crash left in the file's journal. The check
         // reads only, so a file that is not ours is left exactly as it was.
         m_engine->Open(path);
+        if (server && TServerSchema::IsEmpty(*m_engine)) {
+            // Tables, reference rows and version rows: all of it or nothing.
+            TDatabaseTransaction transaction(*m_engine);
+            TServerSchema::Create(*m_engine);
+            EnsureVersionTable();
+            RecordProgramVersion();
+            transaction.Commit();
+        }
         TDatabaseCheck::Check(*m_engine);
     } catch (const EPalvaneError& error) {
         m_engine->Close();
-        ThrowOpenError(path, TDatabaseCheck::Reason(m_engine->Dialect(), error.Message()));
+        QString reason = TDatabaseCheck::Reason(m_engine->Dialect(), error.Message());
+        if (server && reason.startsWith(QLatin1String("it is not a Palvane database (the program's")))
+            reason = QStringLiteral("it is not a Palvane database and it is not empty: it holds "
+                                    "other tables. Palvane sets up only an empty database.");
+        ThrowOpenError(path, reason);
     }
-    Registry().WriteActiveDatabase(path);
+    Registry().WriteActiveDatabase(server ? m_engine->FilePath() : path);
     EnsureVersionTable();
     RecordProgramVersion();
+}
+
+std::unique_ptr<TDatabaseEngine> TDataBaseDataModule::EngineFor(const QString& path,
+                                                                const QString& password) {
+    if (!TServerAddress::IsServerText(path))
+        return std::make_unique<TSqliteEngine>();
+    auto engine = std::make_unique<TPostgresEngine>();
+    engine->SetPassword(password);
+    return engine;
+}
+
+bool TDataBaseDataModule::IsServerDatabase() const {
+    return m_engine->IsOpen() && TServerAddress::IsServerText(m_engine->FilePath());
 }
 
 const QString TDataBaseDataModule::OpenErrorStart = QStringLiteral("Palvane cannot open the database");
 
 void TDataBaseDataModule::ThrowOpenError(const QString& path, const QString& reason) {
-    TDatabaseEngine::ThrowError(QStringLiteral("%1 \"%2\": %3")
-                                    .arg(OpenErrorStart, QDir::toNativeSeparators(path), reason));
+    const std::optional<TServerAddress> server = TServerAddress::FromText(path);
+    const QString name = server ? server->DisplayName() : QDir::toNativeSeparators(path);
+    TDatabaseEngine::ThrowError(QStringLiteral("%1 \"%2\": %3").arg(OpenErrorStart, name, reason));
 }
 
 void TDataBaseDataModule::CloseDatabase() {
@@ -171,21 +206,19 @@ void TDataBaseDataModule::EnsureVersionTable() {
     const QDateTime now = QDateTime::currentDateTime();
     const QString moment = locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
                            locale.toString(now.time(), QLocale::LongFormat);
-    bool tableExists = true;
-    try {
-        TDatabaseQuery probe(
-            *m_engine,
-            QStringLiteral("SELECT versionid, version_major, version_minor, version_release, "
-                           "version_build, date_installed FROM tblKIVVersion WHERE "
-                           "version_major=? AND version_minor=? AND version_release=?"),
-            {QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("4")});
-    } catch (const EPalvaneError&) {
-        tableExists = false;
-    }
+    // Looked up rather than tried: on a server, a failed statement would end the
+    // transaction it ran in.
+    const bool tableExists = VersionTableExists();
     if (tableExists && CountVersionRows(1, 0, 4) > 0)
         return; // nothing to write: a read-only database opens too
     TDatabaseTransaction transaction(*m_engine);
-    if (!tableExists)
+    if (!tableExists && IsServerDatabase())
+        // New ids come from the key's sequence there (the dialect's NextId).
+        Execute(QStringLiteral("CREATE TABLE tblKIVVersion ( versionid INTEGER GENERATED BY "
+                               "DEFAULT AS IDENTITY CONSTRAINT PK_versionid PRIMARY KEY, "
+                               "version_major TEXT, version_minor TEXT, version_release TEXT, "
+                               "version_build TEXT, date_installed TEXT)"));
+    else if (!tableExists)
         Execute(QStringLiteral("CREATE TABLE tblKIVVersion ( versionid INTEGER CONSTRAINT "
                                "PK_versionid PRIMARY KEY, version_major TEXT(4), version_minor "
                                "TEXT(4), version_release TEXT(4), version_build TEXT(4), "
@@ -193,6 +226,12 @@ void TDataBaseDataModule::EnsureVersionTable() {
     InsertVersionRow(QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("4"),
                      BuildNumberText(), moment);
     transaction.Commit();
+}
+
+bool TDataBaseDataModule::VersionTableExists() {
+    TDatabaseQuery columns(*m_engine, m_engine->Dialect().ColumnsOfTable(),
+                           {QStringLiteral("tblKIVVersion")});
+    return columns.Next();
 }
 
 int TDataBaseDataModule::ReadDatabaseVersion() {

@@ -49,7 +49,9 @@ public:
     // Seeds the data root on the first start, records it, runs the housekeeping and
     // opens the active database, else Data/KIVDB.kiv, else Data/Demo DB.kiv.
     void DataModuleCreate();
-    // Closes, opens the file, records it as active, checks the version table. Only a
+    // Closes, opens the file, records it as active, checks the version table. A server
+    // address text (TServerAddress) opens that database on its server instead; an empty
+    // one is set up first (TServerSchema, with the version rows, in one transaction). Only a
     // Palvane database: a file that is missing, unreadable, locked, not SQLite, damaged
     // or without a table or column the program uses (TDatabaseCheck) is refused with a
     // message that names it and says why, is not written to, and leaves no database open.
@@ -57,6 +59,11 @@ public:
     void OpenDatabaseFile(const QString& path);
     // The start of every refusal's message.
     static const QString OpenErrorStart;
+    // The password the next opening of a server database logs in with; empty: the
+    // password file of libpq (~/.pgpass). Kept in memory only.
+    void SetServerPassword(const QString& password) { m_serverPassword = password; }
+    // True while the open database is one on a server.
+    bool IsServerDatabase() const;
     void CloseDatabase() override;
     // Opens another database file after checking it (an intact SQLite file holding the
     // program's tables) and records it as active. When that fails, the database open
@@ -285,6 +292,13 @@ private:
     void InsertVersionRow(const QString& major, const QString& minor, const QString& release,
                           const QString& build, const QString& moment);
 
+    // An engine of the kind the database needs: a server's for a server address text,
+    // else SQLite's.
+    static std::unique_ptr<TDatabaseEngine> EngineFor(const QString& path,
+                                                      const QString& password);
+    bool VersionTableExists();
+
     const TKIVRegistry* m_registry = nullptr; // null: the global context's
     std::unique_ptr<TDatabaseEngine> m_engine;
+    QString m_serverPassword;
 };

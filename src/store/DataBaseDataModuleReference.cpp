@@ -260,7 +260,7 @@ void TDataBaseDataModule::GetCities(TCityList& cities) {
                        "INNER JOIN tblCountry_x_City ON tblCity.cityid = "
                        "tblCountry_x_City.cityid) INNER JOIN tblCountry ON "
                        "tblCountry_x_City.countryid = tblCountry.countryid WHERE "
-                       "(((tblCity.cityid)=[tblCountry_x_City].[cityid])) "
+                       "tblCity.cityid = tblCountry_x_City.cityid "
                        "ORDER BY tblCity.cityid, tblCountry.countryid"),
         {}, cities, [](const TDatabaseQuery& query, TCityInformation& city) {
             // The columns come in the order cityid, name, abbreviation, localname and are

@@ -6,6 +6,7 @@
 #include "app/PendingNotices.h"
 #include "platform/PalvaneError.h"
 #include "platform/SafeFileWriter.h"
+#include "platform/ServerAddress.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -130,7 +131,8 @@ bool NeedsSuppliedDatabase(const QString& root, const TKIVRegistry& registry) {
     if (QFileInfo::exists(root + QStringLiteral("Data/KIVDB.kiv")))
         return false;
     const QString active = registry.ReadActiveDatabase();
-    return active.isEmpty() || !QFileInfo(active).isFile();
+    // A database on a server is one to open too.
+    return !TServerAddress::IsServerText(active) && (active.isEmpty() || !QFileInfo(active).isFile());
 }
 
 // Written once every shipped file has been seeded; until then each start fills in what
@@ -219,7 +221,9 @@ void TDatabaseHousekeeping::Run(const QString& root, const TKIVRegistry& registr
         try {
             if (CopyFile(supplied, target, false)) {
                 QFile::remove(supplied);
-                registry.WriteActiveDatabase(target);
+                // The default database, unless the user works on a server's.
+                if (!TServerAddress::IsServerText(registry.ReadActiveDatabase()))
+                    registry.WriteActiveDatabase(target);
             }
         } catch (const EPalvaneError& error) {
             ReportSeedFailure(root, error);

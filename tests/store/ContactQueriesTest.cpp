@@ -1,7 +1,6 @@
 #include "StoreFixture.h"
 
 #include <QBuffer>
-#include <QSqlQuery>
 
 namespace {
 
@@ -20,7 +19,7 @@ protected:
     }
 };
 
-TEST_F(ContactQueriesTest, FindContactGivesTheLastMatchOrMinusOne) {
+TEST_P(ContactQueriesTest, FindContactGivesTheLastMatchOrMinusOne) {
     EXPECT_EQ(m_store.FindContact(NewContact("555")), -1);
     const int first = m_store.AddContact(NewContact("555"));
     const int second = m_store.AddContact(NewContact("555"));
@@ -36,7 +35,7 @@ TEST_F(ContactQueriesTest, FindContactGivesTheLastMatchOrMinusOne) {
     EXPECT_EQ(m_store.FindContact(unset), empty);
 }
 
-TEST_F(ContactQueriesTest, PlayerListsCarryTheTypeTextsReversed) {
+TEST_P(ContactQueriesTest, PlayerListsCarryTheTypeTextsReversed) {
     const int contact = m_store.AddContact(NewContact("070-1", "2"));
     m_store.LinkContact(7, contact, TDataBaseDataModule::PlayerOwner);
     m_store.LinkContact(3, contact, TDataBaseDataModule::TeamOwner);
@@ -68,7 +67,7 @@ TEST_F(ContactQueriesTest, PlayerListsCarryTheTypeTextsReversed) {
     EXPECT_EQ(single.location, "Home");
 }
 
-TEST_F(ContactQueriesTest, ContactOfAMissingTypeIsLeftOut) {
+TEST_P(ContactQueriesTest, ContactOfAMissingTypeIsLeftOut) {
     const int contact = m_store.AddContact(NewContact("x", "99"));
     m_store.LinkContact(1, contact, TDataBaseDataModule::PlayerOwner);
     TContactList list;
@@ -80,7 +79,7 @@ TEST_F(ContactQueriesTest, ContactOfAMissingTypeIsLeftOut) {
     EXPECT_EQ(single.content, "unchanged");
 }
 
-TEST_F(ContactQueriesTest, UpdateAndDeleteContacts) {
+TEST_P(ContactQueriesTest, UpdateAndDeleteContacts) {
     const int contact = m_store.AddContact(NewContact("old"));
     m_store.LinkContact(2, contact, TDataBaseDataModule::TeamOwner);
     TContact changed = NewContact("new 'quoted'", "3", "2");
@@ -107,7 +106,7 @@ TEST_F(ContactQueriesTest, UpdateAndDeleteContacts) {
     EXPECT_TRUE(m_store.ContactLocationIsUnused(2));
 }
 
-TEST_F(ContactQueriesTest, PicturesStoreTheirBytesAndListByPlayer) {
+TEST_P(ContactQueriesTest, PicturesStoreTheirBytesAndListByPlayer) {
     TPictureList pictures;
     pictures.push_back(std::make_unique<TPictureInformation>());
     m_store.GetPlayerPictures(5, pictures);
@@ -132,14 +131,13 @@ TEST_F(ContactQueriesTest, PicturesStoreTheirBytesAndListByPlayer) {
     EXPECT_EQ(pictures[0]->bigpreviewfilename, "p_big.jpg");
     EXPECT_EQ(pictures[0]->smallpreviewfilename, "p_small.jpg");
     {
-        TSqliteEngine engine;
-        engine.Open(m_path);
-        QSqlQuery raw(engine.Connection());
-        ASSERT_TRUE(raw.exec("SELECT picture, timestamp FROM tblPictures"));
-        ASSERT_TRUE(raw.next());
-        EXPECT_EQ(raw.value(0).toByteArray(), bytes);
-        EXPECT_TRUE(
-            QDateTime::fromString(raw.value(1).toString(), "yyyy.MM.dd hh.mm.ss").isValid());
+        const auto engine = StoreBackend::Connect(m_path);
+        TDatabaseQuery raw(*engine, OnServer()
+                                        ? "SELECT encode(picture, 'hex'), timestamp FROM tblPictures"
+                                        : "SELECT lower(hex(picture)), timestamp FROM tblPictures");
+        ASSERT_TRUE(raw.Next());
+        EXPECT_EQ(raw.Text(0), QString::fromLatin1(bytes.toHex()));
+        EXPECT_TRUE(QDateTime::fromString(raw.Text(1), "yyyy.MM.dd hh.mm.ss").isValid());
     }
 
     m_store.DeletePlayerPicture(5, id);
@@ -147,7 +145,10 @@ TEST_F(ContactQueriesTest, PicturesStoreTheirBytesAndListByPlayer) {
     EXPECT_TRUE(pictures.empty());
     QBuffer again(&bytes);
     again.open(QIODevice::ReadOnly);
-    EXPECT_EQ(m_store.AddPicture(again, "", "", "", "", ""), 1); // the highest id is free again
+    // A file's highest id is free again; a server's sequence never hands an id out twice.
+    EXPECT_EQ(m_store.AddPicture(again, "", "", "", "", ""), OnServer() ? id + 1 : 1);
 }
+
+INSTANTIATE_ON_BOTH_BACKENDS(ContactQueriesTest);
 
 } // namespace

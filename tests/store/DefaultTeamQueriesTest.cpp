@@ -51,7 +51,7 @@ protected:
     int m_created = 0;
 };
 
-TEST_F(DefaultTeamQueriesTest, ReadsThePlayersOfTheGivenTeamsLikeGetPlayersInIdOrder) {
+TEST_P(DefaultTeamQueriesTest, ReadsThePlayersOfTheGivenTeamsLikeGetPlayersInIdOrder) {
     const int a = AddTeam("A"), b = AddTeam("B"), c = AddTeam("C");
     QList<int> ofAC;
     for (int i = 0; i < 9; ++i) {
@@ -92,7 +92,7 @@ TEST_F(DefaultTeamQueriesTest, ReadsThePlayersOfTheGivenTeamsLikeGetPlayersInIdO
     EXPECT_EQ(some.size(), 10u);
 }
 
-TEST_F(DefaultTeamQueriesTest, ManyTeamIdsAreAllAskedForAndTheResultStaysInIdOrder) {
+TEST_P(DefaultTeamQueriesTest, ManyTeamIdsAreAllAskedForAndTheResultStaysInIdOrder) {
     // More ids than one statement takes: the later slice's players come first by id.
     const int late = AddPlayer("Late", 1100);
     const int early = AddPlayer("Early", 3);
@@ -105,7 +105,7 @@ TEST_F(DefaultTeamQueriesTest, ManyTeamIdsAreAllAskedForAndTheResultStaysInIdOrd
     EXPECT_EQ(Ids(players), QList<int>({late, early}));
 }
 
-TEST_F(DefaultTeamQueriesTest, TeamsWithPlayersAreTheExistingDefaultTeamsAscending) {
+TEST_P(DefaultTeamQueriesTest, TeamsWithPlayersAreTheExistingDefaultTeamsAscending) {
     const int a = AddTeam("A"), b = AddTeam("B"), c = AddTeam("C");
     AddPlayer("One", c);
     AddPlayer("Two", a);
@@ -115,11 +115,13 @@ TEST_F(DefaultTeamQueriesTest, TeamsWithPlayersAreTheExistingDefaultTeamsAscendi
     Q_UNUSED(b);
 }
 
+INSTANTIATE_ON_BOTH_BACKENDS(DefaultTeamQueriesTest);
+
 } // namespace
 
 // Players read by id for the report import: the order asked for, repeats, ids without a
 // player, and more ids than one statement takes.
-TEST_F(DefaultTeamQueriesTest, PlayersByIdComeInTheOrderAskedWithRepeatsAndGapsLeftOut) {
+TEST_P(DefaultTeamQueriesTest, PlayersByIdComeInTheOrderAskedWithRepeatsAndGapsLeftOut) {
     const int team = AddTeam("A");
     QList<int> ids;
     // One transaction for all: each add on its own waits for its own commit.

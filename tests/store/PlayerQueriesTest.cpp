@@ -7,7 +7,7 @@ namespace {
 
 using PlayerQueriesTest = OpenStoreTest;
 
-TEST_F(PlayerQueriesTest, AddedPlayerIsReadBackWithCityAndCountryNames) {
+TEST_P(PlayerQueriesTest, AddedPlayerIsReadBackWithCityAndCountryNames) {
     TPlayerInfo player = NewPlayer("Åsa", "Øberg", 2, 1);
     player.name_middle = "Łucja";
     player.name_nick = "Ö";
@@ -53,7 +53,7 @@ TEST_F(PlayerQueriesTest, AddedPlayerIsReadBackWithCityAndCountryNames) {
     EXPECT_EQ(m_store.FindPlayerByTimestamp(player.timecreated.addSecs(1)), 0);
 }
 
-TEST_F(PlayerQueriesTest, PlayersAddedInTheSameMomentGetTheirOwnIds) {
+TEST_P(PlayerQueriesTest, PlayersAddedInTheSameMomentGetTheirOwnIds) {
     TPlayerInfo first = NewPlayer("A", "One");
     TPlayerInfo second = NewPlayer("B", "Two");
     second.timecreated = first.timecreated;
@@ -67,7 +67,7 @@ TEST_F(PlayerQueriesTest, PlayersAddedInTheSameMomentGetTheirOwnIds) {
     EXPECT_EQ(read.name_last, "Two");
 }
 
-TEST_F(PlayerQueriesTest, EmptyCityAndCountryStoreTheReservedRows) {
+TEST_P(PlayerQueriesTest, EmptyCityAndCountryStoreTheReservedRows) {
     TPlayerInfo player = NewPlayer("No", "Address");
     player.address_city.clear();
     player.address_country.clear();
@@ -81,7 +81,7 @@ TEST_F(PlayerQueriesTest, EmptyCityAndCountryStoreTheReservedRows) {
     EXPECT_FALSE(m_store.CityIsUnused(m_store.GetReservedCityId()));
 }
 
-TEST_F(PlayerQueriesTest, WithoutReservedCountryThePlayerIsStoredButNotListed) {
+TEST_P(PlayerQueriesTest, WithoutReservedCountryThePlayerIsStoredButNotListed) {
     Raw("DELETE FROM tblCountry WHERE country_local='RESERVED_COUNTRY'");
     EXPECT_EQ(m_store.GetReservedCountryId(), -1);
     TPlayerInfo player = NewPlayer("Lost", "Country");
@@ -94,7 +94,7 @@ TEST_F(PlayerQueriesTest, WithoutReservedCountryThePlayerIsStoredButNotListed) {
     EXPECT_TRUE(m_store.PlayerExists(id));
 }
 
-TEST_F(PlayerQueriesTest, PlayerOfADeletedCityIsHiddenButCounted) {
+TEST_P(PlayerQueriesTest, PlayerOfADeletedCityIsHiddenButCounted) {
     const int id = m_store.AddPlayer(NewPlayer("Gone", "City", 3, 1));
     TPlayerInfo withBirthday = NewPlayer("Stays", "Listed");
     withBirthday.age_month = 3;
@@ -117,7 +117,7 @@ TEST_F(PlayerQueriesTest, PlayerOfADeletedCityIsHiddenButCounted) {
     EXPECT_EQ(m_store.GetCountryOfCity(3), -1);
 }
 
-TEST_F(PlayerQueriesTest, HostileAndApostropheTextsSurviveUpdateAndChangeNothing) {
+TEST_P(PlayerQueriesTest, HostileAndApostropheTextsSurviveUpdateAndChangeNothing) {
     const int id = m_store.AddPlayer(NewPlayer("Sean", "O'Brien"));
     TPlayerInfo player;
     m_store.GetPlayer(id, player);
@@ -137,7 +137,7 @@ TEST_F(PlayerQueriesTest, HostileAndApostropheTextsSurviveUpdateAndChangeNothing
     EXPECT_EQ(m_store.CountPlayers(), 2);
 }
 
-TEST_F(PlayerQueriesTest, GetPlayerKeepsGenderAndPictureForEditing) {
+TEST_P(PlayerQueriesTest, GetPlayerKeepsGenderAndPictureForEditing) {
     TPlayerInfo player = NewPlayer("Ida", "Åhlén");
     player.gender = 1;
     const int id = m_store.AddPlayer(player);
@@ -165,7 +165,7 @@ TEST_F(PlayerQueriesTest, GetPlayerKeepsGenderAndPictureForEditing) {
     EXPECT_EQ(again.default_picture, player.default_picture);
 }
 
-TEST_F(PlayerQueriesTest, IdTextsThatAreNoNumbersFailBeforeAnyStatement) {
+TEST_P(PlayerQueriesTest, IdTextsThatAreNoNumbersFailBeforeAnyStatement) {
     TPlayerInfo player = NewPlayer("Bad", "City");
     player.address_city = "Stockholm";
     ExpectError([&] { m_store.AddPlayer(player); }, "EConvertError", "'Stockholm'");
@@ -180,7 +180,7 @@ TEST_F(PlayerQueriesTest, IdTextsThatAreNoNumbersFailBeforeAnyStatement) {
     EXPECT_EQ(m_store.CountClubs(), 0);
 }
 
-TEST_F(PlayerQueriesTest, BirthMonthListsAppendInDayOrder) {
+TEST_P(PlayerQueriesTest, BirthMonthListsAppendInDayOrder) {
     for (const auto& [name, month, day] :
          {std::tuple{"Late", 2, 28}, std::tuple{"Early", 2, 1}, std::tuple{"March", 3, 1},
           std::tuple{"None", 0, 0}, std::tuple{"Middle", 2, 14}}) {
@@ -202,7 +202,7 @@ TEST_F(PlayerQueriesTest, BirthMonthListsAppendInDayOrder) {
     EXPECT_EQ(all.size(), 5u);
 }
 
-TEST_F(PlayerQueriesTest, DeletePlayerRemovesLinksButLeavesContactRows) {
+TEST_P(PlayerQueriesTest, DeletePlayerRemovesLinksButLeavesContactRows) {
     const int id = m_store.AddPlayer(NewPlayer("Del", "Me"));
     m_store.AddPlayerToTeam(1, id);
     TContact contact;
@@ -223,7 +223,7 @@ TEST_F(PlayerQueriesTest, DeletePlayerRemovesLinksButLeavesContactRows) {
     EXPECT_FALSE(m_store.ContactTypeIsUnused(1)); // the contact row stays
 }
 
-TEST_F(PlayerQueriesTest, AddPlayerJournalShowsTheStatementWithQuotedValues) {
+TEST_P(PlayerQueriesTest, AddPlayerJournalShowsTheStatementWithQuotedValues) {
     CreateJournal({"-KIVLOGG"});
     ASSERT_NE(Journal(), nullptr);
     const QString file = Journal()->FileName();
@@ -251,7 +251,7 @@ TEST_F(PlayerQueriesTest, AddPlayerJournalShowsTheStatementWithQuotedValues) {
     EXPECT_TRUE(journal.contains("[End    ] Player added to database (O'Brien, Sean)"));
 }
 
-TEST_F(PlayerQueriesTest, TeamsAreAddedByTheirInsertedIdAndUpdated) {
+TEST_P(PlayerQueriesTest, TeamsAreAddedByTheirInsertedIdAndUpdated) {
     TTeamInfo team;
     team.teamname = "Mälarvik";
     team.teamsubname = "J'18";
@@ -284,7 +284,7 @@ TEST_F(PlayerQueriesTest, TeamsAreAddedByTheirInsertedIdAndUpdated) {
     EXPECT_EQ(m_store.CountTeams(), 2);
 }
 
-TEST_F(PlayerQueriesTest, TeamMembershipAndDefaultTeamCounts) {
+TEST_P(PlayerQueriesTest, TeamMembershipAndDefaultTeamCounts) {
     TTeamInfo team;
     const int a = m_store.AddTeam(team);
     const int b = m_store.AddTeam(team);
@@ -315,7 +315,7 @@ TEST_F(PlayerQueriesTest, TeamMembershipAndDefaultTeamCounts) {
     EXPECT_TRUE(teams.empty());
 }
 
-TEST_F(PlayerQueriesTest, ClubsAddUpdateAndTheLastOneIsRead) {
+TEST_P(PlayerQueriesTest, ClubsAddUpdateAndTheLastOneIsRead) {
     TClubInfo club;
     club.name_official = "Mälarvik Hockeyklubb";
     club.address_city = "5";
@@ -359,7 +359,7 @@ TEST_F(PlayerQueriesTest, ClubsAddUpdateAndTheLastOneIsRead) {
 
 // A club whose city or country row is gone is read whole: its names and dates stay, the
 // missing names are empty and its own ids are still there to keep.
-TEST_F(PlayerQueriesTest, AClubWhoseCityOrCountryRowIsMissingIsStillRead) {
+TEST_P(PlayerQueriesTest, AClubWhoseCityOrCountryRowIsMissingIsStillRead) {
     const struct {
         const char* city;
         const char* country;
@@ -395,5 +395,7 @@ TEST_F(PlayerQueriesTest, AClubWhoseCityOrCountryRowIsMissingIsStillRead) {
         EXPECT_EQ(countryId, QString(c.country).toInt());
     }
 }
+
+INSTANTIATE_ON_BOTH_BACKENDS(PlayerQueriesTest);
 
 } // namespace

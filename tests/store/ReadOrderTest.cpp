@@ -6,7 +6,7 @@ namespace {
 // key, however the rows were written: the order is the statements', not the file's.
 using ReadOrderTest = OpenStoreTest;
 
-TEST_F(ReadOrderTest, ListsReadThroughLinkRowsComeInKeyOrder) {
+TEST_P(ReadOrderTest, ListsReadThroughLinkRowsComeInKeyOrder) {
     Raw("INSERT INTO tblTeam (teamid, teamname) VALUES (1, 'One'), (2, 'Two'), (3, 'Three')");
     const int player = m_store.AddPlayer(NewPlayer("Linked", "Late"));
     // Memberships written backwards.
@@ -37,7 +37,7 @@ TEST_F(ReadOrderTest, ListsReadThroughLinkRowsComeInKeyOrder) {
     EXPECT_EQ(cityIds.mid(cityIds.size() - 3), QList<int>({900, 901, 902}));
 }
 
-TEST_F(ReadOrderTest, SingleRowReadsTakeTheHighestKey) {
+TEST_P(ReadOrderTest, SingleRowReadsTakeTheHighestKey) {
     // A city linked to two countries, the higher one written first.
     Raw("INSERT INTO tblCity (cityid, name, localname, abbreviation, visible) VALUES "
         "(900, 'Twice', 'Twice', 'T', 1)");
@@ -57,7 +57,7 @@ TEST_F(ReadOrderTest, SingleRowReadsTakeTheHighestKey) {
     EXPECT_EQ(m_store.FindTeamByTimestamp("x"), 8);
 }
 
-TEST_F(ReadOrderTest, BirthdaysOfOneDayComeByPlayerId) {
+TEST_P(ReadOrderTest, BirthdaysOfOneDayComeByPlayerId) {
     TPlayerInfo player = NewPlayer("Same", "Day");
     player.age_month = 4;
     player.age_day = 9;
@@ -74,5 +74,7 @@ TEST_F(ReadOrderTest, BirthdaysOfOneDayComeByPlayerId) {
         ids << read->playerid;
     EXPECT_EQ(ids, QList<int>({b, c, 70}));
 }
+
+INSTANTIATE_ON_BOTH_BACKENDS(ReadOrderTest);
 
 } // namespace

@@ -15,7 +15,7 @@ int Total(const TReferenceUses& uses) {
 
 using ReferenceQueriesTest = OpenStoreTest;
 
-TEST_F(ReferenceQueriesTest, ShippedReferenceRowsAreThere) {
+TEST_P(ReferenceQueriesTest, ShippedReferenceRowsAreThere) {
     TCountryList countries;
     m_store.GetCountries(countries);
     EXPECT_GE(countries.size(), 40u);
@@ -65,7 +65,7 @@ TEST_F(ReferenceQueriesTest, ShippedReferenceRowsAreThere) {
     EXPECT_FALSE(courts.empty());
 }
 
-TEST_F(ReferenceQueriesTest, CountryListLeavesReservedOutAppendsAndSkipsCodes) {
+TEST_P(ReferenceQueriesTest, CountryListLeavesReservedOutAppendsAndSkipsCodes) {
     TCountryList countries;
     m_store.GetCountries(countries);
     const size_t once = countries.size();
@@ -83,7 +83,7 @@ TEST_F(ReferenceQueriesTest, CountryListLeavesReservedOutAppendsAndSkipsCodes) {
     EXPECT_EQ(name, "Sverige");
 }
 
-TEST_F(ReferenceQueriesTest, AddedCountryKeepsInternationalNamesOnUpdate) {
+TEST_P(ReferenceQueriesTest, AddedCountryKeepsInternationalNamesOnUpdate) {
     TCountryInformation country;
     country.country_international = "Atlantis";
     country.country_local = "Atlantída";
@@ -114,7 +114,7 @@ TEST_F(ReferenceQueriesTest, AddedCountryKeepsInternationalNamesOnUpdate) {
     EXPECT_EQ(gone.countryid, 0);
 }
 
-TEST_F(ReferenceQueriesTest, ReservedCityIsFoundAndListed) {
+TEST_P(ReferenceQueriesTest, ReservedCityIsFoundAndListed) {
     const int reserved = m_store.GetReservedCityId();
     ASSERT_NE(reserved, -1);
     TCityInformation city;
@@ -129,7 +129,7 @@ TEST_F(ReferenceQueriesTest, ReservedCityIsFoundAndListed) {
     EXPECT_NE(m_store.GetReservedCountryId(), -1);
 }
 
-TEST_F(ReferenceQueriesTest, CitiesMoveBetweenCountriesAndListSwapped) {
+TEST_P(ReferenceQueriesTest, CitiesMoveBetweenCountriesAndListSwapped) {
     TCityInformation city;
     city.name = "Gothenburg";
     city.localname = "Göteborg";
@@ -169,7 +169,7 @@ TEST_F(ReferenceQueriesTest, CitiesMoveBetweenCountriesAndListSwapped) {
     EXPECT_FALSE(m_store.CityExists(moved));
 }
 
-TEST_F(ReferenceQueriesTest, UsageTestsSeePlayersAndClubs) {
+TEST_P(ReferenceQueriesTest, UsageTestsSeePlayersAndClubs) {
     EXPECT_TRUE(m_store.CountryIsUnused(6));
     EXPECT_TRUE(m_store.CityIsUnused(32));
     TClubInfo club;
@@ -183,7 +183,7 @@ TEST_F(ReferenceQueriesTest, UsageTestsSeePlayersAndClubs) {
     EXPECT_FALSE(m_store.CityIsUnused(33));
 }
 
-TEST_F(ReferenceQueriesTest, UsageCountsAddUpPlayersClubsAndContacts) {
+TEST_P(ReferenceQueriesTest, UsageCountsAddUpPlayersClubsAndContacts) {
     TClubInfo club;
     club.address_city = "32";
     club.address_country = "6";
@@ -245,7 +245,7 @@ TEST_F(ReferenceQueriesTest, UsageCountsAddUpPlayersClubsAndContacts) {
     EXPECT_EQ(m_store.CountCitiesOfCountry(9999), 0);
 }
 
-TEST_F(ReferenceQueriesTest, ContactTypesGetGeneratedKeysAndKeepTheirInternalText) {
+TEST_P(ReferenceQueriesTest, ContactTypesGetGeneratedKeysAndKeepTheirInternalText) {
     TContactType type;
     type.internaltypetext = "fax";
     type.usertypetext = "Telefax";
@@ -273,7 +273,7 @@ TEST_F(ReferenceQueriesTest, ContactTypesGetGeneratedKeysAndKeepTheirInternalTex
     EXPECT_EQ(types.size(), 7u);
 }
 
-TEST_F(ReferenceQueriesTest, ContactLocationsTakeTheNextId) {
+TEST_P(ReferenceQueriesTest, ContactLocationsTakeTheNextId) {
     TContactLocation location;
     location.location = "Grandma's";
     location.visible = true;
@@ -295,7 +295,7 @@ TEST_F(ReferenceQueriesTest, ContactLocationsTakeTheNextId) {
     EXPECT_EQ(read.contactlocationid, 0);
 }
 
-TEST_F(ReferenceQueriesTest, GameTypesAreClearedAndCourtsUpdateTheirOwnRow) {
+TEST_P(ReferenceQueriesTest, GameTypesAreClearedAndCourtsUpdateTheirOwnRow) {
     TGameTypeInformation gameType;
     gameType.gametype = "Rink bandy";
     gameType.numberofperiods = 2;
@@ -344,5 +344,7 @@ TEST_F(ReferenceQueriesTest, GameTypesAreClearedAndCourtsUpdateTheirOwnRow) {
     m_store.AddCalendarEvent(event);
     m_store.AddCalendarEvent(event); // keys generated, no clash
 }
+
+INSTANTIATE_ON_BOTH_BACKENDS(ReferenceQueriesTest);
 
 } // namespace

@@ -34,7 +34,7 @@ protected:
     int m_players = 0;
 };
 
-TEST_F(ReferenceUsesTest, CountriesAndCitiesCountPlayersAndTheClubByAddress) {
+TEST_P(ReferenceUsesTest, CountriesAndCitiesCountPlayersAndTheClubByAddress) {
     const TReferenceUses none = m_store.CountCountryUses(5);
     EXPECT_FALSE(none.InUse());
     EXPECT_FALSE(m_store.CountCityUses(29).InUse());
@@ -59,7 +59,7 @@ TEST_F(ReferenceUsesTest, CountriesAndCitiesCountPlayersAndTheClubByAddress) {
     EXPECT_FALSE(m_store.CountCityUses(30).InUse());
 }
 
-TEST_F(ReferenceUsesTest, ContactTypesAndLocationsCountContactsByOwner) {
+TEST_P(ReferenceUsesTest, ContactTypesAndLocationsCountContactsByOwner) {
     EXPECT_FALSE(m_store.CountContactTypeUses(4).InUse());
     EXPECT_FALSE(m_store.CountContactLocationUses(3).InUse());
 
@@ -88,5 +88,7 @@ TEST_F(ReferenceUsesTest, ContactTypesAndLocationsCountContactsByOwner) {
     EXPECT_EQ(home.teamContacts, 1);
     EXPECT_FALSE(m_store.CountContactTypeUses(2).InUse());
 }
+
+INSTANTIATE_ON_BOTH_BACKENDS(ReferenceUsesTest);
 
 } // namespace

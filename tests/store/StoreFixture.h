@@ -7,6 +7,7 @@
 #include "platform/SqliteEngine.h"
 #include "store/DataBaseDataModule.h"
 #include "support/SamplePlayers.h"
+#include "support/StoreBackend.h"
 #include "support/ScopedVariable.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
@@ -46,21 +47,25 @@ private:
     ScopedVariable m_config;
 };
 
-// A store opened on a fresh copy of the empty template (reference rows, no club).
-class OpenStoreTest : public StoreTest {
+// A store opened on a fresh database with the reference rows and no club: a copy of the
+// empty template file, or a new database on the private server that the store sets up
+// itself. Each test runs on both (TEST_P, instantiated with Backends).
+class OpenStoreTest : public StoreTest, public ::testing::WithParamInterface<TBackend> {
 protected:
     void SetUp() override {
-        m_path = CopyOfShipped("KIVDB.dat");
+        m_path = StoreBackend::NewDatabase(GetParam());
         m_store.OpenDatabaseFile(m_path);
     }
 
-    // Runs a statement straight on the file, past the store.
-    void Raw(const QString& sql) {
-        TSqliteEngine engine;
-        engine.Open(m_path);
-        engine.Execute(sql);
-    }
+    bool OnServer() const { return GetParam() == TBackend::Postgres; }
 
+    // Runs a statement straight on the database, past the store.
+    void Raw(const QString& sql) { StoreBackend::Run(m_path, sql); }
+
+    // The file path or the server address text.
     QString m_path;
     TDataBaseDataModule m_store;
 };
+
+#define INSTANTIATE_ON_BOTH_BACKENDS(Fixture)                                                 \
+    INSTANTIATE_TEST_SUITE_P(Backends, Fixture, Backends, BackendName)

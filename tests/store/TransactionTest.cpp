@@ -4,41 +4,73 @@
 
 #include <functional>
 #include <future>
+#include <mutex>
 #include <utility>
 #include <vector>
 
 namespace {
 
-using TransactionTest = OpenStoreTest;
+class TransactionTest : public OpenStoreTest {
+protected:
+    // A server keeps unquoted names in lower case, and names them so in its messages.
+    const char* LinkTableName() const {
+        return OnServer() ? "tblplayer_x_contact" : "tblPlayer_x_Contact";
+    }
 
-TEST_F(TransactionTest, NextUniqueIdIsTheHighestPlusOne) {
-    EXPECT_EQ(m_store.NextUniqueId("tblPlayer", "playerid"), 1);
-    Raw("INSERT INTO tblPlayer (playerid) VALUES (1), (2), (7)");
-    EXPECT_EQ(m_store.NextUniqueId("tblPlayer", "playerid"), 8);
-    Raw("DELETE FROM tblPlayer WHERE playerid=7");
-    EXPECT_EQ(m_store.NextUniqueId("tblPlayer", "playerid"), 3);
+    int Count(const QString& sql) {
+        const auto engine = StoreBackend::Connect(m_path);
+        TDatabaseQuery query(*engine, sql);
+        return query.Next() ? query.Int(0) : -1;
+    }
+};
+
+// In a file the next id is the highest plus one; on a server it comes from the key's
+// sequence, past the ids of the reference rows, and never twice.
+TEST_P(TransactionTest, NextUniqueIdIsTheHighestPlusOne) {
+    if (OnServer()) {
+        const int first = m_store.NextUniqueId("tblPlayer", "playerid");
+        EXPECT_EQ(first, 1);
+        EXPECT_EQ(m_store.NextUniqueId("tblPlayer", "playerid"), first + 1);
+        m_store.RunInTransaction([&] { m_store.NextUniqueId("tblCountry", "countryid"); });
+        TCountryList countries;
+        m_store.GetCountries(countries);
+        int highest = 0;
+        for (const auto& country : countries)
+            highest = std::max(highest, country->countryid);
+        EXPECT_EQ(m_store.NextUniqueId("tblCountry", "countryid"), highest + 2);
+    } else {
+        EXPECT_EQ(m_store.NextUniqueId("tblPlayer", "playerid"), 1);
+        Raw("INSERT INTO tblPlayer (playerid) VALUES (1), (2), (7)");
+        EXPECT_EQ(m_store.NextUniqueId("tblPlayer", "playerid"), 8);
+        Raw("DELETE FROM tblPlayer WHERE playerid=7");
+        EXPECT_EQ(m_store.NextUniqueId("tblPlayer", "playerid"), 3);
+    }
     ExpectError([&] { m_store.NextUniqueId("tblPlayer; DROP TABLE tblTeam", "playerid"); },
                 "EDatabaseError");
     ExpectError([&] { m_store.NextUniqueId("tblNothing", "id"); }, "EDatabaseError",
-                "no such table");
+                OnServer() ? "does not exist" : "no such table");
 }
 
-TEST_F(TransactionTest, FailingCityLinkLeavesNoCity) {
+TEST_P(TransactionTest, FailingCityLinkLeavesNoCity) {
     TCityList before;
     m_store.GetCities(before);
     const int next = m_store.NextUniqueId("tblCity", "cityid");
     Raw("DROP TABLE tblCountry_x_City");
     TCityInformation city;
     city.name = "Half";
-    ExpectError([&] { m_store.AddCity(city, 1); }, "EDatabaseError", "tblCountry_x_City");
-    EXPECT_EQ(m_store.NextUniqueId("tblCity", "cityid"), next); // the city row went back
+    ExpectError([&] { m_store.AddCity(city, 1); }, "EDatabaseError",
+                OnServer() ? "tblcountry_x_city" : "tblCountry_x_City");
+    // The city row went back.
+    EXPECT_EQ(Count("SELECT count(*) FROM tblCity WHERE name = 'Half'"), 0);
+    if (!OnServer())
+        EXPECT_EQ(m_store.NextUniqueId("tblCity", "cityid"), next);
 }
 
-TEST_F(TransactionTest, FailingDeleteKeepsThePlayerWhole) {
+TEST_P(TransactionTest, FailingDeleteKeepsThePlayerWhole) {
     const int id = m_store.AddPlayer(NewPlayer("Whole", "Player"));
     m_store.AddPlayerToTeam(1, id);
     Raw("DROP TABLE tblPlayer_x_Contact");
-    ExpectError([&] { m_store.DeletePlayer(id); }, "EDatabaseError", "tblPlayer_x_Contact");
+    ExpectError([&] { m_store.DeletePlayer(id); }, "EDatabaseError", LinkTableName());
     EXPECT_TRUE(m_store.PlayerExists(id));
     TTeamList teams;
     Raw("INSERT INTO tblTeam (teamid, teamname) VALUES (1, 'T')");
@@ -48,7 +80,7 @@ TEST_F(TransactionTest, FailingDeleteKeepsThePlayerWhole) {
     EXPECT_EQ(m_store.AddPlayer(NewPlayer("Next", "One")), id + 1);
 }
 
-TEST_F(TransactionTest, FailingContactDeleteKeepsTheLink) {
+TEST_P(TransactionTest, FailingContactDeleteKeepsTheLink) {
     TContact contact;
     contact.contacttype = "1";
     contact.location = "1";
@@ -72,7 +104,7 @@ const std::vector<
          }},
 };
 
-TEST_F(TransactionTest, SeveralCallsAreCommittedTogether) {
+TEST_P(TransactionTest, SeveralCallsAreCommittedTogether) {
     for (const auto& [name, unit] : Units) {
         SCOPED_TRACE(name);
         const int players = m_store.CountPlayers();
@@ -99,7 +131,7 @@ TEST_F(TransactionTest, SeveralCallsAreCommittedTogether) {
     }
 }
 
-TEST_F(TransactionTest, ErrorInTheMiddleRollsBackEveryCall) {
+TEST_P(TransactionTest, ErrorInTheMiddleRollsBackEveryCall) {
     for (const auto& [name, unit] : Units) {
         SCOPED_TRACE(name);
         const int players = m_store.CountPlayers();
@@ -120,23 +152,26 @@ TEST_F(TransactionTest, ErrorInTheMiddleRollsBackEveryCall) {
             "EConvertError");
         EXPECT_EQ(m_store.CountPlayers(), players);
         EXPECT_EQ(m_store.CountTeams(), teams);
-        EXPECT_EQ(m_store.NextUniqueId("tblPlayer", "playerid"), nextPlayer);
+        if (!OnServer()) // a server's sequence does not go back
+            EXPECT_EQ(m_store.NextUniqueId("tblPlayer", "playerid"), nextPlayer);
         // The store goes on working, outside a transaction.
         const int id = m_store.AddPlayer(NewPlayer("After", "Wards"));
-        EXPECT_EQ(id, nextPlayer);
+        EXPECT_EQ(m_store.CountPlayers(), players + 1);
+        if (!OnServer())
+            EXPECT_EQ(id, nextPlayer);
         m_store.DeletePlayer(id);
     }
 }
 
 // An operation that fails inside a unit undoes its own statements, even when the form
 // catches the error and commits the rest.
-TEST_F(TransactionTest, CaughtFailureInsideAUnitLeavesNoHalfOperation) {
+TEST_P(TransactionTest, CaughtFailureInsideAUnitLeavesNoHalfOperation) {
     const int kept = m_store.AddPlayer(NewPlayer("Kept", "Whole"));
     m_store.AddPlayerToTeam(1, kept);
     Raw("DROP TABLE tblPlayer_x_Contact");
     int added = 0;
     m_store.RunInTransaction([&] {
-        ExpectError([&] { m_store.DeletePlayer(kept); }, "EDatabaseError", "tblPlayer_x_Contact");
+        ExpectError([&] { m_store.DeletePlayer(kept); }, "EDatabaseError", LinkTableName());
         added = m_store.AddPlayer(NewPlayer("Added", "Anyway"));
         m_store.RunInTransaction([&] { m_store.AddPlayerToTeam(1, added); });
     });
@@ -151,7 +186,7 @@ TEST_F(TransactionTest, CaughtFailureInsideAUnitLeavesNoHalfOperation) {
     EXPECT_EQ(teams.size(), 1u);
 }
 
-TEST_F(TransactionTest, UnitOnAClosedStoreFailsBeforeItsWork) {
+TEST_P(TransactionTest, UnitOnAClosedStoreFailsBeforeItsWork) {
     m_store.CloseDatabase();
     bool ran = false;
     ExpectError([&] { m_store.RunInTransaction([&] { ran = true; }); }, "EDatabaseError",
@@ -159,10 +194,13 @@ TEST_F(TransactionTest, UnitOnAClosedStoreFailsBeforeItsWork) {
     EXPECT_FALSE(ran);
 }
 
+// Two program instances on one file (a SQLite matter: the write lock).
+using SqliteTransactionTest = TransactionTest;
+
 // Two program instances on one file: the other instance holds the write lock while this
 // one adds a player. The lock is taken before the highest id is read, so the add waits
 // and then takes the next id instead of the one the other instance inserted.
-TEST_F(TransactionTest, SecondInstanceNeverGetsTheSameNewId) {
+TEST_P(SqliteTransactionTest, SecondInstanceNeverGetsTheSameNewId) {
     std::promise<void> opened;
     std::promise<void> go;
     std::shared_future<void> goSignal = go.get_future().share();
@@ -200,5 +238,43 @@ TEST_F(TransactionTest, SecondInstanceNeverGetsTheSameNewId) {
     EXPECT_EQ(addedId, 2);
     EXPECT_EQ(m_store.CountPlayers(), 2);
 }
+
+// Two stores on one database add players at the same moment: each gets ids of its own,
+// and every row is kept.
+TEST_P(TransactionTest, TwoStoresAddingAtOnceNeverShareAnId) {
+    constexpr int Each = 20;
+    QList<int> ids[2];
+    QString failures[2];
+    std::mutex opening; // opening records the active database in the settings store
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int i = 0; i < 2; ++i)
+        threads.emplace_back(QThread::create([&, i] {
+            try {
+                TDataBaseDataModule store;
+                {
+                    const std::lock_guard<std::mutex> lock(opening);
+                    store.OpenDatabaseFile(m_path);
+                }
+                for (int n = 0; n < Each; ++n)
+                    ids[i] << store.AddPlayer(NewPlayer("Store", QString::number(i)));
+            } catch (const EPalvaneError& error) {
+                failures[i] = error.Message();
+            }
+        }));
+    for (auto& thread : threads)
+        thread->start();
+    for (auto& thread : threads)
+        thread->wait();
+    EXPECT_EQ(failures[0], QString());
+    EXPECT_EQ(failures[1], QString());
+    QList<int> all = ids[0] + ids[1];
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(std::unique(all.begin(), all.end()), all.end());
+    EXPECT_EQ(m_store.CountPlayers(), 2 * Each);
+}
+
+INSTANTIATE_ON_BOTH_BACKENDS(TransactionTest);
+INSTANTIATE_TEST_SUITE_P(Sqlite, SqliteTransactionTest, ::testing::Values(TBackend::Sqlite),
+                         BackendName);
 
 } // namespace

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class TDatabaseEngine;
+
+// The tables and reference rows of a club database on a server. The program sets up an
+// empty server database itself (the SQL ships inside the program); one that holds other
+// tables is not taken.
+class TServerSchema {
+public:
+    // True when the database's schema holds no tables at all.
+    static bool IsEmpty(TDatabaseEngine& engine);
+    // Creates the tables and the reference rows, and sets every id sequence past the
+    // highest id. Runs in the caller's transaction when there is one, else in its own.
+    static void Create(TDatabaseEngine& engine);
+    // Sets the sequence of every identity column past the highest id its table holds, so
+    // that rows that came with their ids (reference rows, an upload) are never handed out
+    // again.
+    static void SetSequencesPastHighestIds(TDatabaseEngine& engine);
+    // A shipped SQL script as one text, without the BEGIN and COMMIT of its own: it runs
+    // inside the caller's transaction.
+    static QString Script(const QString& name);
+};

@@ -13,6 +13,16 @@ namespace {
 // Seconds a connection attempt may take before it counts as failed.
 const char* ConnectTimeout = "10";
 
+// The server's notices (a ROLLBACK with no transaction, for instance) are no failures and
+// have no one to read them.
+void IgnoreNotice(void*, const char*) {}
+
+// States that end the session: the connection is gone, or the server shuts down.
+bool EndsTheSession(const QString& state) {
+    return state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") ||
+           state == QLatin1String("57P02") || state == QLatin1String("57P03");
+}
+
 } // namespace
 
 TPostgresEngine::TPostgresEngine() = default;
@@ -64,7 +74,9 @@ void TPostgresEngine::Open(const QString& address, TMode mode) {
         PQfinish(connection);
         ThrowError(message);
     }
+    PQsetNoticeProcessor(connection, &IgnoreNotice, nullptr);
     m_connection = connection;
+    m_lost = false;
     m_address = server.Text();
     m_lastInsertId = 0;
     m_changedRows = 0;
@@ -76,6 +88,7 @@ void TPostgresEngine::Close() {
     // The server rolls back a transaction whose connection ends.
     PQfinish(m_connection);
     m_connection = nullptr;
+    m_lost = false;
     m_address.clear();
     m_channels.clear();
     m_keyColumns.clear();
@@ -118,10 +131,16 @@ void TPostgresEngine::ThrowFailure(const pg_result* result) {
                               : QString::fromUtf8(PQerrorMessage(m_connection)).trimmed();
     if (const char* detail = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL) : nullptr)
         message += QStringLiteral("\n") + QString::fromUtf8(detail);
-    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const char* stateField = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const QString state = stateField ? QString::fromLatin1(stateField) : QString();
     if (message.isEmpty())
         message = QStringLiteral("The server did not answer.");
-    ThrowError(TPostgresDialect::WithState(message, state ? QString::fromLatin1(state) : QString()));
+    // A failure libpq made itself may be a connection that broke while writing; reading
+    // tells.
+    if (PQstatus(m_connection) == CONNECTION_BAD || EndsTheSession(state) ||
+        (state.isEmpty() && !PQconsumeInput(m_connection)))
+        m_lost = true;
+    ThrowError(TPostgresDialect::WithState(message, state));
 }
 
 void TPostgresEngine::Execute(const QString& sql, const QVariantList& values) {
@@ -150,9 +169,11 @@ void TPostgresEngine::Execute(const QString& sql, const QVariantList& values) {
     const TResult result = Run(statement, values);
     // A COMMIT of a transaction that failed before rolls it back; that is no success.
     if (qstrcmp(PQcmdStatus(result.get()), "ROLLBACK") == 0 &&
-        sql.trimmed().compare(QStringLiteral("COMMIT"), Qt::CaseInsensitive) == 0)
+        sql.trimmed().compare(QStringLiteral("COMMIT"), Qt::CaseInsensitive) == 0) {
+        ForgetTransaction();
         ThrowError(QStringLiteral("The transaction was rolled back, as a statement in it "
                                   "failed; nothing of it was saved."));
+    }
     m_changedRows = QByteArray(PQcmdTuples(result.get())).toLongLong();
     const int rows = PQntuples(result.get());
     if (returnsKey && rows > 0)
@@ -217,7 +238,7 @@ QList<TPostgresEngine::TNotification> TPostgresEngine::TakeNotifications() {
 }
 
 bool TPostgresEngine::IsConnectionLost() const {
-    return m_connection && PQstatus(m_connection) == CONNECTION_BAD;
+    return m_connection && (m_lost || PQstatus(m_connection) == CONNECTION_BAD);
 }
 
 bool TPostgresEngine::Reconnect() {
@@ -227,6 +248,7 @@ bool TPostgresEngine::Reconnect() {
     PQreset(m_connection);
     if (PQstatus(m_connection) != CONNECTION_OK)
         return false;
+    m_lost = false;
     try {
         const QStringList channels = m_channels;
         for (const QString& channel : channels)

@@ -91,6 +91,7 @@ private:
     QString m_password;
     qint64 m_lastInsertId = 0;
     qint64 m_changedRows = 0;
+    bool m_lost = false;
     QStringList m_channels;
     QHash<QString, QString> m_keyColumns;
 };

@@ -21,6 +21,11 @@ TEST(PostgresCluster, StartsAndAnswersOnItsSocket) {
     cluster.Run(first, "CREATE TABLE t (a integer)");
     EXPECT_EQ(cluster.Value(second, "SELECT count(*) FROM pg_tables WHERE tablename = 't'"), "0");
     EXPECT_THROW(cluster.Run(first, "SELECT * FROM no_such_table"), std::runtime_error);
+
+    cluster.DropDatabase(second);
+    EXPECT_EQ(cluster.Value("postgres", "SELECT count(*) FROM pg_database WHERE datname = '" +
+                                            second + "'"),
+              "0");
 }
 
 // When the tests run as root, the server does not.

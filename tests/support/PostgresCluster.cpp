@@ -343,11 +343,19 @@ QString PostgresCluster::LogTail() const {
 QString PostgresCluster::NewDatabase(const QString& owner) {
     const QString name = QStringLiteral("palvane_test_%1").arg(++g_nameCounter);
     TConnection connection = connectAsSuperuser(*this, QStringLiteral("postgres"));
-    QString sql = QStringLiteral("CREATE DATABASE %1 TEMPLATE template0").arg(name);
+    // Copying the template's files is quicker than logging them, with fsync off.
+    QString sql =
+        QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 STRATEGY FILE_COPY").arg(name);
     if (!owner.isEmpty())
         sql += QStringLiteral(" OWNER ") + quoted(connection.get(), owner, true);
     run(connection.get(), sql);
     return name;
+}
+
+void PostgresCluster::DropDatabase(const QString& database) {
+    TConnection connection = connectAsSuperuser(*this, QStringLiteral("postgres"));
+    run(connection.get(), QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)")
+                              .arg(quoted(connection.get(), database, true)));
 }
 
 QString PostgresCluster::NewRole(const QString& password, const QString& attributes) {

@@ -57,6 +57,9 @@ public:
     // A fresh empty database (UTF-8) of its own for each call, owned by the superuser or by
     // the role given.
     QString NewDatabase(const QString& owner = {});
+    // Drops a database, ending the connections to it first. A database takes some 8 MB:
+    // tests that make many drop theirs when done.
+    void DropDatabase(const QString& database);
     // A fresh login role with that password; more role attributes (e.g. "CREATEDB") may
     // follow. Gives its name.
     QString NewRole(const QString& password, const QString& attributes = {});

@@ -8,11 +8,13 @@
 // Its text form names the database in the settings (the active database) and in the
 // database list: "postgresql://user@host:port/database?sslmode=require", with
 // "&sslrootcert=<file>" for verify-full. It never holds a password: that stays in the
-// keyring or the password file.
+// keyring or the password file. A server on this machine can be reached through its Unix
+// socket: the host is then the socket's folder, carried as libpq does it, in the query
+// ("postgresql://user@:port/database?host=%2Frun%2Fpostgresql&sslmode=require").
 struct TServerAddress {
     enum class TTls { Require, VerifyFull };
 
-    QString host;
+    QString host; // a name or address; an absolute path names the folder of a Unix socket
     int port = 5432;
     QString database;
     QString user;
@@ -30,6 +32,8 @@ struct TServerAddress {
     QString DisplayName() const;
     // libpq's name of the TLS mode.
     QString SslMode() const;
+    // True when the host is a Unix socket's folder.
+    bool IsSocket() const;
 
     bool operator==(const TServerAddress& other) const = default;
 };

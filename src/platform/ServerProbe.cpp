@@ -52,7 +52,7 @@ struct TResultClearer {
     void operator()(PGresult* result) const { PQclear(result); }
 };
 
-// The keywords libpq connects with. With "require" the certificate is not checked, so
+// The keywords libpq connects with. With "require" over the network the certificate is not checked, so
 // the server must prove it knows the password (SCRAM with channel binding) before the
 // login counts: a stranger in between learns nothing and cannot pose as the server.
 std::vector<std::pair<QByteArray, QByteArray>> Keywords(const TServerAddress& address,
@@ -68,7 +68,7 @@ std::vector<std::pair<QByteArray, QByteArray>> Keywords(const TServerAddress& ad
     };
     if (address.tls == TServerAddress::TTls::VerifyFull)
         keywords.emplace_back("sslrootcert", address.caFile.toUtf8());
-    else
+    else if (!address.IsSocket()) // a Unix socket stays on this machine: no TLS there
         keywords.emplace_back("channel_binding", "require");
     if (!password.isEmpty())
         keywords.emplace_back("password", password.toUtf8());
@@ -211,8 +211,9 @@ QString Quoted(const QStringList& names) {
 
 } // namespace
 
-TServerProbe::TServerProbe(QStringList programTables, int timeoutSeconds)
-    : m_programTables(std::move(programTables)), m_timeoutSeconds(timeoutSeconds) {}
+TServerProbe::TServerProbe(QStringList programTables, int timeoutSeconds, int oldestVersion)
+    : m_programTables(std::move(programTables)), m_timeoutSeconds(timeoutSeconds),
+      m_oldestVersion(oldestVersion) {}
 
 TServerProbe::TResult TServerProbe::Run(const TServerAddress& address, const QString& password,
                                         const std::atomic_bool* cancel) const {
@@ -250,11 +251,12 @@ TServerProbe::TResult TServerProbe::Run(const TServerAddress& address, const QSt
     TResult result;
     result.serverVersion =
         QString::fromUtf8(PQparameterStatus(connection.get(), "server_version"));
-    if (PQserverVersion(connection.get()) < OldestServerVersion) {
+    if (PQserverVersion(connection.get()) < m_oldestVersion) {
         result.verdict = TVerdict::TooOld;
         result.message = QStringLiteral("The server runs PostgreSQL %1; Palvane needs PostgreSQL "
-                                        "15 or newer.")
-                             .arg(result.serverVersion);
+                                        "%2 or newer.")
+                             .arg(result.serverVersion)
+                             .arg(m_oldestVersion / 10000);
         return result;
     }
 

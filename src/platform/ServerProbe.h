@@ -44,19 +44,21 @@ public:
         }
     };
 
+    // The oldest server the program works with, as PQserverVersion counts.
+    static constexpr int OldestServerVersion = 150000;
+
     // programTables: the names of the tables that make a database the program's own;
-    // letter case is ignored.
-    explicit TServerProbe(QStringList programTables, int timeoutSeconds = 10);
+    // letter case is ignored. A server older than oldestVersion is refused.
+    explicit TServerProbe(QStringList programTables, int timeoutSeconds = 10,
+                          int oldestVersion = OldestServerVersion);
 
     // Connects, checks the server's version and looks at what the database holds. A set
     // cancel flag ends the attempt soon with Cancelled.
     TResult Run(const TServerAddress& address, const QString& password,
                 const std::atomic_bool* cancel = nullptr) const;
 
-    // The oldest server the program works with, as PQserverVersion counts.
-    static constexpr int OldestServerVersion = 150000;
-
 private:
     QStringList m_programTables;
     int m_timeoutSeconds;
+    int m_oldestVersion;
 };

@@ -14,6 +14,7 @@ TEST(ServerAddress, TextFormGivesBackEveryPart) {
         {"localhost", 1, "c", "u", TServerAddress::TTls::VerifyFull,
          "/home/a b/ca&sslmode=disable#%41.pem"},
         {"server", 65535, "db%2Fx", "Åsa", TServerAddress::TTls::VerifyFull, "ca+1=2.crt"},
+        {"/tmp/pg sock&sslmode=disable", 6432, "club", "anna", TServerAddress::TTls::Require, ""},
     };
     for (const TServerAddress& address : odd) {
         const std::optional<TServerAddress> back = TServerAddress::FromText(address.Text());
@@ -34,8 +35,23 @@ TEST(ServerAddress, RefusesWhatIsNoServerAddress) {
         "postgresql://anna@host:5432/club?sslmode=verify-full",    // no CA file
         "postgresql://anna@host:99999/club?sslmode=require",
         "postgresql://anna@host:5432/a/b?sslmode=require",
+        "postgresql://anna@:5432/club?sslmode=require",                      // no host
+        "postgresql://anna@:5432/club?host=evil.example&sslmode=require",    // a name in the query
+        "postgresql://anna@host:5432/club?host=%2Ftmp&sslmode=require",      // two hosts
     };
     for (const char* text : refused)
         EXPECT_FALSE(TServerAddress::FromText(text).has_value()) << text;
     EXPECT_FALSE(TServerAddress::IsServerText("Data/postgresql.kiv"));
+}
+
+// A server on this machine is reached through the folder of its Unix socket, carried in the
+// query as libpq reads it.
+TEST(ServerAddress, ASocketFolderTravelsInTheQuery) {
+    const TServerAddress local{"/run/postgresql", 5433, "club", "anna",
+                               TServerAddress::TTls::Require, ""};
+    EXPECT_TRUE(local.IsSocket());
+    EXPECT_EQ(local.Text(),
+              "postgresql://anna@:5433/club?host=%2Frun%2Fpostgresql&sslmode=require");
+    EXPECT_EQ(TServerAddress::FromText(local.Text()), local);
+    EXPECT_FALSE((TServerAddress{"db.club.example", 5432, "c", "u", {}, ""}).IsSocket());
 }

@@ -75,12 +75,18 @@ std::vector<std::pair<QByteArray, QByteArray>> Keywords(const TServerAddress& ad
     return keywords;
 }
 
-// The server's SQLSTATE in a verbose error message ("FATAL:  28P01: password ..."), or
-// the empty text.
+// A SQLSTATE as a verbose error message shows it after the severity ("FATAL:  28P01:
+// password ..."): five digits or capitals, at least one a digit (unlike "FATAL").
+const QRegularExpression& SqlStateCode() {
+    static const QRegularExpression code(
+        QStringLiteral("(:\\s+)((?=[A-Z]*[0-9])[0-9A-Z]{5}):\\s"));
+    return code;
+}
+
+// The server's SQLSTATE in a verbose error message, or the empty text.
 QString SqlState(const QString& message) {
-    static const QRegularExpression code(QStringLiteral(":\\s+([0-9A-Z]{5}):\\s"));
-    const QRegularExpressionMatch match = code.match(message);
-    return match.hasMatch() ? match.captured(1) : QString();
+    const QRegularExpressionMatch match = SqlStateCode().match(message);
+    return match.hasMatch() ? match.captured(2) : QString();
 }
 
 // The message as the user may read it: one line of the server's or library's words,
@@ -92,8 +98,7 @@ QString Detail(QString message, const QString& password) {
         if (!line.trimmed().startsWith(QStringLiteral("LOCATION:")))
             lines << line.trimmed();
     message = lines.join(QLatin1Char(' '));
-    static const QRegularExpression code(QStringLiteral("(:\\s+)[0-9A-Z]{5}:\\s"));
-    message.replace(code, QStringLiteral("\\1"));
+    message.replace(SqlStateCode(), QStringLiteral("\\1"));
     if (!password.isEmpty())
         message.replace(password, QStringLiteral("********"));
     return message;

@@ -24,8 +24,8 @@ TEST(ServerEntries, KeepsAddressesSortedAndRefusesWhatIsNoServerAddress) {
     EXPECT_TRUE(entries.Rename(zeta.Text(), "  Club server "));
     EXPECT_FALSE(entries.Rename("postgresql://x@y:1/z?sslmode=require", "n"));
     list = entries.List();
-    EXPECT_EQ(list[0].DisplayName(), "Club server");
-    EXPECT_EQ(list[0].address, zeta.Text());
+    EXPECT_EQ(list[1].DisplayName(), "Club server");
+    EXPECT_EQ(list[1].address, zeta.Text());
 
     registry.WriteText(TServerEntries::Key, TServerEntries::ValueName,
                        R"([{"name":"","address":"postgresql://anna:secret@h:5432/c?sslmode=require"},)"

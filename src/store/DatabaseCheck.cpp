@@ -157,3 +157,10 @@ QString TDatabaseCheck::Reason(const TSqlDialect& dialect, const QString& messag
     }
     return message;
 }
+
+QStringList TDatabaseCheck::ProgramTableNames() {
+    QStringList names;
+    for (const TTable& table : ProgramTables)
+        names << QLatin1String(table.first);
+    return names;
+}

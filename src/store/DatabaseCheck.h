@@ -17,6 +17,9 @@ public:
     // is not a Palvane database (no such column: tblClub.name_official)").
     static void Check(TDatabaseEngine& engine);
 
+    // The names of the tables every database of the program has.
+    static QStringList ProgramTableNames();
+
     // The triggers and views of the file, as "trigger name" or "view name". The program
     // creates none, so each one came from elsewhere.
     static QStringList ForeignObjects(TDatabaseEngine& engine);

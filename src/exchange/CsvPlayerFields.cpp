@@ -86,21 +86,24 @@ TCsvPlayerFields::TField TCsvPlayerFields::ForCaption(const QString& caption) {
 QList<TCsvPlayerFields::TField> TCsvPlayerFields::Map(const QStringList& captions,
                                                       const QHash<QString, TField>& remembered) {
     QList<TField> fields(captions.size(), Ignore);
+    QList<bool> decided(captions.size(), false);
     QList<bool> taken(FieldCount, false);
-    // Two rounds: what the user chose before wins over what the captions suggest.
+    // Two rounds: what the user chose before ("ignore" too) wins over what the captions
+    // suggest.
     for (const bool fromMemory : {true, false})
         for (qsizetype column = 0; column < captions.size(); ++column) {
-            if (fields[column] != Ignore)
+            if (decided[column])
                 continue;
             const QString key = CaptionKey(captions[column]);
-            TField field = Ignore;
-            if (fromMemory && remembered.contains(key))
-                field = remembered.value(key);
-            else if (!fromMemory)
-                field = ForCaption(captions[column]);
+            if (fromMemory && !remembered.contains(key))
+                continue;
+            const TField field = fromMemory ? remembered.value(key) : ForCaption(captions[column]);
             if (field > Ignore && field < FieldCount && !taken[field]) {
                 fields[column] = field;
                 taken[field] = true;
+                decided[column] = true;
+            } else if (field == Ignore && fromMemory) {
+                decided[column] = true;
             }
         }
     return fields;

@@ -275,12 +275,17 @@ void TPlayerCsvImport::TPass::Load() {
     for (const auto& city : cities) {
         if (city->cityid == reservedCity)
             continue;
-        const QString key = CityKey(city->name, QString::number(city->countryid));
-        if (!m_cities.contains(key))
-            m_cities.insert(key, city->cityid);
-        const QString name = Fields::Folded(city->name);
-        if (!m_citiesByName.contains(name))
-            m_citiesByName.insert(name, {city->cityid, city->countryid});
+        // GetCities hands the local name out as the abbreviation.
+        for (const QString& text : {city->name, city->abbreviation}) {
+            const QString name = Fields::Folded(text);
+            if (name.isEmpty())
+                continue;
+            const QString key = CityKey(text, QString::number(city->countryid));
+            if (!m_cities.contains(key))
+                m_cities.insert(key, city->cityid);
+            if (!m_citiesByName.contains(name))
+                m_citiesByName.insert(name, {city->cityid, city->countryid});
+        }
     }
     if (m_players.isEmpty()) {
         TPlayerList players;

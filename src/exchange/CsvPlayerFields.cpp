@@ -1,5 +1,6 @@
 #include "exchange/CsvPlayerFields.h"
 
+#include "exchange/CsvWriter.h"
 #include "model/PlayerInfo.h"
 
 #include <QDate>
@@ -133,20 +134,8 @@ QHash<QString, TCsvPlayerFields::TField> TCsvPlayerFields::ParseMemory(const QSt
 
 QString TCsvPlayerFields::PlainText(const QString& cell) {
     QString text = cell;
-    if (text.size() > 1 && text.front() == QLatin1Char('\'')) {
-        switch (text.at(1).unicode()) {
-        case '=':
-        case '+':
-        case '-':
-        case '@':
-        case '\t':
-        case '\r':
-            text.remove(0, 1);
-            break;
-        default:
-            break;
-        }
-    }
+    if (text.startsWith(QLatin1Char('\'')) && TCsvWriter::LooksLikeFormula(text.mid(1)))
+        text.remove(0, 1);
     for (QChar& ch : text)
         if (ControlCharacter(ch))
             ch = QLatin1Char(' ');

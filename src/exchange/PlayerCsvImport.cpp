@@ -179,6 +179,14 @@ QString PlayerKey(const TPlayerInfo& player) {
            QStringLiteral("%1-%2-%3").arg(player.age_year).arg(player.age_month).arg(player.age_day);
 }
 
+// Opens the file for reading; EPalvaneError ("EFOpenError") when it cannot be.
+void OpenForReading(QFile& file) {
+    if (!file.open(QIODevice::ReadOnly))
+        throw EPalvaneError(QStringLiteral("The file %1 could not be opened: %2")
+                                .arg(file.fileName(), file.errorString()),
+                            QStringLiteral("EFOpenError"));
+}
+
 QString CityKey(const QString& city, const QString& countryKey) {
     return Fields::Folded(city) + QLatin1Char('\n') + countryKey;
 }
@@ -357,10 +365,7 @@ void TPlayerCsvImport::TPass::Skip(int fileRow, const QString& reason, TSummary*
 
 void TPlayerCsvImport::TPass::Read(int fromPercent, int toPercent, TSummary* summary) {
     QFile file(m_options.fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EPalvaneError(QStringLiteral("The file %1 could not be opened: %2")
-                                .arg(m_options.fileName, file.errorString()),
-                            QStringLiteral("EFOpenError"));
+    OpenForReading(file);
     const qint64 size = file.size();
     m_fromFile.clear();
     TCsvReader reader(file, m_options.format.separator, m_options.format.encoding);
@@ -648,20 +653,14 @@ TPlayerCsvImport::TSummary TPlayerCsvImport::Import(const TOptions& options,
 
 QByteArray TPlayerCsvImport::Sample(const QString& fileName) {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EPalvaneError(
-            QStringLiteral("The file %1 could not be opened: %2").arg(fileName, file.errorString()),
-            QStringLiteral("EFOpenError"));
+    OpenForReading(file);
     return file.read(TCsvFormat::SampleSize);
 }
 
 QList<QStringList> TPlayerCsvImport::FirstRows(const QString& fileName, const TCsvFormat& format,
                                                int count) {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EPalvaneError(
-            QStringLiteral("The file %1 could not be opened: %2").arg(fileName, file.errorString()),
-            QStringLiteral("EFOpenError"));
+    OpenForReading(file);
     TCsvReader reader(file, format.separator, format.encoding);
     QList<QStringList> rows;
     QStringList cells;
@@ -677,10 +676,7 @@ void TPlayerCsvImport::SaveSkipped(const TOptions& options,
     for (const TSkippedRow& row : skipped)
         reasons.insert(row.row, row.reason);
     QFile file(options.fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EPalvaneError(QStringLiteral("The file %1 could not be opened: %2")
-                                .arg(options.fileName, file.errorString()),
-                            QStringLiteral("EFOpenError"));
+    OpenForReading(file);
     const QChar separator = QLatin1Char(options.format.separator);
     TSafeFileWriter writer(target);
     writer.Write(QByteArray("\xEF\xBB\xBF"));

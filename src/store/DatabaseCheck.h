@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +17,9 @@ public:
     // a file that cannot be read, else says what is wrong ("the file is damaged (...)", "it
     // is not a Palvane database (no such column: tblClub.name_official)").
     static void Check(TDatabaseEngine& engine);
+
+    // The table's column names in lower case; empty when there is no such table.
+    static QSet<QString> ColumnsOf(TDatabaseEngine& engine, const QString& table);
 
     // The triggers and views of the file, as "trigger name" or "view name". The program
     // creates none, so each one came from elsewhere.

@@ -23,4 +23,7 @@ void TEditsPanel::ShowEdits(const QList<TFieldEdit>& edits) {
     for (const TFieldEdit& edit : edits)
         new QTreeWidgetItem(EditList, {edit.field, edit.yours, edit.theirs});
     setVisible(!edits.isEmpty());
+    // The form grows by the panel rather than squeezing its own fields.
+    if (QWidget* form = window(); form != this && isVisible())
+        form->resize(form->width(), qMax(form->height(), form->sizeHint().height()));
 }

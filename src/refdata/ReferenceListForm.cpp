@@ -134,9 +134,9 @@ void TReferenceListForm::accept() {
         const bool written = TConflictResolver::Write(
             *this,
             [&](bool overwrite) {
-                TReferenceRow written = row;
-                written.version = overwrite ? 0 : row.version;
-                WriteRow(written);
+                TReferenceRow entry = row;
+                entry.version = overwrite ? 0 : row.version;
+                WriteRow(entry);
             },
             [&] { reloaded = true; });
         if (!written) {

@@ -33,6 +33,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>

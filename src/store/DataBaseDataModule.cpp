@@ -19,7 +19,7 @@
 // The operations live in one file per family: this one holds the connection, the files
 // and the version table; DataBaseDataModulePlayers.cpp the clubs, teams and players;
 // DataBaseDataModuleContacts.cpp the contacts and pictures; DataBaseDataModuleReference.cpp
-// the reference data.
+// the reference data; DataBaseDataModuleVersions.cpp the row versions.
 
 namespace {
 
@@ -85,9 +85,11 @@ void TDataBaseDataModule::OpenDatabaseFile(const QString& path) {
         ThrowOpenError(path, QStringLiteral("the file cannot be read (no permission)."));
     try {
         // Read-write: SQLite rolls back what a crash left in the file's journal. The check
-        // reads only, so a file that is not ours is left exactly as it was.
+        // reads only, so a file that is not ours is left exactly as it was; one of ours made
+        // before rows carried versions gains their columns.
         m_engine->Open(path);
         TDatabaseCheck::Check(*m_engine);
+        EnsureRowVersions();
     } catch (const EPalvaneError& error) {
         m_engine->Close();
         ThrowOpenError(path, TDatabaseCheck::Reason(m_engine->Dialect(), error.Message()));

@@ -23,7 +23,7 @@
 // The operations live in one file per family: this one holds the connection, the files
 // and the version table; DataBaseDataModulePlayers.cpp the clubs, teams and players;
 // DataBaseDataModuleContacts.cpp the contacts and pictures; DataBaseDataModuleReference.cpp
-// the reference data.
+// the reference data; DataBaseDataModuleVersions.cpp the row versions.
 
 namespace {
 
@@ -93,9 +93,11 @@ void TDataBaseDataModule::OpenDatabaseFile(const QString& path) {
             ThrowOpenError(path, QStringLiteral("the file cannot be read (no permission)."));
     }
     m_engine = EngineFor(path, m_serverPassword);
+    m_serverUser.clear();
     try {
         // Read-write: SQLite rolls back what a crash left in the file's journal. The check
-        // reads only, so a file that is not ours is left exactly as it was.
+        // reads only, so a file that is not ours is left exactly as it was; one of ours made
+        // before rows carried versions gains their columns.
         m_engine->Open(path);
         if (server && TServerSchema::IsEmpty(*m_engine)) {
             // Tables, reference rows and version rows: all of it or nothing.
@@ -106,6 +108,11 @@ void TDataBaseDataModule::OpenDatabaseFile(const QString& path) {
             transaction.Commit();
         }
         TDatabaseCheck::Check(*m_engine);
+        if (server) {
+            TDatabaseQuery user(*m_engine, QStringLiteral("SELECT session_user"));
+            m_serverUser = user.Next() ? user.Text(0) : QString();
+        }
+        EnsureRowVersions();
     } catch (const EPalvaneError& error) {
         m_engine->Close();
         QString reason = TDatabaseCheck::Reason(m_engine->Dialect(), error.Message());

@@ -134,4 +134,40 @@ TEST_F(ServerDatabaseTest, TheKeptPasswordOfTheLoginIsUsed) {
     EXPECT_EQ(store.CountClubs(), 0);
 }
 
+// A database moves between the backends table by table: both have the same tables with
+// the same columns, read through each dialect.
+TEST_F(ServerDatabaseTest, BothBackendsHaveTheSameTablesAndColumns) {
+    const QString file = StoreBackend::NewDatabase(TBackend::Sqlite);
+    const QString serverDatabase = PostgresCluster::Shared().NewDatabase();
+    const QString server = PostgresCluster::Shared().Address(serverDatabase).Text();
+    QMap<QString, QStringList> columns[2];
+    // One line per table, so that a difference reads plainly.
+    const auto lines = [](const QMap<QString, QStringList>& tables) {
+        std::string text;
+        for (auto table = tables.begin(); table != tables.end(); ++table)
+            text += (table.key() + ": " + table.value().join(", ") + "\n").toStdString();
+        return text;
+    };
+    int side = 0;
+    for (const QString& database : {file, server}) {
+        TDataBaseDataModule store; // makes the version table in the file
+        store.OpenDatabaseFile(database);
+        store.CloseDatabase();
+        const auto engine = StoreBackend::Connect(database);
+        QStringList tables = TDatabaseCheck::ProgramTableNames();
+        tables << "tblKIVVersion";
+        for (const QString& table : tables) {
+            TDatabaseQuery query(*engine, engine->Dialect().ColumnsOfTable(), {table});
+            while (query.Next())
+                columns[side][table.toLower()] << query.Text(0);
+            columns[side][table.toLower()].sort();
+        }
+        ++side;
+    }
+    EXPECT_EQ(columns[0].size(), TDatabaseCheck::ProgramTableNames().size() + 1);
+    EXPECT_EQ(lines(columns[0]), lines(columns[1]));
+    // The server has no table beyond them.
+    EXPECT_EQ(PostgresCluster::Shared().Value(serverDatabase, "SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema()").toInt(), columns[1].size());
+}
+
 } // namespace

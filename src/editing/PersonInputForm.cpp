@@ -12,10 +12,12 @@
 #include "editing/PictureHandler.h"
 #include "model/CityInformation.h"
 #include "model/CountryInformation.h"
+#include "platform/PalvaneError.h"
 #include "shell/BuildClass.h"
 #include "shell/ClubTreeModel.h"
 #include "shell/Dialogs.h"
 #include "shell/GlobalContext.h"
+#include "shell/MessageDialogs.h"
 #include "store/DataStore.h"
 
 #include <QCheckBox>
@@ -861,10 +863,17 @@ TPlayerInfo TPersonInputForm::CollectPlayer() const {
 }
 
 void TPersonInputForm::accept() {
-    LoadTeams();
-    if (!m_picturesLoaded)
-        LoadPictures();
-    m_store.UpdatePlayer(m_playerId, CollectPlayer());
+    try {
+        LoadTeams();
+        if (!m_picturesLoaded)
+            LoadPictures();
+        m_store.UpdatePlayer(m_playerId, CollectPlayer());
+    } catch (const EPalvaneError& error) {
+        // A server out of reach, or one that refuses the login's write: the form stays
+        // open with what was typed, to be saved again.
+        TMessageDialogs::ShowException(error, this);
+        return;
+    }
     QDialog::accept();
 }
 

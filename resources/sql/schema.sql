@@ -2,6 +2,9 @@
 -- one) are plain INTEGER PRIMARY KEYs; keys the program's inserts leave out are
 -- generated here with AUTOINCREMENT. No foreign keys: the program's deletes remove
 -- link rows themselves, table by table.
+-- The rows officials edit carry row_version (raised by every update, so a form can tell
+-- that someone else changed its row since it read it), changed_by and changed_at (ISO
+-- 8601 UTC).
 
 CREATE TABLE tblPlayer (
     playerid INTEGER PRIMARY KEY,
@@ -26,7 +29,10 @@ CREATE TABLE tblPlayer (
     default_emailaddress TEXT,
     default_cellularphone TEXT,
     default_picture TEXT,
-    timecreated TEXT
+    timecreated TEXT,
+    row_version INTEGER NOT NULL DEFAULT 1,
+    changed_by TEXT NOT NULL DEFAULT '',
+    changed_at TEXT NOT NULL DEFAULT ''
 );
 
 CREATE TABLE tblTeam (
@@ -46,7 +52,10 @@ CREATE TABLE tblTeam (
     contact_default_phone TEXT,
     contact_default_cellular TEXT,
     contact_default_email TEXT,
-    contact_default_homepage TEXT
+    contact_default_homepage TEXT,
+    row_version INTEGER NOT NULL DEFAULT 1,
+    changed_by TEXT NOT NULL DEFAULT '',
+    changed_at TEXT NOT NULL DEFAULT ''
 );
 
 CREATE TABLE tblClub (
@@ -66,7 +75,10 @@ CREATE TABLE tblClub (
     defaultcellularnumber TEXT,
     defaultemailaddress TEXT,
     defaulthomepage TEXT,
-    clubtimestamp TEXT
+    clubtimestamp TEXT,
+    row_version INTEGER NOT NULL DEFAULT 1,
+    changed_by TEXT NOT NULL DEFAULT '',
+    changed_at TEXT NOT NULL DEFAULT ''
 );
 
 CREATE TABLE tblContact (
@@ -75,7 +87,10 @@ CREATE TABLE tblContact (
     contactlocationid INTEGER,
     content TEXT,
     comment TEXT,
-    created TEXT
+    created TEXT,
+    row_version INTEGER NOT NULL DEFAULT 1,
+    changed_by TEXT NOT NULL DEFAULT '',
+    changed_at TEXT NOT NULL DEFAULT ''
 );
 
 CREATE TABLE tblContactType (
@@ -83,14 +98,20 @@ CREATE TABLE tblContactType (
     internaltypetext TEXT,
     usertypetext TEXT,
     visible INTEGER,
-    removable INTEGER
+    removable INTEGER,
+    row_version INTEGER NOT NULL DEFAULT 1,
+    changed_by TEXT NOT NULL DEFAULT '',
+    changed_at TEXT NOT NULL DEFAULT ''
 );
 
 CREATE TABLE tblContactLocation (
     contactlocationid INTEGER PRIMARY KEY,
     location TEXT,
     visible INTEGER,
-    removable INTEGER
+    removable INTEGER,
+    row_version INTEGER NOT NULL DEFAULT 1,
+    changed_by TEXT NOT NULL DEFAULT '',
+    changed_at TEXT NOT NULL DEFAULT ''
 );
 
 CREATE TABLE tblCountry (
@@ -101,7 +122,10 @@ CREATE TABLE tblCountry (
     abbreviation_local TEXT,
     visible INTEGER,
     international_direct_dialing_code TEXT,
-    countrycode TEXT
+    countrycode TEXT,
+    row_version INTEGER NOT NULL DEFAULT 1,
+    changed_by TEXT NOT NULL DEFAULT '',
+    changed_at TEXT NOT NULL DEFAULT ''
 );
 
 CREATE TABLE tblCity (
@@ -110,7 +134,10 @@ CREATE TABLE tblCity (
     localname TEXT,
     abbreviation TEXT,
     visible INTEGER,
-    created TEXT
+    created TEXT,
+    row_version INTEGER NOT NULL DEFAULT 1,
+    changed_by TEXT NOT NULL DEFAULT '',
+    changed_at TEXT NOT NULL DEFAULT ''
 );
 
 CREATE TABLE tblGameType (
@@ -123,7 +150,10 @@ CREATE TABLE tblGameType (
     color TEXT,
     points_win INTEGER,
     points_draw INTEGER,
-    points_loss INTEGER
+    points_loss INTEGER,
+    row_version INTEGER NOT NULL DEFAULT 1,
+    changed_by TEXT NOT NULL DEFAULT '',
+    changed_at TEXT NOT NULL DEFAULT ''
 );
 
 CREATE TABLE tblArenaCourt (
@@ -132,7 +162,10 @@ CREATE TABLE tblArenaCourt (
     width INTEGER,
     length INTEGER,
     comment TEXT,
-    rating INTEGER
+    rating INTEGER,
+    row_version INTEGER NOT NULL DEFAULT 1,
+    changed_by TEXT NOT NULL DEFAULT '',
+    changed_at TEXT NOT NULL DEFAULT ''
 );
 
 CREATE TABLE tblGameEventType (
@@ -142,7 +175,10 @@ CREATE TABLE tblGameEventType (
     value INTEGER,
     removable INTEGER,
     visible INTEGER,
-    color TEXT
+    color TEXT,
+    row_version INTEGER NOT NULL DEFAULT 1,
+    changed_by TEXT NOT NULL DEFAULT '',
+    changed_at TEXT NOT NULL DEFAULT ''
 );
 
 CREATE TABLE tblAmericanState (
@@ -151,14 +187,20 @@ CREATE TABLE tblAmericanState (
     americanstatename_short TEXT,
     statenumber INTEGER,
     visible INTEGER,
-    capitalcity INTEGER
+    capitalcity INTEGER,
+    row_version INTEGER NOT NULL DEFAULT 1,
+    changed_by TEXT NOT NULL DEFAULT '',
+    changed_at TEXT NOT NULL DEFAULT ''
 );
 
 CREATE TABLE tblCalenderEvent (
     calendereventid INTEGER PRIMARY KEY AUTOINCREMENT,
     title TEXT,
     comment TEXT,
-    startdate TEXT
+    startdate TEXT,
+    row_version INTEGER NOT NULL DEFAULT 1,
+    changed_by TEXT NOT NULL DEFAULT '',
+    changed_at TEXT NOT NULL DEFAULT ''
 );
 
 CREATE TABLE tblPictures (
@@ -169,7 +211,10 @@ CREATE TABLE tblPictures (
     timestamp TEXT,
     bigpreviewfilename TEXT,
     smallpreviewfilename TEXT,
-    picture BLOB
+    picture BLOB,
+    row_version INTEGER NOT NULL DEFAULT 1,
+    changed_by TEXT NOT NULL DEFAULT '',
+    changed_at TEXT NOT NULL DEFAULT ''
 );
 
 CREATE TABLE tblPlayer_x_Team (teamid INTEGER, playerid INTEGER);

@@ -1,7 +1,9 @@
 #include "editing/ContactForm.h"
 
 #include "editing/FormParts.h"
+#include "shell/ConflictResolver.h"
 #include "shell/Dialogs.h"
+#include "shell/EditsPanel.h"
 #include "shell/GlobalContext.h"
 #include "store/DataStore.h"
 
@@ -59,28 +61,17 @@ TContactForm::TContactForm(TDataStore& store, const TDialogs& dialogs, int conta
     buttons->addStretch();
     buttons->addWidget(OKButton);
     buttons->addWidget(CancelButton);
+    EditsPanel = new TEditsPanel(this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    layout->addWidget(EditsPanel);
     layout->addLayout(buttons);
 
     // The two reference dialogs come from another part of the program.
     BitBtn1->setEnabled(bool(m_dialogs.ShowContactTypeManagement));
     BitBtn2->setEnabled(bool(m_dialogs.ShowContactLocationManagement));
 
-    if (m_contactId != -1)
-        m_store.GetContactIds(m_contactId, m_storedTypeId, m_storedLocationId);
-    FillLists(m_storedTypeId, m_storedLocationId);
-    if (m_contactId != -1) {
-        TContact contact;
-        m_store.GetContact(m_contactId, contact);
-        ContentDynamicEdit->setText(contact.content);
-        CommentDynamicMemo->setPlainText(contact.comment);
-        // An existing contact shows its own entries, or none when they are gone.
-        if (TypeDynamicComboBox->findData(m_storedTypeId) < 0)
-            TypeDynamicComboBox->setCurrentIndex(-1);
-        if (LocationDynamicComboBox->findData(m_storedLocationId) < 0)
-            LocationDynamicComboBox->setCurrentIndex(-1);
-    }
+    LoadStored();
 
     connect(TypeDynamicComboBox, &QComboBox::currentIndexChanged, this,
             &TContactForm::UpdateOKButton);
@@ -91,6 +82,24 @@ TContactForm::TContactForm(TDataStore& store, const TDialogs& dialogs, int conta
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     UpdateOKButton();
+}
+
+void TContactForm::LoadStored() {
+    if (m_contactId != -1)
+        m_store.GetContactIds(m_contactId, m_storedTypeId, m_storedLocationId);
+    FillLists(m_storedTypeId, m_storedLocationId);
+    if (m_contactId != -1) {
+        TContact contact;
+        m_store.GetContact(m_contactId, contact);
+        m_storedVersion = contact.row_version;
+        ContentDynamicEdit->setText(contact.content);
+        CommentDynamicMemo->setPlainText(contact.comment);
+        // An existing contact shows its own entries, or none when they are gone.
+        if (TypeDynamicComboBox->findData(m_storedTypeId) < 0)
+            TypeDynamicComboBox->setCurrentIndex(-1);
+        if (LocationDynamicComboBox->findData(m_storedLocationId) < 0)
+            LocationDynamicComboBox->setCurrentIndex(-1);
+    }
 }
 
 void TContactForm::FillLists(int typeId, int locationId) {
@@ -155,8 +164,14 @@ void TContactForm::accept() {
                 QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd hh.mm.ss"));
             m_store.AddOwnedContact(contact, m_ownerId, m_ownerKind);
         }
-    } else {
-        m_store.UpdateContact(m_contactId, contact);
+    } else if (!TConflictResolver::Write(
+                   *this,
+                   [&](bool overwrite) {
+                       contact.row_version = overwrite ? 0 : m_storedVersion;
+                       m_store.UpdateContact(m_contactId, contact);
+                   },
+                   [this] { LoadStored(); }, EditsPanel)) {
+        return;
     }
     QDialog::accept();
 }

@@ -7,6 +7,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class TDataStore;
+class TEditsPanel;
 struct TContext;
 struct TDialogs;
 
@@ -28,6 +29,7 @@ public:
     QPushButton* BitBtn2;
     QLineEdit* ContentDynamicEdit;
     QPlainTextEdit* CommentDynamicMemo;
+    TEditsPanel* EditsPanel; // the user's edits a reload replaced
     QPushButton* OKButton;
     QPushButton* CancelButton;
 
@@ -35,6 +37,9 @@ private:
     // The visible entries, plus the contact's own entry when it is hidden, so an
     // existing contact loses nothing; then the ids given are selected when listed.
     void FillLists(int typeId, int locationId);
+    // Shows the stored contact (an existing one): at the start, and after a save found it
+    // changed by someone else.
+    void LoadStored();
     void BitBtn1Click();
     void BitBtn2Click();
     void UpdateOKButton();
@@ -47,6 +52,7 @@ private:
     int m_ownerKind;
     int m_storedTypeId = -1;
     int m_storedLocationId = -1;
+    int m_storedVersion = 0;
 };
 
 // Runs the dialog; the modal result.

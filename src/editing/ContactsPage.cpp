@@ -1,6 +1,7 @@
 #include "editing/ContactsPage.h"
 
 #include "editing/BadgeIcons.h"
+#include "shell/ConflictResolver.h"
 #include "store/ContactStore.h"
 
 #include <QComboBox>
@@ -15,7 +16,7 @@
 
 namespace {
 
-enum TContactRole { ContactIdRole = Qt::UserRole + 1, InternalTypeRole };
+enum TContactRole { ContactIdRole = Qt::UserRole + 1, InternalTypeRole, VersionRole };
 
 void Reselect(QComboBox* list, const QString& text) {
     list->setCurrentIndex(list->findText(text));
@@ -163,6 +164,7 @@ void TContactsPage::LoadContacts() {
             new QTreeWidgetItem(ContactTreeList, {userType, contact->location, contact->content});
         item->setData(0, ContactIdRole, contact->contactid);
         item->setData(0, InternalTypeRole, internalType);
+        item->setData(0, VersionRole, contact->row_version);
         if (HasImage(internalType))
             item->setIcon(0, TBadgeIcons::Contact(internalType));
         if (QComboBox* list = DefaultListOf(internalType))
@@ -202,12 +204,21 @@ void TContactsPage::RemoveContactButtonClick() {
     const int contactId = SelectedContactId();
     if (contactId < 0)
         return;
-    if (m_ownerKind == TContactStore::PlayerOwner)
-        m_store.DeletePlayerContact(m_ownerId, contactId);
-    else if (m_ownerKind == TContactStore::ClubOwner)
-        m_store.DeleteClubContact(m_ownerId, contactId);
-    else
-        m_store.DeleteTeamContact(m_ownerId, contactId);
+    const int version = ContactTreeList->currentItem()->data(0, VersionRole).toInt();
+    // Only the contact as listed is removed: one someone else changed meanwhile is asked
+    // about first.
+    TConflictResolver::Write(
+        *window(),
+        [&](bool overwrite) {
+            const int checked = overwrite ? 0 : version;
+            if (m_ownerKind == TContactStore::PlayerOwner)
+                m_store.DeletePlayerContact(m_ownerId, contactId, checked);
+            else if (m_ownerKind == TContactStore::ClubOwner)
+                m_store.DeleteClubContact(m_ownerId, contactId, checked);
+            else
+                m_store.DeleteTeamContact(m_ownerId, contactId, checked);
+        },
+        [] {});
     LoadContacts();
 }
 

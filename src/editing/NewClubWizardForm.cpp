@@ -8,6 +8,7 @@
 #include "model/CountryInformation.h"
 #include "platform/DatabaseStamp.h"
 #include "shell/BuildClass.h"
+#include "shell/ConflictResolver.h"
 #include "shell/Dialogs.h"
 #include "shell/GlobalContext.h"
 
@@ -162,6 +163,7 @@ void TNewClubWizardForm::StartNewClub() {
     FillCities();
     m_club.clubtimestamp = TDatabaseStamp::FromDateTime(QDateTime::currentDateTime());
     m_clubId = m_store.AddClub(m_club);
+    m_club.row_version = 1; // as every new row starts
     ContactPage->SetOwner(m_clubId);
     m_date->Reset(DefaultYear);
     UpdateButtonsAndHeader();
@@ -170,9 +172,15 @@ void TNewClubWizardForm::StartNewClub() {
 
 void TNewClubWizardForm::OpenClub(int clubId) {
     m_newClub = false;
-    m_club = TClubInfo();
     m_clubId = clubId;
     ContactPage->SetOwner(clubId);
+    ReshapeIntoDialog(tr("Club Information"), WelcomePage, GeneralPage);
+    LoadStoredClub();
+}
+
+void TNewClubWizardForm::LoadStoredClub() {
+    const int clubId = m_clubId;
+    m_club = TClubInfo();
     m_store.GetClub(m_club);
     // GetClub gives neither the stamp nor the address ids; the ids pick the club's own
     // country and city even where names repeat or differ from the local names.
@@ -180,7 +188,6 @@ void TNewClubWizardForm::OpenClub(int clubId) {
     int countryId = -1;
     int cityId = -1;
     m_store.GetClubAddressIds(clubId, cityId, countryId);
-    ReshapeIntoDialog(tr("Club Information"), WelcomePage, GeneralPage);
 
     TFormParts::ShowStoredText(ClubNameEdit, m_club.name_official);
     TFormParts::ShowStoredText(AbbreviationNameDynamicEdit, m_club.name_abbreviation);
@@ -344,7 +351,16 @@ void TNewClubWizardForm::FillRecord() {
 
 void TNewClubWizardForm::accept() {
     FillRecord();
-    m_store.UpdateClub(m_clubId, m_club);
+    const int version = m_club.row_version;
+    const bool written = TConflictResolver::Write(
+        *this,
+        [&](bool overwrite) {
+            m_club.row_version = overwrite ? 0 : version;
+            m_store.UpdateClub(m_clubId, m_club);
+        },
+        [this] { LoadStoredClub(); }, EditsPanel);
+    if (!written)
+        return;
     if (!m_newClub) {
         const QString stamp = m_club.clubtimestamp;
         m_store.GetClub(m_club);

@@ -87,6 +87,9 @@ private:
     void SelectCountry(int countryId);
     void SelectCity(int cityId);
     void FillRecord();
+    // Shows the stored club: when it is opened, and after a save found it changed by
+    // someone else.
+    void LoadStoredClub();
     void UpdateManagementButtons();
 
     TDataStore& m_store;

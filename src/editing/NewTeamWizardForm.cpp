@@ -7,6 +7,7 @@
 #include "exchange/ColorText.h"
 #include "shell/BuildClass.h"
 #include "shell/ClubTreeModel.h"
+#include "shell/ConflictResolver.h"
 #include "shell/Dialogs.h"
 #include "shell/GlobalContext.h"
 #include "shell/MessageDialogs.h"
@@ -180,6 +181,7 @@ void TNewTeamWizardForm::StartNewTeam() {
     m_team = TTeamInfo();
     m_team.teamtimestamp = QDateTime::currentDateTime().toString("yyyy.MM.dd hh.mm.ss");
     m_teamId = m_store.AddTeam(m_team);
+    m_team.row_version = 1; // as every new row starts
     ContactPage->SetOwner(m_teamId);
     ContactPage->LoadContacts();
     LoadColors();
@@ -192,9 +194,12 @@ void TNewTeamWizardForm::OpenTeam(int teamId) {
     ContactPage->SetOwner(teamId);
     ContactPage->LoadContacts();
     ReshapeIntoDialog(tr("Teamname"), WelcomePage, TeamNamePage);
+    LoadStoredTeam();
+}
 
+void TNewTeamWizardForm::LoadStoredTeam() {
     m_team = TTeamInfo();
-    m_store.GetTeam(teamId, m_team);
+    m_store.GetTeam(m_teamId, m_team);
     TeamNameEdit->setText(m_team.teamname);
     SubnameEdit->setText(m_team.teamsubname);
     m_date->SetDate(m_team.founded_year, m_team.founded_month, m_team.founded_day);
@@ -254,8 +259,16 @@ void TNewTeamWizardForm::accept() {
         return;
     }
     FillRecord();
-    m_store.UpdateTeam(m_teamId, m_team);
-    TWizardForm::accept();
+    const int version = m_team.row_version;
+    const bool written = TConflictResolver::Write(
+        *this,
+        [&](bool overwrite) {
+            m_team.row_version = overwrite ? 0 : version;
+            m_store.UpdateTeam(m_teamId, m_team);
+        },
+        [this] { LoadStoredTeam(); }, EditsPanel);
+    if (written)
+        TWizardForm::accept();
 }
 
 void TNewTeamWizardForm::reject() {

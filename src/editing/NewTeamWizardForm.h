@@ -81,6 +81,9 @@ private:
     void SetTeamNameLocked(bool locked);
     void LoadColors();
     void FillRecord();
+    // Shows the stored team: when it is opened, and after a save found it changed by
+    // someone else.
+    void LoadStoredTeam();
 
     TDataStore& m_store;
     TFoundingDateFields* m_date;

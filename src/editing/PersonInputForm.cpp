@@ -15,6 +15,8 @@
 #include "platform/PalvaneError.h"
 #include "shell/BuildClass.h"
 #include "shell/ClubTreeModel.h"
+#include "shell/ConflictResolver.h"
+#include "shell/EditsPanel.h"
 #include "shell/Dialogs.h"
 #include "shell/GlobalContext.h"
 #include "shell/MessageDialogs.h"
@@ -135,8 +137,10 @@ TPersonInputForm::TPersonInputForm(TDataStore& store, const TBuildClass& builder
     buttons->addStretch();
     buttons->addWidget(OKButton);
     buttons->addWidget(CancelButton);
+    EditsPanel = new TEditsPanel(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl);
+    layout->addWidget(EditsPanel);
     layout->addLayout(buttons);
 
     connect(PageControl, &QTabWidget::currentChanged, this, &TPersonInputForm::PageControlChange);
@@ -418,6 +422,7 @@ void TPersonInputForm::CreateProvisionalPlayer(int teamId) {
     });
     m_mainTeamId = teamId;
     m_stored = player;
+    m_stored.row_version = 1; // as every new row starts
 
     {
         const QSignalBlocker blockMonth(AgeMonthComboBox);
@@ -819,11 +824,19 @@ void TPersonInputForm::RemovePictureButtonClick() {
     if (const TPictureInformation* picture = SelectedPicture()) {
         const QString big = picture->bigpreviewfilename;
         const QString small = picture->smallpreviewfilename;
-        m_store.DeletePlayerPicture(m_playerId, picture->pictureid);
+        const int pictureId = picture->pictureid;
+        const int version = picture->row_version;
+        const bool removed = TConflictResolver::Write(
+            *this,
+            [&](bool overwrite) {
+                m_store.DeletePlayerPicture(m_playerId, pictureId, overwrite ? 0 : version);
+            },
+            [] {});
         // The previews are the program's own; the user's source file stays.
-        for (const QString& file : {big, small})
-            if (!file.isEmpty() && QFileInfo(file).isFile())
-                QFile::remove(file);
+        if (removed)
+            for (const QString& file : {big, small})
+                if (!file.isEmpty() && QFileInfo(file).isFile())
+                    QFile::remove(file);
     }
     LoadPictures();
 }
@@ -863,18 +876,42 @@ TPlayerInfo TPersonInputForm::CollectPlayer() const {
 }
 
 void TPersonInputForm::accept() {
+    bool written = false;
     try {
         LoadTeams();
         if (!m_picturesLoaded)
             LoadPictures();
-        m_store.UpdatePlayer(m_playerId, CollectPlayer());
+        TPlayerInfo player = CollectPlayer();
+        // Written only over the version this form read, unless the user keeps his edits
+        // over another's change.
+        written = TConflictResolver::Write(
+            *this,
+            [&](bool overwrite) {
+                player.row_version = overwrite ? 0 : m_stored.row_version;
+                m_store.UpdatePlayer(m_playerId, player);
+            },
+            [this] { ReloadStored(); }, EditsPanel);
     } catch (const EPalvaneError& error) {
         // A server out of reach, or one that refuses the login's write: the form stays
         // open with what was typed, to be saved again.
         TMessageDialogs::ShowException(error, this);
         return;
     }
-    QDialog::accept();
+    if (written)
+        QDialog::accept();
+}
+
+void TPersonInputForm::ReloadStored() {
+    LoadModify();
+    LoadTeams();
+    if (ContactsTabSheet->Loaded()) {
+        ContactsTabSheet->LoadContacts();
+        ContactsTabSheet->SelectDefaults({m_stored.default_phonenumber,
+                                          m_stored.default_cellularphone,
+                                          m_stored.default_emailaddress, QString()});
+    }
+    if (m_picturesLoaded)
+        LoadPictures();
 }
 
 void TPersonInputForm::reject() {

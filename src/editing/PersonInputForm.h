@@ -20,6 +20,7 @@ class QTreeWidgetItem;
 class TBuildClass;
 class TContactsPage;
 class TDataStore;
+class TEditsPanel;
 struct TContext;
 struct TDialogs;
 
@@ -114,6 +115,9 @@ public:
     QLabel* DescriptionLabel;
     QLabel* CommentLabel;
 
+    // The user's edits a reload of the stored player replaced, after a save that found the
+    // player changed by someone else.
+    TEditsPanel* EditsPanel;
     QPushButton* OKButton;
     QPushButton* CancelButton;
 
@@ -129,6 +133,8 @@ private:
 
     void CreateProvisionalPlayer(int teamId);
     void LoadModify();
+    // Shows the player as stored now: after a save found him changed by someone else.
+    void ReloadStored();
     // The visible countries; countryId selected, or added when hidden; none for the
     // reserved row or no match.
     void FillCountries(int countryId);

@@ -3,6 +3,8 @@
 #include "shell/BuildClass.h"
 
 #include <QFrame>
+#include "shell/EditsPanel.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -74,6 +76,8 @@ TWizardForm::TWizardForm(const TBuildClass& builder, QWidget* parent)
     pages->setContentsMargins(10, 10, 10, 6);
     pages->addWidget(PageControl);
     layout->addLayout(pages, 1);
+    EditsPanel = new TEditsPanel(this);
+    layout->addWidget(EditsPanel);
     layout->addWidget(bottomBevel);
     layout->addLayout(buttons);
 

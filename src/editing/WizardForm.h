@@ -12,6 +12,7 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class TBuildClass;
+class TEditsPanel;
 
 // A wizard that can be reshaped into a tabbed dialog. As a wizard it shows a white
 // header band with the current page's title and subtitle and walks its pages in its own
@@ -39,6 +40,9 @@ public:
     QPushButton* BackButton;
     QPushButton* NextButton;
     QPushButton* CancelButton;
+    // The user's edits a reload of the stored record replaced, after a save that found it
+    // changed by someone else.
+    TEditsPanel* EditsPanel;
 
     // Creates the form on the context's database, lets open prepare it and runs it
     // modally; QDialog::Rejected at once without an open database.

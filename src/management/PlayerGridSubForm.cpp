@@ -16,6 +16,7 @@
 #include "model/StringList.h"
 #include "model/TeamInfo.h"
 #include "shell/CommonActionsDataModule.h"
+#include "shell/ConflictResolver.h"
 #include "shell/DataModule1.h"
 #include "shell/Dialogs.h"
 #include "shell/FileDialogs.h"
@@ -346,7 +347,20 @@ void TPlayerGridSubForm::DeletePlayerActionExecute() {
                                  .arg(focused->name_first, focused->name_last);
     if (!TMessageDialogs::Ask(question, this, true))
         return;
-    store.DeletePlayer(focused->playerid);
+    // Only the player as the grid shows him: one changed or deleted by someone else
+    // meanwhile is asked about (reloading shows the other's change in the grid).
+    const int playerId = focused->playerid;
+    const int version = focused->row_version;
+    bool reload = false;
+    const bool deleted = TConflictResolver::Write(
+        *this,
+        [&](bool overwrite) { store.DeletePlayer(playerId, overwrite ? 0 : version); },
+        [&] { reload = true; });
+    if (!deleted) {
+        if (reload || !store.PlayerExists(playerId))
+            TPlayerChange::Announce(m_context, playerId);
+        return;
+    }
     m_context.managementEvents.Broadcast(evPlayerDeleted);
     m_context.managementEvents.Broadcast(evPlayerSelected);
     if (m_model->rowCount() > 0) {

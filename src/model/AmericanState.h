@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/Object.h"
+#include "model/VersionedRecord.h"
 #include "model/RecordList.h"
 
 #include <QString>
 
-class TAmericanState : public TObject {
+class TAmericanState : public TVersionedRecord {
 public:
     int americanstatesid = 0;
     QString americanstatename_long;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/Object.h"
+#include "model/VersionedRecord.h"
 #include "model/RecordList.h"
 
 #include <QString>
 
-class TArenaCourtInformation : public TObject {
+class TArenaCourtInformation : public TVersionedRecord {
 public:
     int courtid = 0;
     QString name;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/Object.h"
+#include "model/VersionedRecord.h"
 #include "model/RecordList.h"
 
 #include <QString>
 
-class TCalenderEvent : public TObject {
+class TCalenderEvent : public TVersionedRecord {
 public:
     QString title;
     QString comment;

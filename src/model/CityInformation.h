@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/Object.h"
+#include "model/VersionedRecord.h"
 #include "model/RecordList.h"
 
 #include <QString>
 
-class TCityInformation : public TObject {
+class TCityInformation : public TVersionedRecord {
 public:
     int cityid = 0;
     QString name;

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/Object.h"
+#include "model/VersionedRecord.h"
 #include "model/RecordList.h"
 
 #include <QString>
 
 // The club. address_city and address_country are dual: after a read the city's local
 // name and the country's local name, for an add or update the ids as decimal text.
-class TClubInfo : public TObject {
+class TClubInfo : public TVersionedRecord {
 public:
     int clubid = 0;
     QString name_official;

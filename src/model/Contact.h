@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Object.h"
+#include "model/VersionedRecord.h"
 #include "model/RecordList.h"
 
 #include <QString>
@@ -8,7 +8,7 @@
 // One contact entry. location and contacttype are dual: after a read the location text
 // and a type text, for an add or update the ids as decimal text. Which type text lands
 // in contacttype and which in contacttypetext depends on the query that read it.
-class TContact : public TObject {
+class TContact : public TVersionedRecord {
 public:
     int contactid = 0;
     QString location;

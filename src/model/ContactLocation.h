@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/Object.h"
+#include "model/VersionedRecord.h"
 #include "model/RecordList.h"
 
 #include <QString>
 
-class TContactLocation : public TObject {
+class TContactLocation : public TVersionedRecord {
 public:
     int contactlocationid = 0;
     QString location;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/Object.h"
+#include "model/VersionedRecord.h"
 #include "model/RecordList.h"
 
 #include <QString>
 
-class TContactType : public TObject {
+class TContactType : public TVersionedRecord {
 public:
     int contacttypeid = 0;
     QString internaltypetext; // the fixed name the program recognises a type by

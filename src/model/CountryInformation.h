@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/Object.h"
+#include "model/VersionedRecord.h"
 #include "model/RecordList.h"
 
 #include <QString>
 
-class TCountryInformation : public TObject {
+class TCountryInformation : public TVersionedRecord {
 public:
     int countryid = 0;
     QString country_international;

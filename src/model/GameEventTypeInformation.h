@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/Object.h"
+#include "model/VersionedRecord.h"
 #include "model/RecordList.h"
 
 #include <QString>
 
-class TGameEventTypeInformation : public TObject {
+class TGameEventTypeInformation : public TVersionedRecord {
 public:
     int GameEventTypeid = 0;
     QString name;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/Object.h"
+#include "model/VersionedRecord.h"
 #include "model/RecordList.h"
 
 #include <QString>
 
-class TGameTypeInformation : public TObject {
+class TGameTypeInformation : public TVersionedRecord {
 public:
     int gametypeid = 0;
     QString gametype;

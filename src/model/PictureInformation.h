@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/Object.h"
+#include "model/VersionedRecord.h"
 #include "model/RecordList.h"
 
 #include <QString>
 
-class TPictureInformation : public TObject {
+class TPictureInformation : public TVersionedRecord {
 public:
     int pictureid = 0;
     QString description;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Object.h"
+#include "model/VersionedRecord.h"
 #include "model/RecordList.h"
 
 #include <QDate>
@@ -10,7 +10,7 @@
 
 // One player. address_city and address_country are dual: after a read they hold the
 // city's name and the country's local name, for an add or update the ids as decimal text.
-class TPlayerInfo : public TObject {
+class TPlayerInfo : public TVersionedRecord {
 public:
     int playerid = 0;
     QString nametitle;

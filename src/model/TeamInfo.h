@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/Object.h"
+#include "model/VersionedRecord.h"
 #include "model/RecordList.h"
 
 #include <QString>
 
 // One team. The colours are colour texts ("clRed" or "$00BBGGRR").
-class TTeamInfo : public TObject {
+class TTeamInfo : public TVersionedRecord {
 public:
     int teamid = 0;
     QString teamname;

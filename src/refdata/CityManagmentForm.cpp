@@ -2,6 +2,7 @@
 
 #include "refdata/CityNewModifyForm.h"
 #include "refdata/CountryForm.h"
+#include "shell/ConflictResolver.h"
 #include "shell/DataModule1.h"
 #include "shell/GlobalContext.h"
 #include "shell/MessageDialogs.h"
@@ -14,6 +15,7 @@
 namespace {
 constexpr int KindRole = Qt::UserRole;
 constexpr int IdRole = Qt::UserRole + 1;
+constexpr int VersionRole = Qt::UserRole + 2; // a city's row version as read
 } // namespace
 
 TCityManagmentForm::TCityManagmentForm(TReferenceStore& store, QWidget* parent)
@@ -92,6 +94,7 @@ void TCityManagmentForm::BuildTree() {
                 continue;
             QTreeWidgetItem* item = AddNode(node, CityNode, city->cityid, city->name);
             item->setCheckState(0, city->visible == 1 ? Qt::Checked : Qt::Unchecked);
+            item->setData(0, VersionRole, city->row_version);
             keep(item, CityNode, city->cityid);
         }
         node->setExpanded(expanded.contains(countryId));
@@ -139,7 +142,10 @@ void TCityManagmentForm::RemoveActionExecute() {
     }
     if (!AskRemoval(tr("Do you want to delete the city ") + Quoted(name) + tr(" from database?")))
         return;
-    Store().DeleteCity(cityId);
+    const int version = TreeList->currentItem()->data(0, VersionRole).toInt();
+    TConflictResolver::Write(
+        *this, [&](bool overwrite) { Store().DeleteCity(cityId, overwrite ? 0 : version); },
+        [] {});
     BuildTree();
 }
 

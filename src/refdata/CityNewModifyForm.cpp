@@ -74,6 +74,7 @@ void TCityNewModifyForm::Prepare() {
         CityNameDynamicEdit->setText(city.name);
         CityAbbreviationDynamicEdit->setText(city.abbreviation);
         ShowVisible(city.visible == 1, !Store().CityIsUnused(m_cityId));
+        SetReadVersion(city.row_version);
         const int countryId = Store().GetCountryOfCity(m_cityId);
         QString countryName;
         Store().GetCountryName(countryId, countryName);
@@ -86,6 +87,10 @@ void TCityNewModifyForm::Prepare() {
         CountryComboBox->setCurrentIndex(index);
     }
     SetKnownNames(others);
+}
+
+void TCityNewModifyForm::LoadStored() {
+    Prepare();
 }
 
 void TCityNewModifyForm::CountrySpeedButtonClick() {
@@ -121,7 +126,10 @@ bool TCityNewModifyForm::Save() {
         Store().GetCity(stored, m_cityId);
         city.cityid = m_cityId;
         city.localname = stored.localname;
-        Store().UpdateCity(m_cityId, city);
+        return UpdateChecked([&](int rowVersion) {
+            city.row_version = rowVersion;
+            Store().UpdateCity(m_cityId, city);
+        });
     }
     return true;
 }

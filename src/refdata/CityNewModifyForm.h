@@ -32,6 +32,7 @@ public:
 protected:
     bool CanSave() const override;
     bool Save() override;
+    void LoadStored() override;
 
 private:
     // Reads the city names and the countries, then the city (or the new city's defaults).

@@ -25,7 +25,8 @@ std::vector<TReferenceRow> TContactLocationForm::ReadRows() {
     for (const auto& location : locations) {
         const int id = location->contactlocationid;
         rows.push_back({id, location->location, QString(), location->visible,
-                        location->removable, !Store().ContactLocationIsUnused(id)});
+                        location->removable, !Store().ContactLocationIsUnused(id),
+                        location->row_version});
     }
     return rows;
 }
@@ -35,11 +36,12 @@ void TContactLocationForm::WriteRow(const TReferenceRow& row) {
     location.location = row.name;
     location.visible = row.visible;
     location.removable = row.removable;
+    location.row_version = row.version;
     Store().UpdateContactLocation(row.id, location);
 }
 
-void TContactLocationForm::DeleteRow(int id) {
-    Store().DeleteContactLocation(id);
+void TContactLocationForm::DeleteRow(int id, int rowVersion) {
+    Store().DeleteContactLocation(id, rowVersion);
 }
 
 TReferenceUses TContactLocationForm::CountUses(int id) {

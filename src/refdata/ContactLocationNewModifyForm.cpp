@@ -14,13 +14,17 @@ TContactLocationNewModifyForm::TContactLocationNewModifyForm(TReferenceStore& st
     setObjectName("ContactLocationNewModifyForm");
     ContactLocationEdit = AddEdit(tr("Contact&location:"), 62);
     AddVisibleCheckBox(tr("Make contactlocation &visible"));
-    if (locationId < 0)
-        return;
+    if (locationId >= 0)
+        LoadStored();
+}
+
+void TContactLocationNewModifyForm::LoadStored() {
     TContactLocation location;
-    Store().GetContactLocation(locationId, location);
+    Store().GetContactLocation(m_locationId, location);
     ContactLocationEdit->setText(location.location);
     m_removable = location.removable;
-    ShowVisible(location.visible, !Store().ContactLocationIsUnused(locationId));
+    ShowVisible(location.visible, !Store().ContactLocationIsUnused(m_locationId));
+    SetReadVersion(location.row_version);
 }
 
 bool TContactLocationNewModifyForm::Save() {
@@ -31,7 +35,10 @@ bool TContactLocationNewModifyForm::Save() {
     if (m_locationId < 0)
         Store().AddContactLocation(location);
     else
-        Store().UpdateContactLocation(m_locationId, location);
+        return UpdateChecked([&](int rowVersion) {
+            location.row_version = rowVersion;
+            Store().UpdateContactLocation(m_locationId, location);
+        });
     return true;
 }
 

@@ -19,6 +19,7 @@ public:
 
 protected:
     bool Save() override;
+    void LoadStored() override;
 
 private:
     int m_locationId;

@@ -24,7 +24,8 @@ std::vector<TReferenceRow> TContactTypeForm::ReadRows() {
     std::vector<TReferenceRow> rows;
     for (const auto& type : types)
         rows.push_back({type->contacttypeid, type->usertypetext, QString(), type->visible,
-                        type->removable, !Store().ContactTypeIsUnused(type->contacttypeid)});
+                        type->removable, !Store().ContactTypeIsUnused(type->contacttypeid),
+                        type->row_version});
     return rows;
 }
 
@@ -33,11 +34,12 @@ void TContactTypeForm::WriteRow(const TReferenceRow& row) {
     type.usertypetext = row.name;
     type.visible = row.visible;
     type.removable = row.removable;
+    type.row_version = row.version;
     Store().UpdateContactType(row.id, type);
 }
 
-void TContactTypeForm::DeleteRow(int id) {
-    Store().DeleteContactType(id);
+void TContactTypeForm::DeleteRow(int id, int rowVersion) {
+    Store().DeleteContactType(id, rowVersion);
 }
 
 TReferenceUses TContactTypeForm::CountUses(int id) {

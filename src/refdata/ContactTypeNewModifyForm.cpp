@@ -14,13 +14,17 @@ TContactTypeNewModifyForm::TContactTypeNewModifyForm(TReferenceStore& store, int
     setObjectName("ContactTypeNewModifyForm");
     ContactTypeEdit = AddEdit(tr("Contac&ttype:"), 62);
     AddVisibleCheckBox(tr("Make contacttype &visible"));
-    if (typeId < 0)
-        return;
+    if (typeId >= 0)
+        LoadStored();
+}
+
+void TContactTypeNewModifyForm::LoadStored() {
     TContactType type;
-    Store().GetContactType(typeId, type);
+    Store().GetContactType(m_typeId, type);
     ContactTypeEdit->setText(type.usertypetext);
     m_removable = type.removable;
-    ShowVisible(type.visible, !Store().ContactTypeIsUnused(typeId));
+    ShowVisible(type.visible, !Store().ContactTypeIsUnused(m_typeId));
+    SetReadVersion(type.row_version);
 }
 
 bool TContactTypeNewModifyForm::Save() {
@@ -31,7 +35,10 @@ bool TContactTypeNewModifyForm::Save() {
     if (m_typeId < 0)
         Store().AddContactType(type); // no internal key: the record forms never pick it
     else
-        Store().UpdateContactType(m_typeId, type);
+        return UpdateChecked([&](int rowVersion) {
+            type.row_version = rowVersion;
+            Store().UpdateContactType(m_typeId, type);
+        });
     return true;
 }
 

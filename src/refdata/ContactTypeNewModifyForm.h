@@ -18,6 +18,7 @@ public:
 
 protected:
     bool Save() override;
+    void LoadStored() override;
 
 private:
     int m_typeId;

@@ -40,6 +40,7 @@ std::vector<TReferenceRow> TCountryForm::ReadRows() {
         row.visible = country->visible;
         row.removable = row.id > LastBuiltInCountry;
         row.inUse = !Store().CountryIsUnused(row.id);
+        row.version = country->row_version;
         rows.push_back(row);
     }
     TTextOrder::Sort(rows, [](const TReferenceRow& row) { return row.name; });
@@ -55,11 +56,12 @@ void TCountryForm::WriteRow(const TReferenceRow& row) {
     country.country_local = row.name;
     country.abbreviation_local = row.abbreviation;
     country.visible = row.visible;
+    country.row_version = row.version;
     Store().UpdateCountry(row.id, country);
 }
 
-void TCountryForm::DeleteRow(int id) {
-    Store().DeleteCountry(id);
+void TCountryForm::DeleteRow(int id, int rowVersion) {
+    Store().DeleteCountry(id, rowVersion);
 }
 
 TReferenceUses TCountryForm::CountUses(int id) {

@@ -19,7 +19,7 @@ public:
 protected:
     std::vector<TReferenceRow> ReadRows() override;
     void WriteRow(const TReferenceRow& row) override;
-    void DeleteRow(int id) override;
+    void DeleteRow(int id, int rowVersion) override;
     TReferenceUses CountUses(int id) override;
     int OpenEditor(int id) override;
     bool IsProtected(const TReferenceRow& row) const override;

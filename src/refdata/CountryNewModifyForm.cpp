@@ -25,14 +25,18 @@ TCountryNewModifyForm::TCountryNewModifyForm(TReferenceStore& store, int country
     for (const auto& country : countries)
         if (country->countryid != countryId)
             others << country->country_local;
-    if (countryId >= 0) {
-        TCountryInformation country;
-        Store().GetCountry(country, countryId);
-        CountryDynamicEdit->setText(country.country_local);
-        AbbreviationDynamicEdit->setText(country.abbreviation_local);
-        ShowVisible(country.visible, !Store().CountryIsUnused(countryId));
-    }
+    if (countryId >= 0)
+        LoadStored();
     SetKnownNames(others);
+}
+
+void TCountryNewModifyForm::LoadStored() {
+    TCountryInformation country;
+    Store().GetCountry(country, m_countryId);
+    CountryDynamicEdit->setText(country.country_local);
+    AbbreviationDynamicEdit->setText(country.abbreviation_local);
+    ShowVisible(country.visible, !Store().CountryIsUnused(m_countryId));
+    SetReadVersion(country.row_version);
 }
 
 bool TCountryNewModifyForm::Save() {
@@ -43,7 +47,10 @@ bool TCountryNewModifyForm::Save() {
     if (m_countryId < 0)
         Store().AddCountry(country);
     else
-        Store().UpdateCountry(m_countryId, country);
+        return UpdateChecked([&](int rowVersion) {
+            country.row_version = rowVersion;
+            Store().UpdateCountry(m_countryId, country);
+        });
     return true;
 }
 

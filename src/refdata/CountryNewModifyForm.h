@@ -20,6 +20,7 @@ public:
 
 protected:
     bool Save() override;
+    void LoadStored() override;
 
 private:
     int m_countryId;

@@ -1,5 +1,7 @@
 #include "refdata/ReferenceEntryForm.h"
 
+#include "shell/ConflictResolver.h"
+#include "shell/EditsPanel.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>
@@ -30,6 +32,8 @@ TReferenceEntryForm::TReferenceEntryForm(TReferenceStore& store, const QString& 
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(m_fields);
+    EditsPanel = new TEditsPanel(this);
+    layout->addWidget(EditsPanel);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -112,6 +116,12 @@ void TReferenceEntryForm::UpdateOKButton() {
 void TReferenceEntryForm::ShowVisible(bool visible, bool inUse) {
     VisibleCheckBox->setChecked(visible);
     VisibleCheckBox->setEnabled(!inUse);
+}
+
+bool TReferenceEntryForm::UpdateChecked(const std::function<void(int rowVersion)>& update) {
+    return TConflictResolver::Write(
+        *this, [&](bool overwrite) { update(overwrite ? 0 : m_readVersion); },
+        [this] { LoadStored(); }, EditsPanel);
 }
 
 void TReferenceEntryForm::accept() {

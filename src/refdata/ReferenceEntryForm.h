@@ -3,12 +3,15 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <functional>
+
 class QCheckBox;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
+class TEditsPanel;
 class TReferenceStore;
 
 // What the reference entry dialogs share: a fixed dialog without title-bar buttons, the
@@ -22,6 +25,9 @@ public:
 
     QCheckBox* VisibleCheckBox = nullptr;
     QLabel* WarningLabel = nullptr;
+    // The user's entries a reload replaced, after a save found the entry changed by
+    // someone else.
+    TEditsPanel* EditsPanel;
     QPushButton* OKButton;
     QPushButton* CancelButton;
 
@@ -48,6 +54,13 @@ protected:
     bool IsDuplicate() const;
     // Writes the entry; false keeps the dialog open.
     virtual bool Save() = 0;
+    // Shows the stored entry again; after a save found it changed by someone else.
+    virtual void LoadStored() {}
+    // The version of the entry as the dialog read it.
+    void SetReadVersion(int version) { m_readVersion = version; }
+    // Runs the update with the version read, or 0 when the user keeps his entries over
+    // another's change; true when it was written (see TConflictResolver).
+    bool UpdateChecked(const std::function<void(int rowVersion)>& update);
 
 private:
     TReferenceStore& m_store;
@@ -56,4 +69,5 @@ private:
     QWidget* m_warning = nullptr;
     QLineEdit* m_nameEdit = nullptr;
     QStringList m_knownNames;
+    int m_readVersion = 0;
 };

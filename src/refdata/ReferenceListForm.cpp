@@ -1,7 +1,9 @@
 #include "refdata/ReferenceListForm.h"
 
+#include "shell/ConflictResolver.h"
 #include "shell/MessageDialogs.h"
 
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -30,6 +32,8 @@ void TReferenceListForm::FillList() {
     const TReferenceRow* focused = FocusedRow();
     const int focusedId = focused ? focused->id : -1;
     m_rows = ReadRows();
+    for (TReferenceRow& row : m_rows)
+        row.storedVisible = row.visible;
     const QSignalBlocker quiet(TreeList);
     TreeList->clear();
     QTreeWidgetItem* current = nullptr;
@@ -114,14 +118,50 @@ void TReferenceListForm::RemoveActionExecute() {
     }
     if (!AskRemoval(RemovalQuestion(Quoted(row.name))))
         return;
-    DeleteRow(row.id);
+    TConflictResolver::Write(
+        *this, [&](bool overwrite) { DeleteRow(row.id, overwrite ? 0 : row.version); }, [] {});
     FillList();
 }
 
 void TReferenceListForm::accept() {
-    for (const TReferenceRow& row : m_rows)
-        WriteRow(row);
+    // Only the flags the user changed: writing the others back would overwrite what
+    // someone else changed meanwhile.
+    for (TReferenceRow& row : m_rows) {
+        if (row.visible == row.storedVisible)
+            continue;
+        const int id = row.id;
+        bool reloaded = false;
+        const bool written = TConflictResolver::Write(
+            *this,
+            [&](bool overwrite) {
+                TReferenceRow entry = row;
+                entry.version = overwrite ? 0 : row.version;
+                WriteRow(entry);
+            },
+            [&] { reloaded = true; });
+        if (!written) {
+            if (reloaded)
+                ReloadKeepingFlags(id);
+            return;
+        }
+        row.storedVisible = row.visible;
+    }
     QDialog::accept();
+}
+
+void TReferenceListForm::ReloadKeepingFlags(int conflictId) {
+    QHash<int, bool> pending;
+    for (const TReferenceRow& row : m_rows)
+        if (row.id != conflictId && row.visible != row.storedVisible)
+            pending.insert(row.id, row.visible);
+    FillList();
+    for (int i = 0; i < int(m_rows.size()); ++i) {
+        TReferenceRow& row = m_rows[size_t(i)];
+        if (pending.contains(row.id) && !row.inUse) {
+            row.visible = pending.value(row.id);
+            ShowRow(TreeList->topLevelItem(i), row);
+        }
+    }
 }
 
 bool TReferenceListForm::eventFilter(QObject* watched, QEvent* event) {

@@ -14,13 +14,16 @@ struct TReferenceRow {
     bool visible = false;
     bool removable = true;
     bool inUse = false;
+    int version = 0;            // the row's version as read
+    bool storedVisible = false; // the flag as read (FillList sets it)
 };
 
 // A management dialog over a flat list with a visible check box per entry. The check
 // boxes change the flags in memory only: a click on the focused row or on its check box,
 // or the space bar, toggles the flag of an entry that nothing uses. OK writes every
-// listed entry back; Cancel, and every re-read of the list, drops the changes. Removal
-// is refused for the entries the table protects and for those still in use.
+// entry whose flag changed back, only over the version read (another official's change
+// meanwhile is asked about); Cancel, and every re-read of the list, drops the changes.
+// Removal is refused for the entries the table protects and for those still in use.
 class TReferenceListForm : public TReferenceManagementForm {
     Q_OBJECT
 public:
@@ -57,7 +60,8 @@ protected:
     // The table's rows in list order.
     virtual std::vector<TReferenceRow> ReadRows() = 0;
     virtual void WriteRow(const TReferenceRow& row) = 0;
-    virtual void DeleteRow(int id) = 0;
+    // rowVersion 0 deletes without the version check.
+    virtual void DeleteRow(int id, int rowVersion) = 0;
     virtual TReferenceUses CountUses(int id) = 0;
     // The entry dialog on an entry, or a new one for -1.
     virtual int OpenEditor(int id) = 0;
@@ -76,6 +80,9 @@ protected:
 private:
     void ShowRow(QTreeWidgetItem* item, const TReferenceRow& row) const;
     TReferenceRow* Focused();
+    // Reads the list again after a save met another's change: the other rows keep the
+    // flags the user set and had not saved yet.
+    void ReloadKeepingFlags(int conflictId);
 
     TColumns m_columns;
     std::vector<TReferenceRow> m_rows;

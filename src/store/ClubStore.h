@@ -11,6 +11,11 @@
 
 // The club, its teams and their players, as forms and views read and change them.
 // Lists are cleared first unless marked "appends".
+// Rows carry versions: an update (the record's row_version) or delete (rowVersion) of a
+// row that someone else changed since the caller read it writes nothing and throws an
+// EConflictError (store/ConflictError.h) naming who and when. Version 0 is written without
+// the check: a record from an older reader, or the user chose to write over the change.
+// Every add and update records who and when; every update raises the version.
 class TClubStore : public virtual TStoreTransactions {
 public:
     // Inserts the player (reserved city and country for empty texts); gives its id.
@@ -22,10 +27,10 @@ public:
     virtual void UpdateTeam(int teamId, const TTeamInfo& team) = 0;
     virtual void UpdateClub(int clubId, const TClubInfo& club) = 0;
     virtual void SetTeamActive(int teamId, bool active) = 0;
-    virtual void DeletePlayer(int playerId) = 0;
-    virtual void DeleteTeam(int teamId) = 0;
+    virtual void DeletePlayer(int playerId, int rowVersion = 0) = 0;
+    virtual void DeleteTeam(int teamId, int rowVersion = 0) = 0;
     virtual void RemovePlayerFromTeam(int teamId, int playerId) = 0;
-    virtual void DeleteClub(int clubId) = 0;
+    virtual void DeleteClub(int clubId, int rowVersion = 0) = 0;
 
     // The last club row read (the database holds one club); unchanged without one. A city
     // or country row that is missing gives an empty name (GetClubAddressIds has the ids).

@@ -25,7 +25,7 @@
 // The operations live in one file per family: this one holds the connection, the files
 // and the version table; DataBaseDataModulePlayers.cpp the clubs, teams and players;
 // DataBaseDataModuleContacts.cpp the contacts and pictures; DataBaseDataModuleReference.cpp
-// the reference data.
+// the reference data; DataBaseDataModuleVersions.cpp the row versions.
 
 namespace {
 
@@ -98,7 +98,8 @@ void TDataBaseDataModule::OpenDatabaseFile(const QString& path) {
     m_readOnly = false;
     try {
         // Read-write: SQLite rolls back what a crash left in the file's journal. The check
-        // reads only, so a file that is not ours is left exactly as it was.
+        // reads only, so a file that is not ours is left exactly as it was; one of ours made
+        // before rows carried versions gains their columns.
         m_engine->Open(path);
         if (server && TServerSchema::IsEmpty(*m_engine)) {
             // Tables, reference rows and version rows: all of it or nothing.
@@ -115,6 +116,7 @@ void TDataBaseDataModule::OpenDatabaseFile(const QString& path) {
             if (!m_readOnly)
                 TChangeAnnouncements::EnsureInstalled(*m_engine);
         }
+        EnsureRowVersions();
     } catch (const EPalvaneError& error) {
         m_engine->Close();
         QString reason = TDatabaseCheck::Reason(m_engine->Dialect(), error.Message());

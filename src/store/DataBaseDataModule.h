@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/DataStore.h"
+#include "store/VersionedTable.h"
 #include "model/AmericanState.h"
 #include "model/ArenaCourtInformation.h"
 #include "model/CalenderEvent.h"
@@ -57,7 +58,8 @@ public:
     // Palvane database: a file that is missing, unreadable, locked, not SQLite, damaged
     // or without a table or column the program uses (TDatabaseCheck) is refused with a
     // message that names it and says why, is not written to, and leaves no database open.
-    // A journal a crash left beside the file is rolled back first.
+    // A journal a crash left beside the file is rolled back first. A file made before rows
+    // carried versions gains their columns (see HasRowVersions for one that cannot).
     void OpenDatabaseFile(const QString& path);
     // The start of every refusal's message.
     static const QString OpenErrorStart;
@@ -114,10 +116,10 @@ public:
     void UpdateTeam(int teamId, const TTeamInfo& team) override;
     void UpdateClub(int clubId, const TClubInfo& club) override;
     void SetTeamActive(int teamId, bool active) override;
-    void DeletePlayer(int playerId) override;
-    void DeleteTeam(int teamId) override;
+    void DeletePlayer(int playerId, int rowVersion = 0) override;
+    void DeleteTeam(int teamId, int rowVersion = 0) override;
     void RemovePlayerFromTeam(int teamId, int playerId) override;
-    void DeleteClub(int clubId) override;
+    void DeleteClub(int clubId, int rowVersion = 0) override;
 
     // The last club row read (the database holds one club); unchanged without one. A city
     // or country row that is missing gives an empty name (GetClubAddressIds has the ids).
@@ -154,15 +156,15 @@ public:
     int AddContact(const TContact& contact) override;
     void LinkContact(int ownerId, int contactId, int ownerKind) override;
     void UpdateContact(int contactId, const TContact& contact) override;
-    void DeletePlayerContact(int playerId, int contactId) override;
-    void DeleteTeamContact(int teamId, int contactId) override;
-    void DeleteClubContact(int clubId, int contactId) override;
+    void DeletePlayerContact(int playerId, int contactId, int rowVersion = 0) override;
+    void DeleteTeamContact(int teamId, int contactId, int rowVersion = 0) override;
+    void DeleteClubContact(int clubId, int contactId, int rowVersion = 0) override;
     // Stores all bytes of the stream with the file names; gives the picture id.
     int AddPicture(QIODevice& picture, const QString& originalLocation,
                    const QString& smallPreviewFileName, const QString& bigPreviewFileName,
                    const QString& comment, const QString& description) override;
     void AddPictureToPlayer(int playerId, int pictureId) override;
-    void DeletePlayerPicture(int playerId, int pictureId) override;
+    void DeletePlayerPicture(int playerId, int pictureId, int rowVersion = 0) override;
 
     // contacttype gets internaltypetext, contacttypetext gets usertypetext.
     void GetContact(int contactId, TContact& contact) override;
@@ -191,21 +193,21 @@ public:
     // ---- Reference data (lists are cleared first unless marked "appends")
     void AddContactType(const TContactType& type) override;
     void UpdateContactType(int typeId, const TContactType& type) override;
-    void DeleteContactType(int typeId) override;
+    void DeleteContactType(int typeId, int rowVersion = 0) override;
     void GetContactTypes(TContactTypeList& types) override;
     void GetContactType(int typeId, TContactType& type) override;
     bool ContactTypeIsUnused(int typeId) override;
 
     void AddContactLocation(const TContactLocation& location) override;
     void UpdateContactLocation(int locationId, const TContactLocation& location) override;
-    void DeleteContactLocation(int locationId) override;
+    void DeleteContactLocation(int locationId, int rowVersion = 0) override;
     void GetContactLocations(TContactLocationList& locations) override;
     void GetContactLocation(int locationId, TContactLocation& location) override;
     bool ContactLocationIsUnused(int locationId) override;
 
     void AddCountry(const TCountryInformation& country) override;
     void UpdateCountry(int countryId, const TCountryInformation& country) override;
-    void DeleteCountry(int countryId) override;
+    void DeleteCountry(int countryId, int rowVersion = 0) override;
     // Appends; leaves the reserved country out and the two codes empty.
     void GetCountries(TCountryList& countries) override;
     void GetCountry(TCountryInformation& country, int countryId) override;
@@ -218,7 +220,7 @@ public:
     void AddCity(const TCityInformation& city, int countryId) override;
     // Uses the record's own cityid and moves it to the record's countryid.
     void UpdateCity(int cityId, const TCityInformation& city) override;
-    void DeleteCity(int cityId) override;
+    void DeleteCity(int cityId, int rowVersion = 0) override;
     // Appends; localname holds the abbreviation and abbreviation the local name.
     void GetCities(TCityList& cities) override;
     void GetCity(TCityInformation& city, int cityId) override;
@@ -236,20 +238,30 @@ public:
 
     void AddGameType(const TGameTypeInformation& gameType) override;
     void UpdateGameType(int gameTypeId, const TGameTypeInformation& gameType) override;
-    void DeleteGameType(int gameTypeId) override;
+    void DeleteGameType(int gameTypeId, int rowVersion = 0) override;
     void GetGameTypes(TGameTypeList* gameTypes) override; // does nothing without a list
     void GetGameType(TGameTypeInformation& gameType, int gameTypeId) override;
 
     void AddArenaCourt(const TArenaCourtInformation& court) override;
     // Changes the row of the record's own courtid; the id argument is not used.
     void UpdateArenaCourt(int courtId, const TArenaCourtInformation& court) override;
-    void DeleteArenaCourt(int courtId) override;
+    void DeleteArenaCourt(int courtId, int rowVersion = 0) override;
     void GetArenaCourts(TArenaCourtList& courts) override;
     void GetArenaCourt(TArenaCourtInformation& court, int courtId) override;
 
     void GetGameEventTypes(TGameEventTypeList& types) override;
     void GetAmericanStates(TAmericanStateList& states) override; // appends, without the reserved row
     void AddCalendarEvent(const TCalenderEvent& event) override;
+
+    // ---- Row versions (DataBaseDataModuleVersions.cpp)
+    // The name every add and update records as changed_by: the local user's, unless set.
+    QString EditorName() const;
+    void SetEditorName(const QString& name);
+    // The user the program runs as (the system's name for it, else $USER).
+    static QString LocalUserName();
+    // False for an open file made before rows carried versions that the program may not
+    // write: its rows read as version 0.
+    bool HasRowVersions() const;
 
     // The format text of the player insert, as the journal shows it.
     static const QString AddPlayerStatement;
@@ -296,6 +308,8 @@ private:
     static QVariantList PlayerValues(const TPlayerInfo& player, int city, int country);
     static QVariantList TeamValues(const TTeamInfo& team);
     int IdOrReserved(const QString& text, bool city);
+    // The SELECT ... FROM of every player read (ReadPlayerRow's columns).
+    QString PlayerColumns() const;
     void ReadPlayers(const QString& sql, const QVariantList& values, TPlayerList& players);
     // The players whose column holds one of the values, read in slices ordered by id.
     void ReadPlayersWhereIn(const QString& column, const QList<int>& values,
@@ -304,7 +318,7 @@ private:
     static void ReadTeamRow(const TDatabaseQuery& query, TTeamInfo& team);
     void ReadContacts(const QString& sql, int ownerId, TContactList& contacts, bool reversed);
     static void ReadContactRow(const TDatabaseQuery& query, TContact& contact, bool reversed);
-    void DeleteContactOf(const QString& linkSql, int ownerId, int contactId);
+    void DeleteContactOf(const QString& linkSql, int ownerId, int contactId, int rowVersion);
     void InsertVersionRow(const QString& major, const QString& minor, const QString& release,
                           const QString& build, const QString& moment);
 
@@ -314,9 +328,31 @@ private:
                                                       const QString& password);
     bool VersionTableExists();
 
+    // Adds the version columns to a file made before them (one transaction), at open.
+    void EnsureRowVersions();
+    // The three version columns (of the table, when named) for a select list; constants
+    // when the open file lacks them.
+    QString History(const QString& table = QString()) const;
+    // row_version, changed_by and changed_at from the query's columns first, first + 1 and
+    // first + 2.
+    static void ReadHistory(const TDatabaseQuery& query, int first, TVersionedRecord& record);
+    // ", changed_by, changed_at" and their places and values for an insert.
+    QString HistoryInsertColumns() const;
+    QString HistoryInsertPlaces() const;
+    QVariantList HistoryValues() const;
+    // "UPDATE table SET sets" of the row with the id, raising its version; with a version
+    // above 0 only while the row still has it, else nothing is written and the conflict
+    // is thrown. name names the record when the row is gone.
+    void UpdateVersioned(const TVersionedTable& table, int id, const QString& sets,
+                         const QVariantList& values, int rowVersion, const QString& name);
+    void DeleteVersioned(const TVersionedTable& table, int id, int rowVersion);
+    [[noreturn]] void ThrowConflict(const TVersionedTable& table, int id, const QString& name);
+
     const TKIVRegistry* m_registry = nullptr; // null: the global context's
     std::unique_ptr<TDatabaseEngine> m_engine;
     QString m_serverPassword;
     bool m_readOnly = false;
     std::function<void()> m_openObserver;
+    QString m_editorName = LocalUserName();
+    bool m_rowVersions = true;
 };

@@ -9,9 +9,13 @@
 
 namespace {
 
-const QString ContactColumns = QStringLiteral(
-    "SELECT c.contactid, c.content, c.comment, cl.location, ct.usertypetext, "
-    "ct.internaltypetext FROM tblContact AS c, tblContactType AS ct, tblContactLocation AS cl");
+// The contact columns every contact read takes, then the version columns (history).
+QString ContactSelect(const QString& history) {
+    return QStringLiteral("SELECT c.contactid, c.content, c.comment, cl.location, ct.usertypetext, "
+                          "ct.internaltypetext, %1 FROM tblContact AS c, tblContactType AS ct, "
+                          "tblContactLocation AS cl")
+        .arg(history);
+}
 
 } // namespace
 
@@ -21,8 +25,11 @@ int TDataBaseDataModule::AddContact(const TContact& contact) {
     TDatabaseTransaction transaction(*m_engine);
     const int id = NextUniqueId(QStringLiteral("tblContact"), QStringLiteral("contactid"));
     Execute(QStringLiteral("INSERT INTO tblContact (contactid, contacttypeid, contactlocationid, "
-                           "content, comment, created ) VALUES (?, ?, ?, ?, ?, ? )"),
-            {id, type, location, contact.content, contact.comment, contact.created});
+                           "content, comment, created") +
+                HistoryInsertColumns() + QStringLiteral(" ) VALUES (?, ?, ?, ?, ?, ?") +
+                HistoryInsertPlaces() + QStringLiteral(" )"),
+            QVariantList{id, type, location, contact.content, contact.comment, contact.created} +
+                HistoryValues());
     transaction.Commit();
     return id;
 }
@@ -49,32 +56,34 @@ void TDataBaseDataModule::LinkContact(int ownerId, int contactId, int ownerKind)
 void TDataBaseDataModule::UpdateContact(int contactId, const TContact& contact) {
     const int location = TSqlText::ToInteger(contact.location);
     const int type = TSqlText::ToInteger(contact.contacttype);
-    Execute(QStringLiteral("UPDATE tblContact SET content=?, comment=?, contactlocationid=?, "
-                           "contacttypeid=? WHERE contactid=?"),
-            {contact.content, contact.comment, location, type, contactId});
+    UpdateVersioned(VersionedTables::Contact, contactId,
+                    QStringLiteral("content=?, comment=?, contactlocationid=?, contacttypeid=?"),
+                    {contact.content, contact.comment, location, type}, contact.row_version,
+                    contact.content);
 }
 
-void TDataBaseDataModule::DeleteContactOf(const QString& linkSql, int ownerId, int contactId) {
+void TDataBaseDataModule::DeleteContactOf(const QString& linkSql, int ownerId, int contactId,
+                                          int rowVersion) {
     TDatabaseTransaction transaction(*m_engine);
     Execute(linkSql, {ownerId, contactId});
-    Execute(QStringLiteral("DELETE FROM tblContact WHERE contactid=?"), {contactId});
+    DeleteVersioned(VersionedTables::Contact, contactId, rowVersion);
     transaction.Commit();
 }
 
-void TDataBaseDataModule::DeletePlayerContact(int playerId, int contactId) {
+void TDataBaseDataModule::DeletePlayerContact(int playerId, int contactId, int rowVersion) {
     DeleteContactOf(
         QStringLiteral("DELETE FROM tblPlayer_x_Contact WHERE playerid=? AND contactid=?"),
-        playerId, contactId);
+        playerId, contactId, rowVersion);
 }
 
-void TDataBaseDataModule::DeleteTeamContact(int teamId, int contactId) {
+void TDataBaseDataModule::DeleteTeamContact(int teamId, int contactId, int rowVersion) {
     DeleteContactOf(QStringLiteral("DELETE FROM tblTeam_x_Contact WHERE teamid=? AND contactid=?"),
-                    teamId, contactId);
+                    teamId, contactId, rowVersion);
 }
 
-void TDataBaseDataModule::DeleteClubContact(int clubId, int contactId) {
+void TDataBaseDataModule::DeleteClubContact(int clubId, int contactId, int rowVersion) {
     DeleteContactOf(QStringLiteral("DELETE FROM tblClub_x_Contact WHERE clubid=? AND contactid=?"),
-                    clubId, contactId);
+                    clubId, contactId, rowVersion);
 }
 
 int TDataBaseDataModule::AddPicture(QIODevice& picture, const QString& originalLocation,
@@ -86,15 +95,19 @@ int TDataBaseDataModule::AddPicture(QIODevice& picture, const QString& originalL
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd hh.mm.ss"));
     TDatabaseTransaction transaction(*m_engine);
     const int id = NextUniqueId(QStringLiteral("tblPictures"), QStringLiteral("pictureid"));
-    m_engine->AppendRow(QStringLiteral("tblPictures"),
-                       {{QStringLiteral("pictureid"), id},
-                        {QStringLiteral("originallocation"), originalLocation},
-                        {QStringLiteral("description"), description},
-                        {QStringLiteral("comment"), comment},
-                        {QStringLiteral("timestamp"), moment},
-                        {QStringLiteral("bigpreviewfilename"), bigPreviewFileName},
-                        {QStringLiteral("smallpreviewfilename"), smallPreviewFileName},
-                        {QStringLiteral("picture"), bytes}});
+    TDatabaseEngine::TColumnValues columns = {
+        {QStringLiteral("pictureid"), id},
+        {QStringLiteral("originallocation"), originalLocation},
+        {QStringLiteral("description"), description},
+        {QStringLiteral("comment"), comment},
+        {QStringLiteral("timestamp"), moment},
+        {QStringLiteral("bigpreviewfilename"), bigPreviewFileName},
+        {QStringLiteral("smallpreviewfilename"), smallPreviewFileName},
+        {QStringLiteral("picture"), bytes}};
+    if (const QVariantList history = HistoryValues(); !history.isEmpty())
+        columns += {{QStringLiteral("changed_by"), history.at(0)},
+                    {QStringLiteral("changed_at"), history.at(1)}};
+    m_engine->AppendRow(QStringLiteral("tblPictures"), columns);
     transaction.Commit();
     return id;
 }
@@ -104,11 +117,11 @@ void TDataBaseDataModule::AddPictureToPlayer(int playerId, int pictureId) {
             {playerId, pictureId});
 }
 
-void TDataBaseDataModule::DeletePlayerPicture(int playerId, int pictureId) {
+void TDataBaseDataModule::DeletePlayerPicture(int playerId, int pictureId, int rowVersion) {
     TDatabaseTransaction transaction(*m_engine);
     Execute(QStringLiteral("DELETE FROM tblPlayer_x_Picture WHERE playerid=? AND pictureid=?"),
             {playerId, pictureId});
-    Execute(QStringLiteral("DELETE FROM tblPictures WHERE pictureid=?"), {pictureId});
+    DeleteVersioned(VersionedTables::Picture, pictureId, rowVersion);
     transaction.Commit();
 }
 
@@ -122,12 +135,13 @@ void TDataBaseDataModule::ReadContactRow(const TDatabaseQuery& query, TContact& 
     contact.location = query.Text(3);
     contact.contacttype = query.Text(reversed ? 4 : 5);
     contact.contacttypetext = query.Text(reversed ? 5 : 4);
+    ReadHistory(query, 6, contact);
 }
 
 void TDataBaseDataModule::GetContact(int contactId, TContact& contact) {
-    ReadRow(ContactColumns + QStringLiteral(" WHERE c.contactid = ? AND c.contacttypeid = "
-                                            "ct.contacttypeid AND c.contactlocationid = "
-                                            "cl.contactlocationid ORDER BY c.contactid"),
+    ReadRow(ContactSelect(History(QStringLiteral("c"))) +
+                QStringLiteral(" WHERE c.contactid = ? AND c.contacttypeid = ct.contacttypeid AND "
+                               "c.contactlocationid = cl.contactlocationid ORDER BY c.contactid"),
             {contactId}, contact,
             [](const TDatabaseQuery& query, TContact& row) { ReadContactRow(query, row, false); });
 }
@@ -152,7 +166,7 @@ void TDataBaseDataModule::ReadContacts(const QString& sql, int ownerId, TContact
 }
 
 void TDataBaseDataModule::GetPlayerContacts(int playerId, TContactList& contacts) {
-    ReadContacts(ContactColumns +
+    ReadContacts(ContactSelect(History(QStringLiteral("c"))) +
                      QStringLiteral(", tblPlayer_x_Contact AS pc WHERE pc.playerid = ? AND "
                                     "pc.contactid = c.contactid AND c.contacttypeid = "
                                     "ct.contacttypeid AND c.contactlocationid = "
@@ -161,7 +175,7 @@ void TDataBaseDataModule::GetPlayerContacts(int playerId, TContactList& contacts
 }
 
 void TDataBaseDataModule::GetTeamContacts(int teamId, TContactList& contacts) {
-    ReadContacts(ContactColumns +
+    ReadContacts(ContactSelect(History(QStringLiteral("c"))) +
                      QStringLiteral(", tblTeam_x_Contact AS tc WHERE tc.teamid = ? AND "
                                     "tc.contactid = c.contactid AND c.contacttypeid = "
                                     "ct.contacttypeid AND c.contactlocationid = "
@@ -170,7 +184,7 @@ void TDataBaseDataModule::GetTeamContacts(int teamId, TContactList& contacts) {
 }
 
 void TDataBaseDataModule::GetClubContacts(int clubId, TContactList& contacts) {
-    ReadContacts(ContactColumns +
+    ReadContacts(ContactSelect(History(QStringLiteral("c"))) +
                      QStringLiteral(", tblClub_x_Contact AS tc WHERE tc.clubid = ? AND "
                                     "tc.contactid = c.contactid AND c.contacttypeid = "
                                     "ct.contacttypeid AND c.contactlocationid = "
@@ -183,10 +197,11 @@ void TDataBaseDataModule::GetPlayerPictures(int playerId, TPictureList& pictures
     ReadRows(
         QStringLiteral("SELECT tblPictures.pictureid, tblPictures.originallocation, "
                        "tblPictures.description, tblPictures.comment, "
-                       "tblPictures.bigpreviewfilename, tblPictures.smallpreviewfilename FROM "
-                       "tblPictures INNER JOIN tblPlayer_x_Picture ON tblPictures.pictureid = "
-                       "tblPlayer_x_Picture.pictureid WHERE (((tblPlayer_x_Picture.playerid)=?)) "
-                       "ORDER BY tblPictures.pictureid"),
+                       "tblPictures.bigpreviewfilename, tblPictures.smallpreviewfilename, %1 "
+                       "FROM tblPictures INNER JOIN tblPlayer_x_Picture ON "
+                       "tblPictures.pictureid = tblPlayer_x_Picture.pictureid WHERE "
+                       "(((tblPlayer_x_Picture.playerid)=?)) ORDER BY tblPictures.pictureid")
+            .arg(History(QStringLiteral("tblPictures"))),
         {playerId}, pictures, [](const TDatabaseQuery& query, TPictureInformation& picture) {
             picture.pictureid = query.Int(0);
             picture.originallocation = query.Text(1);
@@ -194,5 +209,6 @@ void TDataBaseDataModule::GetPlayerPictures(int playerId, TPictureList& pictures
             picture.comment = query.Text(3);
             picture.bigpreviewfilename = query.Text(4);
             picture.smallpreviewfilename = query.Text(5);
+            ReadHistory(query, 6, picture);
         });
 }

@@ -13,23 +13,30 @@
 
 namespace {
 
-const QString PlayerSelect = QStringLiteral(
-    "SELECT tblPlayer.playerid, tblPlayer.name_first, tblPlayer.name_middle, "
-    "tblPlayer.name_last, tblPlayer.name_nick, tblPlayer.age_year, tblPlayer.age_month, "
-    "tblPlayer.age_day, tblPlayer.address_street, tblPlayer.address_zipcode, "
-    "tblPlayer.address_state, tblPlayer.player_position, tblPlayer.player_number, "
-    "tblPlayer.gender, tblPlayer.currentlyactive, tblPlayer.default_teamid, "
-    "tblPlayer.default_phonenumber, tblPlayer.default_emailaddress, "
-    "tblPlayer.default_cellularphone, tblPlayer.default_picture, tblCity.name, "
-    "tblCountry.country_local, tblPlayer.timecreated FROM tblCountry INNER JOIN (tblCity "
-    "INNER JOIN tblPlayer ON tblCity.cityid = tblPlayer.address_city) ON tblCountry.countryid "
-    "= tblPlayer.address_country");
+// The player columns every player read takes, then the version columns (history).
+QString PlayerSelect(const QString& history) {
+    return QStringLiteral(
+        "SELECT tblPlayer.playerid, tblPlayer.name_first, tblPlayer.name_middle, "
+        "tblPlayer.name_last, tblPlayer.name_nick, tblPlayer.age_year, tblPlayer.age_month, "
+        "tblPlayer.age_day, tblPlayer.address_street, tblPlayer.address_zipcode, "
+        "tblPlayer.address_state, tblPlayer.player_position, tblPlayer.player_number, "
+        "tblPlayer.gender, tblPlayer.currentlyactive, tblPlayer.default_teamid, "
+        "tblPlayer.default_phonenumber, tblPlayer.default_emailaddress, "
+        "tblPlayer.default_cellularphone, tblPlayer.default_picture, tblCity.name, "
+        "tblCountry.country_local, tblPlayer.timecreated, %1 FROM tblCountry INNER JOIN (tblCity "
+        "INNER JOIN tblPlayer ON tblCity.cityid = tblPlayer.address_city) ON tblCountry.countryid "
+        "= tblPlayer.address_country")
+        .arg(history);
+}
 
-const QString TeamSelect = QStringLiteral(
-    "SELECT teamid, teamname, teamsubname, gender, founded_year, founded_month, founded_day, "
-    "currentlyactive, color_shirtfront, color_shirtback, color_shortsfront, color_shortsback, "
-    "teamtimestamp, contact_default_phone, contact_default_cellular, contact_default_email, "
-    "contact_default_homepage FROM tblTeam");
+QString TeamSelect(const QString& history) {
+    return QStringLiteral(
+        "SELECT teamid, teamname, teamsubname, gender, founded_year, founded_month, founded_day, "
+        "currentlyactive, color_shirtfront, color_shirtback, color_shortsfront, color_shortsback, "
+        "teamtimestamp, contact_default_phone, contact_default_cellular, contact_default_email, "
+        "contact_default_homepage, %1 FROM tblTeam")
+        .arg(history);
+}
 
 } // namespace
 
@@ -39,6 +46,10 @@ const QString TDataBaseDataModule::AddPlayerStatement = QStringLiteral(
     "address_country, player_position, player_number, gender, currentlyactive, default_teamid, "
     "default_phonenumber, default_emailaddress, default_cellularphone, timecreated) VALUES (%d, "
     "%s, %s, %s, %s, %d, %d, %d, %s, %s, %s, %d, %d, %d, %d, %d, %d, %d, %s, %s, %s, %s)");
+
+QString TDataBaseDataModule::PlayerColumns() const {
+    return PlayerSelect(History(QStringLiteral("tblPlayer")));
+}
 
 int TDataBaseDataModule::IdOrReserved(const QString& text, bool city) {
     if (text.isEmpty())
@@ -86,7 +97,12 @@ int TDataBaseDataModule::AddPlayer(const TPlayerInfo& player) {
     WriteJournal(QStringLiteral("SQL:               ") +
                      TSqlText::WithLiterals(AddPlayerStatement, values),
                  4);
-    Execute(TSqlText::Bound(AddPlayerStatement), values);
+    // The journal shows the player's own columns; who and when go in with them.
+    QString sql = TSqlText::Bound(AddPlayerStatement);
+    sql.replace(QStringLiteral("timecreated)"),
+                QStringLiteral("timecreated") + HistoryInsertColumns() + QLatin1Char(')'));
+    sql.chop(1);
+    Execute(sql + HistoryInsertPlaces() + QLatin1Char(')'), values + HistoryValues());
     transaction.Commit();
     WriteJournal(QStringLiteral("Player added to database (%1, %2)")
                      .arg(player.name_last, player.name_first),
@@ -122,9 +138,11 @@ int TDataBaseDataModule::AddTeam(const TTeamInfo& team) {
                 "INSERT INTO tblTeam (teamid, teamname, teamsubname, gender, founded_year, "
                 "founded_month, founded_day, currentlyactive, color_shirtfront, color_shirtback, "
                 "color_shortsfront, color_shortsback, teamtimestamp, contact_default_phone, "
-                "contact_default_cellular, contact_default_email, contact_default_homepage) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            QVariantList{id} + TeamValues(team));
+                "contact_default_cellular, contact_default_email, contact_default_homepage") +
+                HistoryInsertColumns() +
+                QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?") +
+                HistoryInsertPlaces() + QStringLiteral(")"),
+            QVariantList{id} + TeamValues(team) + HistoryValues());
     transaction.Commit();
     return id;
 }
@@ -143,12 +161,16 @@ int TDataBaseDataModule::AddClub(const TClubInfo& club) {
                 "INSERT INTO tblClub (clubid, name_official, name_abbreviation, name_fan, "
                 "founded_year, founded_month, founded_day, address_street, address_zipcode, "
                 "address_city, address_country, address_state, defaultphonenumber, "
-                "defaultcellularnumber, defaultemailaddress, defaulthomepage, clubtimestamp ) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? )"),
-            {id, club.name_official, club.name_abbreviation, club.name_fan, club.founded_year,
-             club.founded_month, club.founded_day, club.address_street, club.address_zipcode, city,
-             country, 0, club.defaultphonenumber, club.defaultcellularnumber,
-             club.defaultemailaddress, club.defaulthomepage, club.clubtimestamp});
+                "defaultcellularnumber, defaultemailaddress, defaulthomepage, clubtimestamp") +
+                HistoryInsertColumns() +
+                QStringLiteral(" ) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?") +
+                HistoryInsertPlaces() + QStringLiteral(" )"),
+            QVariantList{id, club.name_official, club.name_abbreviation, club.name_fan,
+                         club.founded_year, club.founded_month, club.founded_day,
+                         club.address_street, club.address_zipcode, city, country, 0,
+                         club.defaultphonenumber, club.defaultcellularnumber,
+                         club.defaultemailaddress, club.defaulthomepage, club.clubtimestamp} +
+                HistoryValues());
     transaction.Commit();
     return id;
 }
@@ -156,57 +178,63 @@ int TDataBaseDataModule::AddClub(const TClubInfo& club) {
 void TDataBaseDataModule::UpdatePlayer(int playerId, const TPlayerInfo& player) {
     const int city = TSqlText::ToInteger(player.address_city);
     const int country = TSqlText::ToInteger(player.address_country);
-    Execute(QStringLiteral(
-                "UPDATE tblPlayer SET name_first=?, name_middle=?, name_last=?, name_nick=?, "
-                "age_year=?, age_month=?, age_day=?, address_street=?, address_zipcode=?, "
-                "address_state=?, address_city=?, address_country=?, player_position=?, "
-                "player_number=?, gender=?, currentlyactive=?, default_teamid=?, "
-                "default_phonenumber=?, default_emailaddress=?, default_cellularphone=?, "
-                "default_picture=? WHERE playerid=?"),
-            PlayerValues(player, city, country) + QVariantList{player.default_picture, playerId});
+    UpdateVersioned(VersionedTables::Player, playerId,
+                    QStringLiteral(
+                        "name_first=?, name_middle=?, name_last=?, name_nick=?, age_year=?, "
+                        "age_month=?, age_day=?, address_street=?, address_zipcode=?, "
+                        "address_state=?, address_city=?, address_country=?, player_position=?, "
+                        "player_number=?, gender=?, currentlyactive=?, default_teamid=?, "
+                        "default_phonenumber=?, default_emailaddress=?, default_cellularphone=?, "
+                        "default_picture=?"),
+                    PlayerValues(player, city, country) + QVariantList{player.default_picture},
+                    player.row_version, player.FullName());
 }
 
 void TDataBaseDataModule::UpdateTeam(int teamId, const TTeamInfo& team) {
-    Execute(QStringLiteral(
-                "UPDATE tblTeam SET teamid=?, teamname=?, teamsubname=?, gender=?, "
-                "founded_year=?, founded_month=?, founded_day=?, currentlyactive=?, "
-                "color_shirtfront=?, color_shirtback=?, color_shortsfront=?, color_shortsback=?, "
-                "teamtimestamp=?, contact_default_phone=?, contact_default_cellular=?, "
-                "contact_default_email=?, contact_default_homepage=? WHERE teamid=?"),
-            QVariantList{teamId} + TeamValues(team) + QVariantList{teamId});
+    UpdateVersioned(VersionedTables::Team, teamId,
+                    QStringLiteral(
+                        "teamid=?, teamname=?, teamsubname=?, gender=?, founded_year=?, "
+                        "founded_month=?, founded_day=?, currentlyactive=?, color_shirtfront=?, "
+                        "color_shirtback=?, color_shortsfront=?, color_shortsback=?, "
+                        "teamtimestamp=?, contact_default_phone=?, contact_default_cellular=?, "
+                        "contact_default_email=?, contact_default_homepage=?"),
+                    QVariantList{teamId} + TeamValues(team), team.row_version, team.teamname);
 }
 
 void TDataBaseDataModule::UpdateClub(int clubId, const TClubInfo& club) {
     const int city = TSqlText::ToInteger(club.address_city);
     const int country = TSqlText::ToInteger(club.address_country);
-    Execute(QStringLiteral(
-                "UPDATE tblClub SET clubid=?, name_official=?, name_abbreviation=?, name_fan=?, "
-                "founded_year=?, founded_month=?, founded_day=?, address_street=?, "
-                "address_zipcode=?, address_city=?, address_country=?, defaultphonenumber=?, "
-                "defaultcellularnumber=?, defaultemailaddress=?, defaulthomepage=?, "
-                "clubtimestamp=? WHERE clubid=?"),
-            {clubId, club.name_official, club.name_abbreviation, club.name_fan, club.founded_year,
-             club.founded_month, club.founded_day, club.address_street, club.address_zipcode, city,
-             country, club.defaultphonenumber, club.defaultcellularnumber, club.defaultemailaddress,
-             club.defaulthomepage, club.clubtimestamp, clubId});
+    UpdateVersioned(VersionedTables::Club, clubId,
+                    QStringLiteral(
+                        "clubid=?, name_official=?, name_abbreviation=?, name_fan=?, "
+                        "founded_year=?, founded_month=?, founded_day=?, address_street=?, "
+                        "address_zipcode=?, address_city=?, address_country=?, "
+                        "defaultphonenumber=?, defaultcellularnumber=?, defaultemailaddress=?, "
+                        "defaulthomepage=?, clubtimestamp=?"),
+                    {clubId, club.name_official, club.name_abbreviation, club.name_fan,
+                     club.founded_year, club.founded_month, club.founded_day,
+                     club.address_street, club.address_zipcode, city, country,
+                     club.defaultphonenumber, club.defaultcellularnumber,
+                     club.defaultemailaddress, club.defaulthomepage, club.clubtimestamp},
+                    club.row_version, club.name_official);
 }
 
 void TDataBaseDataModule::SetTeamActive(int teamId, bool active) {
-    Execute(QStringLiteral("UPDATE tblTeam SET currentlyactive=? WHERE teamid=?"),
-            {Flag(active), teamId});
+    UpdateVersioned(VersionedTables::Team, teamId, QStringLiteral("currentlyactive=?"),
+                    {Flag(active)}, 0, QString());
 }
 
-void TDataBaseDataModule::DeletePlayer(int playerId) {
+void TDataBaseDataModule::DeletePlayer(int playerId, int rowVersion) {
     TDatabaseTransaction transaction(*m_engine);
-    Execute(QStringLiteral("DELETE FROM tblPlayer WHERE playerid=?"), {playerId});
+    DeleteVersioned(VersionedTables::Player, playerId, rowVersion);
     Execute(QStringLiteral("DELETE FROM tblPlayer_x_Team WHERE playerid=?"), {playerId});
     Execute(QStringLiteral("DELETE FROM tblPlayer_x_Contact WHERE playerid=?"), {playerId});
     transaction.Commit();
 }
 
-void TDataBaseDataModule::DeleteTeam(int teamId) {
+void TDataBaseDataModule::DeleteTeam(int teamId, int rowVersion) {
     TDatabaseTransaction transaction(*m_engine);
-    Execute(QStringLiteral("DELETE FROM tblTeam WHERE teamid=?"), {teamId});
+    DeleteVersioned(VersionedTables::Team, teamId, rowVersion);
     Execute(QStringLiteral("DELETE FROM tblTeam_x_Contact WHERE teamid=?"), {teamId});
     Execute(QStringLiteral("DELETE FROM tblPlayer_x_Team WHERE teamid=?"), {teamId});
     transaction.Commit();
@@ -217,9 +245,9 @@ void TDataBaseDataModule::RemovePlayerFromTeam(int teamId, int playerId) {
             {teamId, playerId});
 }
 
-void TDataBaseDataModule::DeleteClub(int clubId) {
+void TDataBaseDataModule::DeleteClub(int clubId, int rowVersion) {
     TDatabaseTransaction transaction(*m_engine);
-    Execute(QStringLiteral("DELETE FROM tblClub WHERE clubid=?"), {clubId});
+    DeleteVersioned(VersionedTables::Club, clubId, rowVersion);
     Execute(QStringLiteral("DELETE FROM tblClub_x_Contact WHERE clubid=?"), {clubId});
     transaction.Commit();
 }
@@ -234,10 +262,11 @@ void TDataBaseDataModule::GetClub(TClubInfo& club) {
             "tblCity.localname, tblClub.name_fan, tblClub.founded_year, tblCountry.country_local, "
             "tblClub.founded_month, tblClub.founded_day, tblClub.address_street, "
             "tblClub.address_zipcode, tblClub.address_state, tblClub.defaultphonenumber, "
-            "tblClub.defaultcellularnumber, tblClub.defaultemailaddress, tblClub.defaulthomepage "
-            "FROM (tblClub LEFT JOIN tblCity ON tblClub.address_city = tblCity.cityid) "
+            "tblClub.defaultcellularnumber, tblClub.defaultemailaddress, tblClub.defaulthomepage, "
+            "%1 FROM (tblClub LEFT JOIN tblCity ON tblClub.address_city = tblCity.cityid) "
             "LEFT JOIN tblCountry ON tblCountry.countryid = tblClub.address_country "
-            "ORDER BY tblClub.clubid"),
+            "ORDER BY tblClub.clubid")
+            .arg(History(QStringLiteral("tblClub"))),
         {}, club, [](const TDatabaseQuery& query, TClubInfo& row) {
             row.name_official = query.Text(0);
             row.clubid = query.Int(1);
@@ -255,6 +284,7 @@ void TDataBaseDataModule::GetClub(TClubInfo& club) {
             row.defaultcellularnumber = query.Text(13);
             row.defaultemailaddress = query.Text(14);
             row.defaulthomepage = query.Text(15);
+            ReadHistory(query, 16, row);
         });
 }
 
@@ -298,14 +328,17 @@ void TDataBaseDataModule::ReadTeamRow(const TDatabaseQuery& query, TTeamInfo& te
     team.contact_default_cellular = query.Text(14);
     team.contact_default_email = query.Text(15);
     team.contact_default_homepage = query.Text(16);
+    ReadHistory(query, 17, team);
 }
 
 void TDataBaseDataModule::GetTeams(TTeamList& teams) {
-    ReadRows(TeamSelect + QStringLiteral(" ORDER BY teamid"), {}, teams, ReadTeamRow);
+    ReadRows(TeamSelect(History(QStringLiteral("tblTeam"))) + QStringLiteral(" ORDER BY teamid"),
+             {}, teams, ReadTeamRow);
 }
 
 void TDataBaseDataModule::GetTeam(int teamId, TTeamInfo& team) {
-    ReadRow(TeamSelect + QStringLiteral(" WHERE teamid=? ORDER BY teamid"), {teamId}, team,
+    ReadRow(TeamSelect(History(QStringLiteral("tblTeam"))) +
+                QStringLiteral(" WHERE teamid=? ORDER BY teamid"), {teamId}, team,
             ReadTeamRow);
 }
 
@@ -314,9 +347,10 @@ void TDataBaseDataModule::GetTeamsOfPlayer(int playerId, TTeamList& teams) {
         QStringLiteral(
             "SELECT tblTeam.teamname, tblTeam.teamsubname, tblTeam.currentlyactive, "
             "tblTeam.gender, tblTeam.founded_year, tblTeam.founded_month, tblTeam.founded_day, "
-            "tblTeam.teamid FROM tblTeam INNER JOIN (tblPlayer INNER JOIN tblPlayer_x_Team ON "
-            "tblPlayer.playerid = tblPlayer_x_Team.playerid) ON tblTeam.teamid = "
-            "tblPlayer_x_Team.teamid WHERE (((tblPlayer.playerid)=?)) ORDER BY tblTeam.teamid"),
+            "tblTeam.teamid, %1 FROM tblTeam INNER JOIN (tblPlayer INNER JOIN tblPlayer_x_Team "
+            "ON tblPlayer.playerid = tblPlayer_x_Team.playerid) ON tblTeam.teamid = "
+            "tblPlayer_x_Team.teamid WHERE (((tblPlayer.playerid)=?)) ORDER BY tblTeam.teamid")
+            .arg(History(QStringLiteral("tblTeam"))),
         {playerId}, teams, [](const TDatabaseQuery& query, TTeamInfo& team) {
             team.teamname = query.Text(0);
             team.teamsubname = query.Text(1);
@@ -326,6 +360,7 @@ void TDataBaseDataModule::GetTeamsOfPlayer(int playerId, TTeamList& teams) {
             team.founded_month = query.Int(5);
             team.founded_day = query.Int(6);
             team.teamid = query.Int(7);
+            ReadHistory(query, 8, team);
         });
 }
 
@@ -367,6 +402,7 @@ void TDataBaseDataModule::ReadPlayerRow(const TDatabaseQuery& query, TPlayerInfo
     player.default_cellularphone = query.Text(18);
     player.default_picture = query.Text(19);
     player.timecreated = query.DateTime(22);
+    ReadHistory(query, 23, player);
 }
 
 void TDataBaseDataModule::ReadPlayers(const QString& sql, const QVariantList& values,
@@ -376,7 +412,7 @@ void TDataBaseDataModule::ReadPlayers(const QString& sql, const QVariantList& va
 
 void TDataBaseDataModule::GetPlayers(TPlayerList& players) {
     players.clear();
-    ReadPlayers(PlayerSelect + QStringLiteral(" ORDER BY tblPlayer.playerid"), {}, players);
+    ReadPlayers(PlayerColumns() + QStringLiteral(" ORDER BY tblPlayer.playerid"), {}, players);
 }
 
 void TDataBaseDataModule::ReadPlayersWhereIn(const QString& column, const QList<int>& values,
@@ -392,7 +428,8 @@ void TDataBaseDataModule::ReadPlayersWhereIn(const QString& column, const QList<
             marks << QStringLiteral("?");
             bound << value;
         }
-        ReadPlayers(PlayerSelect + QStringLiteral(" WHERE ") + column + QStringLiteral(" IN (") +
+        ReadPlayers(PlayerColumns() + QStringLiteral(" WHERE ") + column +
+                        QStringLiteral(" IN (") +
                         marks.join(QStringLiteral(", ")) +
                         QStringLiteral(") ORDER BY tblPlayer.playerid"),
                     bound, players);
@@ -441,7 +478,8 @@ QList<int> TDataBaseDataModule::GetTeamsWithPlayers() {
 
 void TDataBaseDataModule::GetPlayer(int playerId, TPlayerInfo& player) {
     TPlayerList found;
-    ReadPlayers(PlayerSelect + QStringLiteral(" WHERE playerid=? ORDER BY tblPlayer.playerid"),
+    ReadPlayers(PlayerColumns() +
+                    QStringLiteral(" WHERE playerid=? ORDER BY tblPlayer.playerid"),
                 {playerId}, found);
     if (found.empty())
         return;
@@ -462,6 +500,9 @@ void TDataBaseDataModule::GetPlayer(int playerId, TPlayerInfo& player) {
     // Also copied, so that editing a player and saving it keeps them.
     player.gender = row.gender;
     player.default_picture = row.default_picture;
+    player.row_version = row.row_version;
+    player.changed_by = row.changed_by;
+    player.changed_at = row.changed_at;
 }
 
 int TDataBaseDataModule::FindPlayerByTimestamp(const QDateTime& moment) {
@@ -471,7 +512,7 @@ int TDataBaseDataModule::FindPlayerByTimestamp(const QDateTime& moment) {
 }
 
 void TDataBaseDataModule::GetPlayersByBirthMonth(int month, TPlayerList& players) {
-    ReadPlayers(PlayerSelect +
+    ReadPlayers(PlayerColumns() +
                     QStringLiteral(" WHERE age_month=? ORDER BY age_day, tblPlayer.playerid"),
                 {month}, players);
 }

@@ -6,25 +6,46 @@
 
 namespace {
 
-const QString ContactTypeSelect =
-    QStringLiteral("SELECT contacttypeid, internaltypetext, visible, removable, usertypetext FROM "
-                   "tblContactType");
+// Each select ends with the version columns of its table (the history argument), which the
+// row readers take after their own columns.
+QString ContactTypeSelect(const QString& history) {
+    return QStringLiteral("SELECT contacttypeid, internaltypetext, visible, removable, "
+                          "usertypetext, %1 FROM tblContactType")
+        .arg(history);
+}
 
-const QString ContactLocationSelect =
-    QStringLiteral("SELECT contactlocationid, location, visible, removable FROM "
-                   "tblContactLocation");
+QString ContactLocationSelect(const QString& history) {
+    return QStringLiteral("SELECT contactlocationid, location, visible, removable, %1 FROM "
+                          "tblContactLocation")
+        .arg(history);
+}
 
-const QString CountrySelect = QStringLiteral(
-    "SELECT countryid, country_international, country_local, abbreviation_international, "
-    "abbreviation_local, visible, international_direct_dialing_code, countrycode FROM "
-    "tblCountry");
+QString CountrySelect(const QString& history) {
+    return QStringLiteral(
+               "SELECT countryid, country_international, country_local, "
+               "abbreviation_international, abbreviation_local, visible, "
+               "international_direct_dialing_code, countrycode, %1 FROM tblCountry")
+        .arg(history);
+}
 
-const QString GameTypeSelect = QStringLiteral(
-    "SELECT gametypeid, gametype, numberofperiods, periodtime, removable, visible, color, "
-    "points_win, points_draw, points_loss FROM tblGameType");
+QString GameTypeSelect(const QString& history) {
+    return QStringLiteral(
+               "SELECT gametypeid, gametype, numberofperiods, periodtime, removable, visible, "
+               "color, points_win, points_draw, points_loss, %1 FROM tblGameType")
+        .arg(history);
+}
 
-const QString ArenaCourtSelect =
-    QStringLiteral("SELECT courtid, name, width, length, comment, rating FROM tblArenaCourt");
+QString ArenaCourtSelect(const QString& history) {
+    return QStringLiteral(
+               "SELECT courtid, name, width, length, comment, rating, %1 FROM tblArenaCourt")
+        .arg(history);
+}
+
+void ReadVersion(const TDatabaseQuery& query, int first, TVersionedRecord& record) {
+    record.row_version = query.Int(first);
+    record.changed_by = query.SharedText(first + 1);
+    record.changed_at = query.Text(first + 2);
+}
 
 bool IsFlag(int flag) {
     return flag == 1;
@@ -36,6 +57,7 @@ void ReadContactTypeRow(const TDatabaseQuery& query, TContactType& type) {
     type.visible = IsFlag(query.Int(2));
     type.removable = IsFlag(query.Int(3));
     type.usertypetext = query.Text(4);
+    ReadVersion(query, 5, type);
 }
 
 void ReadContactLocationRow(const TDatabaseQuery& query, TContactLocation& location) {
@@ -43,6 +65,7 @@ void ReadContactLocationRow(const TDatabaseQuery& query, TContactLocation& locat
     location.location = query.Text(1);
     location.visible = IsFlag(query.Int(2));
     location.removable = IsFlag(query.Int(3));
+    ReadVersion(query, 4, location);
 }
 
 // The first six columns of the country list; the codes only when asked for.
@@ -57,6 +80,7 @@ void ReadCountryRow(const TDatabaseQuery& query, TCountryInformation& country, b
         country.international_direct_dialing_code = query.Text(6);
         country.countrycode = query.Text(7);
     }
+    ReadVersion(query, 8, country);
 }
 
 void ReadGameTypeRow(const TDatabaseQuery& query, TGameTypeInformation& gameType) {
@@ -70,6 +94,7 @@ void ReadGameTypeRow(const TDatabaseQuery& query, TGameTypeInformation& gameType
     gameType.points_win = query.Int(7);
     gameType.points_draw = query.Int(8);
     gameType.points_loss = query.Int(9);
+    ReadVersion(query, 10, gameType);
 }
 
 void ReadArenaCourtRow(const TDatabaseQuery& query, TArenaCourtInformation& court) {
@@ -79,6 +104,7 @@ void ReadArenaCourtRow(const TDatabaseQuery& query, TArenaCourtInformation& cour
     court.length = query.Int(3);
     court.comment = query.Text(4);
     court.rating = query.Int(5);
+    ReadVersion(query, 6, court);
 }
 
 } // namespace
@@ -87,28 +113,34 @@ void ReadArenaCourtRow(const TDatabaseQuery& query, TArenaCourtInformation& cour
 
 void TDataBaseDataModule::AddContactType(const TContactType& type) {
     Execute(QStringLiteral("INSERT INTO tblContactType(internaltypetext, visible, removable, "
-                           "usertypetext) VALUES (?, ?, ?, ?)"),
-            {type.internaltypetext, Flag(type.visible), Flag(type.removable), type.usertypetext});
+                           "usertypetext") +
+                HistoryInsertColumns() + QStringLiteral(") VALUES (?, ?, ?, ?") +
+                HistoryInsertPlaces() + QStringLiteral(")"),
+            QVariantList{type.internaltypetext, Flag(type.visible), Flag(type.removable),
+                         type.usertypetext} +
+                HistoryValues());
 }
 
 void TDataBaseDataModule::UpdateContactType(int typeId, const TContactType& type) {
-    Execute(QStringLiteral("UPDATE tblContactType SET usertypetext=?, visible=?, removable=? "
-                           "WHERE contacttypeid=?"),
-            {type.usertypetext, Flag(type.visible), Flag(type.removable), typeId});
+    UpdateVersioned(VersionedTables::ContactType, typeId,
+                    QStringLiteral("usertypetext=?, visible=?, removable=?"),
+                    {type.usertypetext, Flag(type.visible), Flag(type.removable)},
+                    type.row_version, type.usertypetext);
 }
 
-void TDataBaseDataModule::DeleteContactType(int typeId) {
-    Execute(QStringLiteral("DELETE FROM tblContactType WHERE contacttypeid=?"), {typeId});
+void TDataBaseDataModule::DeleteContactType(int typeId, int rowVersion) {
+    DeleteVersioned(VersionedTables::ContactType, typeId, rowVersion);
 }
 
 void TDataBaseDataModule::GetContactTypes(TContactTypeList& types) {
     types.clear();
-    ReadRows(ContactTypeSelect + QStringLiteral(" ORDER BY contacttypeid"), {}, types,
+    ReadRows(ContactTypeSelect(History()) + QStringLiteral(" ORDER BY contacttypeid"), {}, types,
              ReadContactTypeRow);
 }
 
 void TDataBaseDataModule::GetContactType(int typeId, TContactType& type) {
-    ReadRow(ContactTypeSelect + QStringLiteral(" WHERE contacttypeid=? ORDER BY contacttypeid"),
+    ReadRow(ContactTypeSelect(History()) +
+                QStringLiteral(" WHERE contacttypeid=? ORDER BY contacttypeid"),
             {typeId}, type, ReadContactTypeRow);
 }
 
@@ -121,30 +153,33 @@ void TDataBaseDataModule::AddContactLocation(const TContactLocation& location) {
     const int id =
         NextUniqueId(QStringLiteral("tblContactLocation"), QStringLiteral("contactlocationid"));
     Execute(QStringLiteral("INSERT INTO tblContactLocation(contactlocationid, location, visible, "
-                           "removable) VALUES (?, ?, ?, ?)"),
-            {id, location.location, Flag(location.visible), Flag(location.removable)});
+                           "removable") +
+                HistoryInsertColumns() + QStringLiteral(") VALUES (?, ?, ?, ?") +
+                HistoryInsertPlaces() + QStringLiteral(")"),
+            QVariantList{id, location.location, Flag(location.visible), Flag(location.removable)} +
+                HistoryValues());
     transaction.Commit();
 }
 
 void TDataBaseDataModule::UpdateContactLocation(int locationId, const TContactLocation& location) {
-    Execute(QStringLiteral("UPDATE tblContactLocation SET location=?, visible=?, removable=? "
-                           "WHERE contactlocationid=?"),
-            {location.location, Flag(location.visible), Flag(location.removable), locationId});
+    UpdateVersioned(VersionedTables::ContactLocation, locationId,
+                    QStringLiteral("location=?, visible=?, removable=?"),
+                    {location.location, Flag(location.visible), Flag(location.removable)},
+                    location.row_version, location.location);
 }
 
-void TDataBaseDataModule::DeleteContactLocation(int locationId) {
-    Execute(QStringLiteral("DELETE FROM tblContactLocation WHERE contactlocationid=?"),
-            {locationId});
+void TDataBaseDataModule::DeleteContactLocation(int locationId, int rowVersion) {
+    DeleteVersioned(VersionedTables::ContactLocation, locationId, rowVersion);
 }
 
 void TDataBaseDataModule::GetContactLocations(TContactLocationList& locations) {
     locations.clear();
-    ReadRows(ContactLocationSelect + QStringLiteral(" ORDER BY contactlocationid"), {}, locations,
-             ReadContactLocationRow);
+    ReadRows(ContactLocationSelect(History()) + QStringLiteral(" ORDER BY contactlocationid"), {},
+             locations, ReadContactLocationRow);
 }
 
 void TDataBaseDataModule::GetContactLocation(int locationId, TContactLocation& location) {
-    ReadRow(ContactLocationSelect +
+    ReadRow(ContactLocationSelect(History()) +
                 QStringLiteral(" WHERE contactlocationid=? ORDER BY contactlocationid"),
             {locationId}, location, ReadContactLocationRow);
 }
@@ -160,38 +195,42 @@ void TDataBaseDataModule::AddCountry(const TCountryInformation& country) {
     const int id = NextUniqueId(QStringLiteral("tblCountry"), QStringLiteral("countryid"));
     Execute(QStringLiteral("INSERT INTO tblCountry(countryid, country_international, "
                            "country_local, abbreviation_international, abbreviation_local, "
-                           "visible, international_direct_dialing_code, countrycode ) VALUES (?, "
-                           "?, ?, ?, ?, ?, ?, ?)"),
-            {id, country.country_international, country.country_local,
-             country.abbreviation_international, country.abbreviation_local, Flag(country.visible),
-             country.international_direct_dialing_code, country.countrycode});
+                           "visible, international_direct_dialing_code, countrycode") +
+                HistoryInsertColumns() + QStringLiteral(" ) VALUES (?, ?, ?, ?, ?, ?, ?, ?") +
+                HistoryInsertPlaces() + QStringLiteral(")"),
+            QVariantList{id, country.country_international, country.country_local,
+                         country.abbreviation_international, country.abbreviation_local,
+                         Flag(country.visible), country.international_direct_dialing_code,
+                         country.countrycode} +
+                HistoryValues());
     transaction.Commit();
 }
 
 void TDataBaseDataModule::UpdateCountry(int countryId, const TCountryInformation& country) {
-    Execute(QStringLiteral("UPDATE tblCountry SET country_local=?, abbreviation_local=?, "
-                           "visible=? WHERE countryid=?"),
-            {country.country_local, country.abbreviation_local, Flag(country.visible), countryId});
+    UpdateVersioned(VersionedTables::Country, countryId,
+                    QStringLiteral("country_local=?, abbreviation_local=?, visible=?"),
+                    {country.country_local, country.abbreviation_local, Flag(country.visible)},
+                    country.row_version, country.country_local);
 }
 
-void TDataBaseDataModule::DeleteCountry(int countryId) {
-    Execute(QStringLiteral("DELETE FROM tblCountry WHERE countryid=?"), {countryId});
+void TDataBaseDataModule::DeleteCountry(int countryId, int rowVersion) {
+    DeleteVersioned(VersionedTables::Country, countryId, rowVersion);
 }
 
 void TDataBaseDataModule::GetCountries(TCountryList& countries) {
-    ReadRows(CountrySelect + QStringLiteral(" WHERE country_international<>'RESERVED_COUNTRY' AND "
-                                            "country_local<>'RESERVED_COUNTRY' AND "
-                                            "abbreviation_international<>'RESERVED_COUNTRY' AND "
-                                            "abbreviation_local<>'RESERVED_COUNTRY' "
-                                            "ORDER BY countryid"),
+    ReadRows(CountrySelect(History()) +
+                 QStringLiteral(" WHERE country_international<>'RESERVED_COUNTRY' AND "
+                                "country_local<>'RESERVED_COUNTRY' AND "
+                                "abbreviation_international<>'RESERVED_COUNTRY' AND "
+                                "abbreviation_local<>'RESERVED_COUNTRY' ORDER BY countryid"),
              {}, countries, [](const TDatabaseQuery& query, TCountryInformation& country) {
                  ReadCountryRow(query, country, false);
              });
 }
 
 void TDataBaseDataModule::GetCountry(TCountryInformation& country, int countryId) {
-    ReadRow(CountrySelect + QStringLiteral(" WHERE countryid=? ORDER BY countryid"), {countryId},
-            country,
+    ReadRow(CountrySelect(History()) + QStringLiteral(" WHERE countryid=? ORDER BY countryid"),
+            {countryId}, country,
             [](const TDatabaseQuery& query, TCountryInformation& row) {
                 ReadCountryRow(query, row, true);
             });
@@ -227,8 +266,12 @@ void TDataBaseDataModule::AddCity(const TCityInformation& city, int countryId) {
     TDatabaseTransaction transaction(*m_engine);
     const int id = NextUniqueId(QStringLiteral("tblCity"), QStringLiteral("cityid"));
     Execute(QStringLiteral("INSERT INTO tblCity (cityid, name, localname, abbreviation, visible, "
-                           "created ) VALUES (?, ?, ?, ?, ?, ?)"),
-            {id, city.name, city.localname, city.abbreviation, city.visible, city.created});
+                           "created") +
+                HistoryInsertColumns() + QStringLiteral(" ) VALUES (?, ?, ?, ?, ?, ?") +
+                HistoryInsertPlaces() + QStringLiteral(")"),
+            QVariantList{id, city.name, city.localname, city.abbreviation, city.visible,
+                         city.created} +
+                HistoryValues());
     Execute(QStringLiteral("INSERT INTO tblCountry_x_City (cityid, countryid ) VALUES (?, ?)"),
             {id, countryId});
     transaction.Commit();
@@ -236,9 +279,10 @@ void TDataBaseDataModule::AddCity(const TCityInformation& city, int countryId) {
 
 void TDataBaseDataModule::UpdateCity(int /*cityId*/, const TCityInformation& city) {
     TDatabaseTransaction transaction(*m_engine);
-    Execute(QStringLiteral("UPDATE tblCity SET name=?, localname=?, abbreviation=?, visible=? "
-                           "WHERE cityid=?"),
-            {city.name, city.localname, city.abbreviation, city.visible, city.cityid});
+    UpdateVersioned(VersionedTables::City, city.cityid,
+                    QStringLiteral("name=?, localname=?, abbreviation=?, visible=?"),
+                    {city.name, city.localname, city.abbreviation, city.visible},
+                    city.row_version, city.name);
     const int current = GetCountryOfCity(city.cityid);
     Execute(QStringLiteral("UPDATE tblCountry_x_City SET countryid=? WHERE cityid=? AND "
                            "countryid=?"),
@@ -246,9 +290,9 @@ void TDataBaseDataModule::UpdateCity(int /*cityId*/, const TCityInformation& cit
     transaction.Commit();
 }
 
-void TDataBaseDataModule::DeleteCity(int cityId) {
+void TDataBaseDataModule::DeleteCity(int cityId, int rowVersion) {
     TDatabaseTransaction transaction(*m_engine);
-    Execute(QStringLiteral("DELETE FROM tblCity WHERE cityid=?"), {cityId});
+    DeleteVersioned(VersionedTables::City, cityId, rowVersion);
     Execute(QStringLiteral("DELETE FROM tblCountry_x_City WHERE cityid=?"), {cityId});
     transaction.Commit();
 }
@@ -256,12 +300,13 @@ void TDataBaseDataModule::DeleteCity(int cityId) {
 void TDataBaseDataModule::GetCities(TCityList& cities) {
     ReadRows(
         QStringLiteral("SELECT tblCity.cityid, tblCity.name, tblCity.abbreviation, "
-                       "tblCity.localname, tblCity.visible, tblCountry.countryid FROM (tblCity "
-                       "INNER JOIN tblCountry_x_City ON tblCity.cityid = "
+                       "tblCity.localname, tblCity.visible, tblCountry.countryid, %1 FROM "
+                       "(tblCity INNER JOIN tblCountry_x_City ON tblCity.cityid = "
                        "tblCountry_x_City.cityid) INNER JOIN tblCountry ON "
                        "tblCountry_x_City.countryid = tblCountry.countryid WHERE "
                        "tblCity.cityid = tblCountry_x_City.cityid "
-                       "ORDER BY tblCity.cityid, tblCountry.countryid"),
+                       "ORDER BY tblCity.cityid, tblCountry.countryid")
+            .arg(History(QStringLiteral("tblCity"))),
         {}, cities, [](const TDatabaseQuery& query, TCityInformation& city) {
             // The columns come in the order cityid, name, abbreviation, localname and are
             // stored in the record's order: the city windows rely on the swap.
@@ -271,22 +316,25 @@ void TDataBaseDataModule::GetCities(TCityList& cities) {
             city.abbreviation = query.Text(3);
             city.visible = query.Int(4);
             city.countryid = query.Int(5);
+            ReadVersion(query, 6, city);
         });
 }
 
 void TDataBaseDataModule::GetCity(TCityInformation& city, int cityId) {
     ReadRow(
         QStringLiteral("SELECT tblCity.cityid, tblCity.name, tblCity.localname, "
-                       "tblCity.abbreviation, tblCity.visible, tblCountry_x_City.countryid FROM "
-                       "tblCity, tblCountry_x_City WHERE tblCity.cityid=? AND "
+                       "tblCity.abbreviation, tblCity.visible, tblCountry_x_City.countryid, %1 "
+                       "FROM tblCity, tblCountry_x_City WHERE tblCity.cityid=? AND "
                        "tblCountry_x_City.cityid=tblCity.cityid ORDER BY "
-                       "tblCountry_x_City.countryid"),
+                       "tblCountry_x_City.countryid")
+            .arg(History(QStringLiteral("tblCity"))),
         {cityId}, city, [](const TDatabaseQuery& query, TCityInformation& row) {
             row.cityid = query.Int(0);
             row.name = query.Text(1);
             row.localname = query.Text(2);
             row.abbreviation = query.Text(3);
             row.visible = query.Int(4);
+            ReadVersion(query, 6, row);
         });
 }
 
@@ -323,70 +371,78 @@ bool TDataBaseDataModule::CityExists(const TCityInformation& city) {
 
 void TDataBaseDataModule::AddGameType(const TGameTypeInformation& gameType) {
     Execute(QStringLiteral("INSERT INTO tblGameType(gametype, numberofperiods, periodtime, "
-                           "removable, visible, color, points_win, points_draw, points_loss) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {gameType.gametype, gameType.numberofperiods, gameType.periodtime,
-             Flag(gameType.removable), Flag(gameType.visible), gameType.color, gameType.points_win,
-             gameType.points_draw, gameType.points_loss});
+                           "removable, visible, color, points_win, points_draw, points_loss") +
+                HistoryInsertColumns() + QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?") +
+                HistoryInsertPlaces() + QStringLiteral(")"),
+            QVariantList{gameType.gametype, gameType.numberofperiods, gameType.periodtime,
+                         Flag(gameType.removable), Flag(gameType.visible), gameType.color,
+                         gameType.points_win, gameType.points_draw, gameType.points_loss} +
+                HistoryValues());
 }
 
 void TDataBaseDataModule::UpdateGameType(int gameTypeId, const TGameTypeInformation& gameType) {
-    Execute(QStringLiteral("UPDATE tblGameType SET gametype=?, numberofperiods=?, periodtime=?, "
-                           "removable=?, visible=?, color=?, points_win=?, points_draw=?, "
-                           "points_loss=?  WHERE gametypeid=?"),
-            {gameType.gametype, gameType.numberofperiods, gameType.periodtime,
-             Flag(gameType.removable), Flag(gameType.visible), gameType.color, gameType.points_win,
-             gameType.points_draw, gameType.points_loss, gameTypeId});
+    UpdateVersioned(VersionedTables::GameType, gameTypeId,
+                    QStringLiteral("gametype=?, numberofperiods=?, periodtime=?, removable=?, "
+                                   "visible=?, color=?, points_win=?, points_draw=?, "
+                                   "points_loss=?"),
+                    {gameType.gametype, gameType.numberofperiods, gameType.periodtime,
+                     Flag(gameType.removable), Flag(gameType.visible), gameType.color,
+                     gameType.points_win, gameType.points_draw, gameType.points_loss},
+                    gameType.row_version, gameType.gametype);
 }
 
-void TDataBaseDataModule::DeleteGameType(int gameTypeId) {
-    Execute(QStringLiteral("DELETE FROM tblGameType WHERE gametypeid=?"), {gameTypeId});
+void TDataBaseDataModule::DeleteGameType(int gameTypeId, int rowVersion) {
+    DeleteVersioned(VersionedTables::GameType, gameTypeId, rowVersion);
 }
 
 void TDataBaseDataModule::GetGameTypes(TGameTypeList* gameTypes) {
     if (!gameTypes)
         return;
     gameTypes->clear();
-    ReadRows(GameTypeSelect + QStringLiteral(" ORDER BY gametypeid"), {}, *gameTypes,
+    ReadRows(GameTypeSelect(History()) + QStringLiteral(" ORDER BY gametypeid"), {}, *gameTypes,
              ReadGameTypeRow);
 }
 
 void TDataBaseDataModule::GetGameType(TGameTypeInformation& gameType, int gameTypeId) {
-    ReadRow(GameTypeSelect + QStringLiteral(" WHERE gametypeid=? ORDER BY gametypeid"),
+    ReadRow(GameTypeSelect(History()) + QStringLiteral(" WHERE gametypeid=? ORDER BY gametypeid"),
             {gameTypeId}, gameType, ReadGameTypeRow);
 }
 
 void TDataBaseDataModule::AddArenaCourt(const TArenaCourtInformation& court) {
-    Execute(QStringLiteral("INSERT INTO tblArenaCourt(name, width, length, comment, rating) "
-                           "VALUES (?, ?, ?, ?, ?)"),
-            {court.name, court.width, court.length, court.comment, court.rating});
+    Execute(QStringLiteral("INSERT INTO tblArenaCourt(name, width, length, comment, rating") +
+                HistoryInsertColumns() + QStringLiteral(") VALUES (?, ?, ?, ?, ?") +
+                HistoryInsertPlaces() + QStringLiteral(")"),
+            QVariantList{court.name, court.width, court.length, court.comment, court.rating} +
+                HistoryValues());
 }
 
 void TDataBaseDataModule::UpdateArenaCourt(int /*courtId*/, const TArenaCourtInformation& court) {
-    Execute(QStringLiteral("UPDATE tblArenaCourt SET name=?, width=?, length=?, comment=?, "
-                           "rating=? WHERE courtid=?"),
-            {court.name, court.width, court.length, court.comment, court.rating, court.courtid});
+    UpdateVersioned(VersionedTables::ArenaCourt, court.courtid,
+                    QStringLiteral("name=?, width=?, length=?, comment=?, rating=?"),
+                    {court.name, court.width, court.length, court.comment, court.rating},
+                    court.row_version, court.name);
 }
 
-void TDataBaseDataModule::DeleteArenaCourt(int courtId) {
-    Execute(QStringLiteral("DELETE FROM tblArenaCourt WHERE courtid=?"), {courtId});
+void TDataBaseDataModule::DeleteArenaCourt(int courtId, int rowVersion) {
+    DeleteVersioned(VersionedTables::ArenaCourt, courtId, rowVersion);
 }
 
 void TDataBaseDataModule::GetArenaCourts(TArenaCourtList& courts) {
     courts.clear();
-    ReadRows(ArenaCourtSelect + QStringLiteral(" ORDER BY courtid"), {}, courts,
+    ReadRows(ArenaCourtSelect(History()) + QStringLiteral(" ORDER BY courtid"), {}, courts,
              ReadArenaCourtRow);
 }
 
 void TDataBaseDataModule::GetArenaCourt(TArenaCourtInformation& court, int courtId) {
-    ReadRow(ArenaCourtSelect + QStringLiteral(" WHERE courtid=? ORDER BY courtid"), {courtId},
-            court, ReadArenaCourtRow);
+    ReadRow(ArenaCourtSelect(History()) + QStringLiteral(" WHERE courtid=? ORDER BY courtid"),
+            {courtId}, court, ReadArenaCourtRow);
 }
 
 void TDataBaseDataModule::GetGameEventTypes(TGameEventTypeList& types) {
     types.clear();
     ReadRows(QStringLiteral("SELECT GameEventTypeid, name, gameeventtypecode, value, removable, "
-                            "visible, color FROM tblGameEventType ORDER BY GameEventTypeid"),
+                            "visible, color, %1 FROM tblGameEventType ORDER BY GameEventTypeid")
+                 .arg(History(QStringLiteral("tblGameEventType"))),
              {}, types, [](const TDatabaseQuery& query, TGameEventTypeInformation& type) {
                  type.GameEventTypeid = query.Int(0);
                  type.name = query.Text(1);
@@ -395,14 +451,16 @@ void TDataBaseDataModule::GetGameEventTypes(TGameEventTypeList& types) {
                  type.removable = IsFlag(query.Int(4));
                  type.visible = IsFlag(query.Int(5));
                  type.color = query.Text(6);
+                 ReadVersion(query, 7, type);
              });
 }
 
 void TDataBaseDataModule::GetAmericanStates(TAmericanStateList& states) {
     ReadRows(
         QStringLiteral("SELECT americanstatesid, americanstatename_long, americanstatename_short, "
-                       "statenumber, visible, capitalcity FROM tblAmericanState WHERE "
-                       "americanstatename_long<>'RESERVED_STATE' ORDER BY americanstatesid"),
+                       "statenumber, visible, capitalcity, %1 FROM tblAmericanState WHERE "
+                       "americanstatename_long<>'RESERVED_STATE' ORDER BY americanstatesid")
+            .arg(History(QStringLiteral("tblAmericanState"))),
         {}, states, [](const TDatabaseQuery& query, TAmericanState& state) {
             state.americanstatesid = query.Int(0);
             state.americanstatename_long = query.Text(1);
@@ -410,11 +468,13 @@ void TDataBaseDataModule::GetAmericanStates(TAmericanStateList& states) {
             state.statenumber = query.Int(3);
             state.visible = IsFlag(query.Int(4));
             state.capitalcity = query.Int(5);
+            ReadVersion(query, 6, state);
         });
 }
 
 void TDataBaseDataModule::AddCalendarEvent(const TCalenderEvent& event) {
-    Execute(
-        QStringLiteral("INSERT INTO tblCalenderEvent (title, comment, startdate) VALUES (?, ?, ?)"),
-        {event.title, event.comment, event.startdate});
+    Execute(QStringLiteral("INSERT INTO tblCalenderEvent (title, comment, startdate") +
+                HistoryInsertColumns() + QStringLiteral(") VALUES (?, ?, ?") +
+                HistoryInsertPlaces() + QStringLiteral(")"),
+            QVariantList{event.title, event.comment, event.startdate} + HistoryValues());
 }

@@ -11,7 +11,8 @@
 
 namespace {
 
-// Every table and column the program's statements name.
+// Every table and column the program's statements name. The version columns are not
+// among them: a file made before rows carried versions gains them when it is opened.
 using TTable = std::pair<const char*, const char*>;
 const std::array<TTable, 20> ProgramTables = {{
     {"tblPlayer",
@@ -63,20 +64,11 @@ const TTable VersionTable = {
     "tblKIVVersion",
     "versionid version_major version_minor version_release version_build date_installed"};
 
-// The table's columns in lower case; empty when there is no such table.
-QSet<QString> ColumnsOf(TDatabaseEngine& engine, const QString& table) {
-    QSet<QString> columns;
-    TDatabaseQuery query(engine, engine.Dialect().ColumnsOfTable(), {table});
-    while (query.Next())
-        columns.insert(query.Text(0));
-    return columns;
-}
-
 // "tblClub.name_official" for each column of the table the file lacks; the table itself
 // when it lacks it whole.
 QStringList Missing(TDatabaseEngine& engine, const TTable& table, bool optional) {
     const QString name = QLatin1String(table.first);
-    const QSet<QString> columns = ColumnsOf(engine, name);
+    const QSet<QString> columns = TDatabaseCheck::ColumnsOf(engine, name);
     if (columns.isEmpty())
         return optional ? QStringList() : QStringList{name};
     QStringList missing;
@@ -121,6 +113,14 @@ void TDatabaseCheck::Check(TDatabaseEngine& engine) {
     if (!columns.isEmpty())
         Refuse(QStringLiteral("it is not a Palvane database (no such column: %1).")
                    .arg(columns.join(QStringLiteral(", "))));
+}
+
+QSet<QString> TDatabaseCheck::ColumnsOf(TDatabaseEngine& engine, const QString& table) {
+    QSet<QString> columns;
+    TDatabaseQuery query(engine, engine.Dialect().ColumnsOfTable(), {table});
+    while (query.Next())
+        columns.insert(query.Text(0));
+    return columns;
 }
 
 QStringList TDatabaseCheck::ForeignObjects(TDatabaseEngine& engine) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,9 @@ public:
 
     // The names of the tables every database of the program has.
     static QStringList ProgramTableNames();
+
+    // The table's column names in lower case; empty when there is no such table.
+    static QSet<QString> ColumnsOf(TDatabaseEngine& engine, const QString& table);
 
     // The triggers and views of the file, as "trigger name" or "view name". The program
     // creates none, so each one came from elsewhere.

@@ -11,6 +11,7 @@
 #include "reports/PrintPreviewForm.h"
 #include "shell/BuildClass.h"
 #include "shell/CommonActionsDataModule.h"
+#include "shell/ConflictDialog.h"
 #include "shell/Context.h"
 #include "app/MainEventHandler.h"
 #include "app/ManagmentViewEventHandler.h"
@@ -32,6 +33,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
@@ -572,6 +574,57 @@ TEST_F(PlayerGridSubFormTest, KeyboardOpensThePlayerAndTheContextMenu) {
         m_grid->PopupMenu()->close();
     }
     EXPECT_EQ(asked.size(), 2);
+}
+
+// Another official (a second store on the same file) changes or deletes the player the
+// grid shows before its delete.
+TEST_F(PlayerGridSubFormTest, DeleteOfAPlayerChangedOrDeletedMeanwhileAsksFirst) {
+    TDataBaseDataModule other;
+    other.OpenDatabaseFile(m_store.DatabaseFile());
+    other.SetEditorName("bob");
+    TTeamInfo team;
+    team.teamid = 6; // Bo (39) and Lars (40)
+    ManagmentViewEventHandler().Broadcast(evTeamSelected, &team);
+    ASSERT_EQ(Column(pfNameFirst), QStringList({"Bo", "Lars"}));
+    SelectRow(0);
+
+    TPlayerInfo bo;
+    other.GetPlayer(39, bo);
+    int city = -1, country = -1;
+    other.GetPlayerAddressIds(39, city, country);
+    bo.address_city = QString::number(city);
+    bo.address_country = QString::number(country);
+    bo.name_nick = "Bobo";
+    other.UpdatePlayer(39, bo);
+
+    QString message;
+    auto answer = [&](QPushButton* TConflictDialog::*button) {
+        WhenModal<TConflictDialog>([&message, button](TConflictDialog* dialog) {
+            message = dialog->MessageLabel->text();
+            (dialog->*button)->click();
+        });
+    };
+    m_messages.Answer(QMessageBox::Yes);
+    answer(&TConflictDialog::CancelButton);
+    m_grid->DeletePlayerAction()->trigger();
+    EXPECT_TRUE(message.contains(" was changed by bob at ")) << message.toStdString();
+    EXPECT_TRUE(m_store.PlayerExists(39));
+
+    m_messages.Answer(QMessageBox::Yes);
+    answer(&TConflictDialog::KeepButton);
+    m_grid->DeletePlayerAction()->trigger();
+    EXPECT_FALSE(m_store.PlayerExists(39));
+    ASSERT_EQ(Column(pfNameFirst), QStringList({"Lars"}));
+
+    // Lars is deleted by the other first: the grid says so and lets him go.
+    other.DeletePlayer(40);
+    SelectRow(0);
+    m_messages.Answer(QMessageBox::Yes);
+    answer(&TConflictDialog::CancelButton);
+    m_grid->DeletePlayerAction()->trigger();
+    EXPECT_TRUE(message.contains("was deleted by someone else")) << message.toStdString();
+    EXPECT_TRUE(m_grid->DisplayedPlayers().empty());
+    EXPECT_EQ(GuiTestHelpers::PendingModalWaits(), 0);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "management/PlayerGridModel.h"
 #include "management/PlayerGridSubForm.h"
 #include "shell/CommonActionsDataModule.h"
+#include "shell/ConflictDialog.h"
+#include "shell/EditsPanel.h"
 #include "shell/Dialogs.h"
 #include "shell/InformationSubForm.h"
 #include "store/ChangeWatch.h"
@@ -16,7 +18,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QPushButton>
 #include <QTreeView>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -220,6 +224,54 @@ TEST_F(OfficialsEndToEnd, KillingTheServerMidEditKeepsTheFormsTextAndReconnects)
     EXPECT_EQ(stored.address_street, "Storgatan 1");
     ASSERT_FALSE(Grid().DisplayedPlayers().empty());
     EXPECT_EQ(Grid().DisplayedPlayers().front()->address_street, "Storgatan 1");
+    window.close();
+}
+
+// Both edit the same player: A saves first, B's view shows it at once, and B's save gets
+// the conflict instead of writing over A's change. B reloads A's version with his own edit
+// listed beside it, enters it again and saves: both edits are kept.
+TEST_F(OfficialsEndToEnd, BothEditTheSamePlayerAndTheSecondGetsTheConflict) {
+    TMainForm& window = ShowB();
+    FocusPlayerInGrid();
+    ASSERT_TRUE(Grid().ModifyPlayerMenuItem()->isEnabled());
+
+    QString conflict;
+    bool reloadedTheirs = false;
+    bool ownEditListed = false;
+    GuiTestHelpers::WhenModal<TPersonInputForm>(
+        [&](TPersonInputForm* formB) {
+            formB->NicknameEdit->setText("Ace");
+            // A, in his own program, changes the last name meanwhile.
+            const TContext& a = m_a.Context();
+            TPersonInputForm formA(a.store, a.builder, a.dialogs, m_playerId, -1);
+            formA.show();
+            formA.LastNameEdit->setText("Lund");
+            formA.OKButton->click();
+            EXPECT_EQ(formA.result(), QDialog::Accepted);
+            QTRY_COMPARE_WITH_TIMEOUT(GridNames(), QStringList({"Ada Lund"}), ArrivalMs);
+
+            GuiTestHelpers::WhenModal<TConflictDialog>([&](TConflictDialog* dialog) {
+                conflict = dialog->MessageLabel->text();
+                dialog->ReloadButton->click();
+            });
+            formB->OKButton->click();
+            reloadedTheirs = formB->isVisible() && formB->LastNameEdit->text() == "Lund";
+            const QTreeWidget* edits = formB->EditsPanel->EditList;
+            for (int row = 0; row < edits->topLevelItemCount(); ++row)
+                ownEditListed = ownEditListed || edits->topLevelItem(row)->text(1) == "Ace";
+            formB->NicknameEdit->setText("Ace");
+            formB->OKButton->click();
+        },
+        3 * ArrivalMs);
+    Grid().ModifyPlayerMenuItem()->trigger();
+
+    EXPECT_TRUE(conflict.startsWith("Ada Lund was changed by ")) << conflict.toStdString();
+    EXPECT_TRUE(reloadedTheirs);
+    EXPECT_TRUE(ownEditListed);
+    TPlayerInfo stored;
+    m_a.Store().GetPlayer(m_playerId, stored);
+    EXPECT_EQ(stored.name_last, "Lund");
+    EXPECT_EQ(stored.name_nick, "Ace");
     window.close();
 }
 

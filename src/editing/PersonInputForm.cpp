@@ -12,12 +12,14 @@
 #include "editing/PictureHandler.h"
 #include "model/CityInformation.h"
 #include "model/CountryInformation.h"
+#include "platform/PalvaneError.h"
 #include "shell/BuildClass.h"
 #include "shell/ClubTreeModel.h"
 #include "shell/ConflictResolver.h"
 #include "shell/EditsPanel.h"
 #include "shell/Dialogs.h"
 #include "shell/GlobalContext.h"
+#include "shell/MessageDialogs.h"
 #include "store/DataStore.h"
 
 #include <QCheckBox>
@@ -874,19 +876,27 @@ TPlayerInfo TPersonInputForm::CollectPlayer() const {
 }
 
 void TPersonInputForm::accept() {
-    LoadTeams();
-    if (!m_picturesLoaded)
-        LoadPictures();
-    TPlayerInfo player = CollectPlayer();
-    // Written only over the version this form read, unless the user keeps his edits
-    // over another's change.
-    const bool written = TConflictResolver::Write(
-        *this,
-        [&](bool overwrite) {
-            player.row_version = overwrite ? 0 : m_stored.row_version;
-            m_store.UpdatePlayer(m_playerId, player);
-        },
-        [this] { ReloadStored(); }, EditsPanel);
+    bool written = false;
+    try {
+        LoadTeams();
+        if (!m_picturesLoaded)
+            LoadPictures();
+        TPlayerInfo player = CollectPlayer();
+        // Written only over the version this form read, unless the user keeps his edits
+        // over another's change.
+        written = TConflictResolver::Write(
+            *this,
+            [&](bool overwrite) {
+                player.row_version = overwrite ? 0 : m_stored.row_version;
+                m_store.UpdatePlayer(m_playerId, player);
+            },
+            [this] { ReloadStored(); }, EditsPanel);
+    } catch (const EPalvaneError& error) {
+        // A server out of reach, or one that refuses the login's write: the form stays
+        // open with what was typed, to be saved again.
+        TMessageDialogs::ShowException(error, this);
+        return;
+    }
     if (written)
         QDialog::accept();
 }

@@ -122,6 +122,10 @@ TClubTreeSubForm::TClubTreeSubForm(const TContext& context, TCommonActionsDataMo
     UpdateAction->setShortcutContext(Qt::WidgetShortcut);
 
     connect(ModifyMenuItem, &QAction::triggered, this, &TClubTreeSubForm::ModifyMenuItemClick);
+    // A reader's login, or a server out of reach, changes nothing.
+    if (actions)
+        connect(actions, &TCommonActionsDataModule::ActionStatesChanged, this,
+                &TClubTreeSubForm::RefreshMenuStates);
     connect(MakeTeamInactiveMenuItem, &QAction::triggered, this,
             &TClubTreeSubForm::MakeTeamInactiveMenuItemClick);
     connect(DeleteTeamAction, &QAction::triggered, this,
@@ -448,9 +452,10 @@ void TClubTreeSubForm::VSTChange(const QModelIndex& node) {
 void TClubTreeSubForm::RefreshMenuStates() {
     const TNodeData* data = m_model->NodeData(FocusedNode());
     const int kind = data ? data->kind : -1;
+    const bool writable = m_context.store.CanWrite();
     const TTeamInfo* team = kind == nkTeam ? TeamOf(FocusedNode()) : nullptr;
-    MakeTeamInactiveMenuItem->setEnabled(team != nullptr);
-    DeleteTeamAction->setEnabled(team != nullptr);
+    MakeTeamInactiveMenuItem->setEnabled(writable && team != nullptr);
+    DeleteTeamAction->setEnabled(writable && team != nullptr);
     MakeTeamInactiveMenuItem->setText(!team                        ? TeamActiveCaption
                                       : team->currentlyactive == 0 ? SetActiveCaption
                                                                    : SetInactiveCaption);
@@ -468,7 +473,7 @@ void TClubTreeSubForm::RefreshMenuStates() {
     default:
         break;
     }
-    ModifyMenuItem->setEnabled(modifiable);
+    ModifyMenuItem->setEnabled(writable && modifiable);
 }
 
 void TClubTreeSubForm::SelectFirstTeam() {
@@ -490,7 +495,7 @@ void TClubTreeSubForm::SelectFirstTeam() {
 void TClubTreeSubForm::ModifyMenuItemClick() {
     const QModelIndex node = FocusedNode();
     const TNodeData* data = m_model->NodeData(node);
-    if (!data)
+    if (!data || !m_context.store.CanWrite())
         return;
     const TDialogs& dialogs = m_context.dialogs;
     if (data->kind == nkClub && dialogs.ShowClubEditor && m_club.clubid != 0) {
@@ -516,6 +521,8 @@ void TClubTreeSubForm::ModifyMenuItemClick() {
 }
 
 void TClubTreeSubForm::MakeTeamInactiveMenuItemClick() {
+    if (m_context.store.IsOpen() && !m_context.store.CanWrite())
+        return;
     const QModelIndex node = FocusedNode();
     const TNodeData* data = m_model->NodeData(node);
     if (data && data->kind == nkTeam) {
@@ -533,7 +540,7 @@ void TClubTreeSubForm::DeleteTeamActionExecute() {
     const QModelIndex node = FocusedNode();
     const TNodeData* data = m_model->NodeData(node);
     TDataStore& store = m_context.store;
-    if (!data || data->kind != nkTeam || !store.IsOpen())
+    if (!data || data->kind != nkTeam || !store.CanWrite())
         return;
     const TTeamInfo* team = TeamOf(node);
     const int teamId = team->teamid;

@@ -155,6 +155,10 @@ void TPlayerGridSubForm::CreateActions(TCommonActionsDataModule* actions) {
     m_modifyPlayerItem = newAction("ModifyPlayerMenuItem", tr("Modify Player"), "modify16");
     connect(m_modifyPlayerItem, &QAction::triggered, this,
             &TPlayerGridSubForm::ModifyPlayerMenuItemClick);
+    // A reader's login, or a server out of reach, changes nothing.
+    if (actions)
+        connect(actions, &TCommonActionsDataModule::ActionStatesChanged, this,
+                &TPlayerGridSubForm::UpdateMenuStates);
     m_showAllItem = newAction("ShowAllMenuItem", tr("Show All"), "showall16");
     connect(m_showAllItem, &QAction::triggered, this,
             [this] { m_context.managementEvents.Broadcast(evShowAll); });
@@ -298,7 +302,7 @@ void TPlayerGridSubForm::UpdateMenuStates() {
     // Rows not filled yet update the states when they are (PendingRowsFilled).
     if (m_model->RowsPending())
         return;
-    const bool hasRows = m_model->rowCount() > 0;
+    const bool hasRows = m_model->rowCount() > 0 && m_context.store.CanWrite();
     m_modifyPlayerItem->setEnabled(hasRows && bool(m_context.dialogs.ShowPersonInput));
     m_deletePlayerAction->setEnabled(hasRows);
 }
@@ -325,7 +329,7 @@ void TPlayerGridSubForm::SelectionChanged() {
 void TPlayerGridSubForm::ModifyPlayerMenuItemClick() {
     const TPlayerInfo* focused = FocusedPlayer();
     const TDialogs& dialogs = m_context.dialogs;
-    if (!focused || !dialogs.ShowPersonInput || !m_context.store.IsOpen())
+    if (!focused || !dialogs.ShowPersonInput || !m_context.store.CanWrite())
         return;
     const int playerId = focused->playerid;
     if (dialogs.ShowPersonInput(playerId, -1, this) != QDialog::Accepted)
@@ -336,7 +340,7 @@ void TPlayerGridSubForm::ModifyPlayerMenuItemClick() {
 void TPlayerGridSubForm::DeletePlayerActionExecute() {
     const TPlayerInfo* focused = FocusedPlayer();
     TDataStore& store = m_context.store;
-    if (!focused || !store.IsOpen())
+    if (!focused || !store.CanWrite())
         return;
     // A stray Del must not lose a player with his contacts, pictures and teams.
     const QString question = QStringLiteral("Do you really want to delete the player '%1 %2'?")

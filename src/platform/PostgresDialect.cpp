@@ -75,5 +75,8 @@ TSqlDialect::TErrorKind TPostgresDialect::Classify(const QString& message) const
         return TErrorKind::DiskFull;
     if (state == QLatin1String("XX001") || state == QLatin1String("XX002"))
         return TErrorKind::Damaged;
+    // No privilege on the table, or a read-only session.
+    if (state == QLatin1String("42501") || state == QLatin1String("25006"))
+        return TErrorKind::Refused;
     return TErrorKind::Other;
 }

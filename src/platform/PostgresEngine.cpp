@@ -237,6 +237,29 @@ QList<TPostgresEngine::TNotification> TPostgresEngine::TakeNotifications() {
     return arrived;
 }
 
+bool TPostgresEngine::Ping(const QString& address) {
+    const std::optional<TServerAddress> server = TServerAddress::FromText(address);
+    if (!server)
+        return false;
+    const QByteArray host = server->host.toUtf8();
+    const QByteArray port = QByteArray::number(server->port);
+    const QByteArray database = server->database.toUtf8();
+    const QByteArray user = server->user.toUtf8();
+    const QByteArray sslMode = server->SslMode().toUtf8();
+    const QByteArray caFile = server->caFile.toUtf8();
+    std::vector<const char*> keys = {"host", "port", "dbname", "user", "sslmode", "connect_timeout"};
+    std::vector<const char*> values = {host.constData(),     port.constData(),
+                                       database.constData(), user.constData(),
+                                       sslMode.constData(),  ConnectTimeout};
+    if (server->tls == TServerAddress::TTls::VerifyFull) {
+        keys.push_back("sslrootcert");
+        values.push_back(caFile.constData());
+    }
+    keys.push_back(nullptr);
+    values.push_back(nullptr);
+    return PQpingParams(keys.data(), values.data(), 0) == PQPING_OK;
+}
+
 bool TPostgresEngine::IsConnectionLost() const {
     return m_connection && (m_lost || PQstatus(m_connection) == CONNECTION_BAD);
 }

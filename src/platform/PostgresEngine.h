@@ -60,6 +60,11 @@ public:
     // A broken connection gives nothing more and shows in IsConnectionLost.
     QList<TNotification> TakeNotifications();
 
+    // True when the server of the address answers and takes connections. It does not log
+    // in, so it needs no password; it may wait some seconds for an unreachable host, so a
+    // window asks it from another thread.
+    static bool Ping(const QString& address);
+
     // True once the connection broke (the server went away, or the session was ended).
     bool IsConnectionLost() const;
     // Connects again with the same address and password; true when that worked. A running

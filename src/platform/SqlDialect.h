@@ -14,6 +14,7 @@ public:
         Locked,   // another program holds the database
         DiskFull, // no room to write
         Damaged,  // not a database, or its pages do not hold together
+        Refused,  // the login (or the file's permissions) may not write there
     };
 
     virtual ~TSqlDialect() = default;

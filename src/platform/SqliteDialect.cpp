@@ -56,5 +56,7 @@ TSqlDialect::TErrorKind TSqliteDialect::Classify(const QString& message) const {
     if (message.contains(QStringLiteral("disk is full"), Qt::CaseInsensitive) ||
         message.contains(qt_error_string(ENOSPC), Qt::CaseInsensitive))
         return TErrorKind::DiskFull;
+    if (message.contains(QStringLiteral("readonly database"), Qt::CaseInsensitive))
+        return TErrorKind::Refused;
     return TErrorKind::Other;
 }

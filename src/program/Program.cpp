@@ -162,6 +162,9 @@ TMainForm& TProgram::CreateMainWindow() {
         TSplashForm::ShowStatus("setting up program");
         StartStore();
         m_mainWindow = std::make_unique<TMainForm>(m_context);
+        // A lost or restored server connection changes what may be written.
+        QObject::connect(&m_changes, &TChangeWatch::StateChanged, m_mainWindow.get(),
+                         &TMainForm::StoreStateChanged);
     }
     return *m_mainWindow;
 }

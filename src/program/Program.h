@@ -11,6 +11,7 @@
 #include "app/ManagmentViewEventHandler.h"
 #include "app/StatisticsViewEventHandler.h"
 #include "shell/ViewRegistration.h"
+#include "store/ChangeWatch.h"
 #include "store/DataBaseDataModule.h"
 #include "store/FileCatalogue.h"
 
@@ -44,6 +45,8 @@ public:
 
     const TContext& Context() const { return m_context; }
     TDataBaseDataModule& Store() { return m_store; }
+    // Brings the other officials' changes of a server database to the views.
+    TChangeWatch& Changes() { return m_changes; }
     // Before the main window is built, a test may add a view or replace a dialog.
     TViewList& Views() { return m_views; }
     TDialogs& Dialogs() { return m_dialogs; }
@@ -60,6 +63,7 @@ private:
     TMainEventHandler m_mainEvents;
     TManagmentViewEventHandler m_managementEvents;
     TStatisticsViewEventHandler m_statisticsEvents;
+    TChangeWatch m_changes{m_store, m_mainEvents, m_managementEvents, m_statisticsEvents};
     TDialogs m_dialogs;
     TViewList m_views;
     TContext m_context;

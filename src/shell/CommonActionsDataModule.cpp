@@ -237,18 +237,24 @@ const TKIVRegistry& TCommonActionsDataModule::Registry() const {
 
 void TCommonActionsDataModule::UpdateActionStates() {
     TDataStore* store = OpenStore();
-    const int clubs = store ? store->CountClubs() : 0;
-    const int teams = store ? store->CountTeams() : 0;
     const bool open = store != nullptr;
+    // A reader's login, or a server out of reach: nothing may be added. Nothing is read
+    // from a server out of reach either.
+    const bool writable = open && store->CanWrite();
+    const int clubs = writable ? store->CountClubs() : 0;
+    const int teams = writable ? store->CountTeams() : 0;
     auto enable = [this](QAction* action, bool rule) {
         action->setEnabled(Wired(action) && rule);
     };
-    enable(CA_NewClubAction, open && clubs == 0);
-    enable(CA_NewTeamAction, open && clubs > 0);
-    enable(CA_NewPlayerAction, open && teams > 0);
+    enable(CA_NewClubAction, writable && clubs == 0);
+    enable(CA_NewTeamAction, writable && clubs > 0);
+    enable(CA_NewPlayerAction, writable && teams > 0);
     for (QAction* action :
          {CA_NewContactLocationAction, CA_NewContactTypeAction, CA_NewCityAction,
-          CA_NewCountryAction, CA_CityManagmentAction, CA_CountryManagementAction,
+          CA_NewCountryAction})
+        enable(action, writable);
+    for (QAction* action :
+         {CA_CityManagmentAction, CA_CountryManagementAction,
           CA_ContactlocationsManagementAction, CA_ContacttypesManagementAction, CA_DBBackupAction})
         enable(action, open);
     for (QAction* action :

@@ -25,6 +25,8 @@ using TViewList = std::vector<TViewRegistration>;
 // that opens a dialog is enabled when that dialog is there and the action's rule allows
 // it (UpdateActionStates): New Club only without a club, New Team only with a club, New
 // Player only with a team, the reference lists and the backup only with an open database.
+// The commands that add need a database that may be written now (TDataStore::CanWrite):
+// not a reader's login, not a server out of reach.
 // New Club and New Team broadcast after a confirmed dialog; the database commands do
 // their whole job, broadcasts included.
 class TCommonActionsDataModule : public QObject {

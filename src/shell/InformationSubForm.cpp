@@ -277,7 +277,9 @@ void TInformationSubForm::Notify(TEventCode code, TObject* object, const QString
         break;
     case evPlayerModified:
         if (auto* player = dynamic_cast<TPlayerInfo*>(object)) {
-            ShowPlayer(player);
+            // Another official's change of someone else leaves the shown player in place.
+            if (player->playerid == m_player.playerid)
+                ShowPlayer(player);
             // A new default team changes the shown team's count.
             if (m_team.teamid != 0) {
                 const TTeamInfo team = m_team;

@@ -12,6 +12,7 @@
 #include "shell/OutlookBar.h"
 #include "shell/SplashForm.h"
 #include "shell/ViewManager.h"
+#include "platform/ServerAddress.h"
 #include "store/DataStore.h"
 
 #include <QAction>
@@ -340,14 +341,25 @@ void TMainForm::BringForward() {
     activateWindow();
 }
 
-QString TMainForm::TitleFor(const QString& databaseFile) {
+QString TMainForm::TitleFor(const QString& databaseFile, bool readOnly) {
     if (databaseFile.isEmpty())
         return QStringLiteral("Palvane");
-    return QFileInfo(databaseFile).completeBaseName() + QStringLiteral(" \u2014 Palvane");
+    const std::optional<TServerAddress> server = TServerAddress::FromText(databaseFile);
+    const QString name = server ? server->database : QFileInfo(databaseFile).completeBaseName();
+    return name + QStringLiteral(" \u2014 Palvane") +
+           (readOnly ? QStringLiteral(" (read only)") : QString());
 }
 
 void TMainForm::UpdateTitle() {
-    setWindowTitle(TitleFor(m_context.store.IsOpen() ? m_context.store.DatabaseFile() : QString()));
+    const TDataStore& store = m_context.store;
+    setWindowTitle(store.IsOpen() ? TitleFor(store.DatabaseFile(), store.IsReadOnly())
+                                  : TitleFor(QString()));
+}
+
+void TMainForm::StoreStateChanged() {
+    UpdateTitle();
+    if (m_actions)
+        m_actions->UpdateActionStates();
 }
 
 void TMainForm::SetSideBarVisible(bool visible) {

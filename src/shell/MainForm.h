@@ -46,8 +46,13 @@ public:
     bool FirstShow() const { return m_firstShow; }
     // The resource name of the header icon now shown.
     const QString& HeaderIconName() const { return m_headerIconName; }
-    // "Club 2027 — Palvane" for the open database Club 2027.kiv; "Palvane" without one.
-    static QString TitleFor(const QString& databaseFile);
+    // "Club 2027 — Palvane" for the open database Club 2027.kiv, "club2027 — Palvane" for
+    // the database club2027 on a server; "Palvane" without one. A login that may only read
+    // adds " (read only)".
+    static QString TitleFor(const QString& databaseFile, bool readOnly = false);
+    // The store's connection was lost or came back: the title and the commands that write
+    // follow what may be written now.
+    void StoreStateChanged();
 
     QWidget* MainToolBarPanel = nullptr;
     QFrame* MainHeaderPanel = nullptr;

@@ -11,7 +11,9 @@
 #include "platform/PasswordStore.h"
 #include "platform/PostgresEngine.h"
 #include "platform/ServerAddress.h"
+#include "platform/SqlDialect.h"
 #include "platform/SqliteEngine.h"
+#include "store/ChangeAnnouncements.h"
 #include "store/DatabaseCheck.h"
 #include "store/DatabaseHousekeeping.h"
 #include "store/ServerSchema.h"
@@ -94,6 +96,7 @@ void TDataBaseDataModule::OpenDatabaseFile(const QString& path) {
     }
     m_engine = EngineFor(path, m_serverPassword);
     m_serverUser.clear();
+    m_readOnly = false;
     try {
         // Read-write: SQLite rolls back what a crash left in the file's journal. The check
         // reads only, so a file that is not ours is left exactly as it was; one of ours made
@@ -111,6 +114,10 @@ void TDataBaseDataModule::OpenDatabaseFile(const QString& path) {
         if (server) {
             TDatabaseQuery user(*m_engine, QStringLiteral("SELECT session_user"));
             m_serverUser = user.Next() ? user.Text(0) : QString();
+            m_readOnly = !LoginCanWrite();
+            // A database set up before the announcements gets them from an editor.
+            if (!m_readOnly)
+                TChangeAnnouncements::EnsureInstalled(*m_engine);
         }
         EnsureRowVersions();
     } catch (const EPalvaneError& error) {
@@ -122,8 +129,23 @@ void TDataBaseDataModule::OpenDatabaseFile(const QString& path) {
         ThrowOpenError(path, reason);
     }
     Registry().WriteActiveDatabase(server ? m_engine->FilePath() : path);
-    EnsureVersionTable();
-    RecordProgramVersion();
+    // A reader's login records nothing.
+    if (!m_readOnly) {
+        EnsureVersionTable();
+        RecordProgramVersion();
+    }
+    if (m_openObserver)
+        m_openObserver();
+}
+
+bool TDataBaseDataModule::LoginCanWrite() {
+    TPostgresEngine* server = ServerEngine();
+    if (!server)
+        return true;
+    for (const char* table : {"tblPlayer", "tblTeam", "tblClub"})
+        if (!server->CanWrite(QLatin1String(table)))
+            return false;
+    return true;
 }
 
 std::unique_ptr<TDatabaseEngine> TDataBaseDataModule::EngineFor(const QString& path,
@@ -142,6 +164,15 @@ bool TDataBaseDataModule::IsServerDatabase() const {
     return m_engine->IsOpen() && TServerAddress::IsServerText(m_engine->FilePath());
 }
 
+TPostgresEngine* TDataBaseDataModule::ServerEngine() const {
+    return m_engine->IsOpen() ? dynamic_cast<TPostgresEngine*>(m_engine.get()) : nullptr;
+}
+
+bool TDataBaseDataModule::IsConnectionLost() const {
+    const TPostgresEngine* server = ServerEngine();
+    return server && server->IsConnectionLost();
+}
+
 const QString TDataBaseDataModule::OpenErrorStart = QStringLiteral("Palvane cannot open the database");
 
 void TDataBaseDataModule::ThrowOpenError(const QString& path, const QString& reason) {
@@ -151,7 +182,10 @@ void TDataBaseDataModule::ThrowOpenError(const QString& path, const QString& rea
 }
 
 void TDataBaseDataModule::CloseDatabase() {
+    const bool wasOpen = m_engine->IsOpen();
     m_engine->Close();
+    if (wasOpen && m_openObserver)
+        m_openObserver();
 }
 
 bool TDataBaseDataModule::IsOpen() const {
@@ -190,13 +224,38 @@ void TDataBaseDataModule::RunInTransaction(const std::function<void()>& work) {
 
 void TDataBaseDataModule::ForEachRow(const QString& sql, const QVariantList& values,
                                      const std::function<void(const TDatabaseQuery&)>& each) {
-    TDatabaseQuery query(*m_engine, sql, values);
-    while (query.Next())
-        each(query);
+    try {
+        TDatabaseQuery query(*m_engine, sql, values);
+        while (query.Next())
+            each(query);
+    } catch (const EPalvaneError& error) {
+        RethrowClearly(error);
+    }
 }
 
 void TDataBaseDataModule::Execute(const QString& sql, const QVariantList& values) {
-    m_engine->Execute(sql, values);
+    try {
+        m_engine->Execute(sql, values);
+    } catch (const EPalvaneError& error) {
+        RethrowClearly(error);
+    }
+}
+
+void TDataBaseDataModule::RethrowClearly(const EPalvaneError& error) const {
+    if (IsConnectionLost())
+        throw EPalvaneError(
+            QStringLiteral("The connection to the server is lost, so this was not saved. "
+                           "Palvane connects again by itself; try once more when the status "
+                           "line says the connection is back.\n(%1)")
+                .arg(error.Message()),
+            error.ClassName());
+    if (IsServerDatabase() &&
+        m_engine->Dialect().Classify(error.Message()) == TSqlDialect::TErrorKind::Refused)
+        throw EPalvaneError(QStringLiteral("The server refused the change: this login may only "
+                                           "read the club's database. Nothing was saved.\n(%1)")
+                                .arg(error.Message()),
+                            error.ClassName());
+    throw; // the exception being handled, of whatever kind it is
 }
 
 int TDataBaseDataModule::ReadLastInt(const QString& sql, const QVariantList& values, int fallback) {

@@ -28,7 +28,9 @@
 class QIODevice;
 class TDatabaseEngine;
 class TDatabaseQuery;
+class EPalvaneError;
 class TKIVRegistry;
+class TPostgresEngine;
 
 // The program's only door to the database. Construction opens nothing: the start-up
 // sequence is DataModuleCreate, whose failure (no database can be opened) reaches the
@@ -67,6 +69,14 @@ public:
     void SetServerPassword(const QString& password) { m_serverPassword = password; }
     // True while the open database is one on a server.
     bool IsServerDatabase() const;
+    // The server connection of the open database; nullptr for a file or none.
+    TPostgresEngine* ServerEngine() const;
+    // A server database opens read-only when the login may not change the club's rows.
+    bool IsReadOnly() const override { return IsOpen() && m_readOnly; }
+    bool IsConnectionLost() const override;
+    // Called after every opening and closing of a database (one observer: the change
+    // watch, TChangeWatch); an empty function removes it.
+    void SetOpenObserver(std::function<void()> observer) { m_openObserver = std::move(observer); }
     void CloseDatabase() override;
     // Opens another database file after checking it (an intact SQLite file holding the
     // program's tables) and records it as active. When that fails, the database open
@@ -284,6 +294,11 @@ private:
     }
 
     void Execute(const QString& sql, const QVariantList& values = {});
+    // A failure as the user should read it: a server's refusal of a reader's write and a
+    // lost connection say so in words; anything else goes on as it is.
+    [[noreturn]] void RethrowClearly(const EPalvaneError& error) const;
+    // True when the login may add, change and delete the club's rows.
+    bool LoginCanWrite();
     // The integer of the last row of a one-value query (in its ORDER BY), or the fallback
     // without rows.
     int ReadLastInt(const QString& sql, const QVariantList& values, int fallback);
@@ -336,8 +351,10 @@ private:
 
     const TKIVRegistry* m_registry = nullptr; // null: the global context's
     std::unique_ptr<TDatabaseEngine> m_engine;
+    QString m_serverPassword;
+    bool m_readOnly = false;
+    std::function<void()> m_openObserver;
     QString m_editorName = LocalUserName();
     bool m_rowVersions = true;
-    QString m_serverPassword;
     QString m_serverUser; // session_user while a server database is open
 };

@@ -15,4 +15,10 @@ public:
     // The open database as the user knows it (a file path); empty when none is open.
     virtual QString DatabaseFile() const = 0;
     virtual void CloseDatabase() = 0;
+    // True when the login may only read the open database (a reader's login on a server).
+    virtual bool IsReadOnly() const = 0;
+    // True while the connection to the open database's server is broken.
+    virtual bool IsConnectionLost() const = 0;
+    // Whether the commands that write can run now.
+    bool CanWrite() const { return IsOpen() && !IsReadOnly() && !IsConnectionLost(); }
 };

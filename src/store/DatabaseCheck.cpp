@@ -152,6 +152,7 @@ QString TDatabaseCheck::Reason(const TSqlDialect& dialect, const QString& messag
         return QStringLiteral("the file is not a database or it is damaged (%1).").arg(message);
     case TSqlDialect::TErrorKind::DiskFull:
         return QStringLiteral("the disk is full.");
+    case TSqlDialect::TErrorKind::Refused:
     case TSqlDialect::TErrorKind::Other:
         break;
     }

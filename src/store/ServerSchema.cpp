@@ -3,6 +3,7 @@
 #include "platform/DatabaseEngine.h"
 #include "platform/DatabaseQuery.h"
 #include "platform/DatabaseTransaction.h"
+#include "store/ChangeAnnouncements.h"
 
 #include <QFile>
 #include <QList>
@@ -46,6 +47,7 @@ void TServerSchema::Create(TDatabaseEngine& engine) {
     TDatabaseTransaction transaction(engine);
     engine.Execute(Script(QStringLiteral("schema-postgresql.sql")));
     engine.Execute(Script(QStringLiteral("reference.sql")));
+    TChangeAnnouncements::Install(engine);
     SetSequencesPastHighestIds(engine);
     transaction.Commit();
 }

@@ -11,7 +11,8 @@ class TServerSchema {
 public:
     // True when the database's schema holds no tables at all.
     static bool IsEmpty(TDatabaseEngine& engine);
-    // Creates the tables and the reference rows, and sets every id sequence past the
+    // Creates the tables, the reference rows and the triggers that announce changes
+    // (TChangeAnnouncements), and sets every id sequence past the
     // highest id. Runs in the caller's transaction when there is one, else in its own.
     static void Create(TDatabaseEngine& engine);
     // Sets the sequence of every identity column past the highest id its table holds, so

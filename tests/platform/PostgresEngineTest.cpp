@@ -277,6 +277,8 @@ TEST(PostgresDialect, FailuresAreToldApartByTheirState) {
         {qt_error_string(ENOSPC), TKind::DiskFull},
         {"invalid page in block 0 (SQLSTATE XX001)", TKind::Damaged},
         {"index \"x\" contains unexpected zero page (SQLSTATE XX002)", TKind::Damaged},
+        {"permission denied for table tblplayer (SQLSTATE 42501)", TKind::Refused},
+        {"cannot execute UPDATE in a read-only transaction (SQLSTATE 25006)", TKind::Refused},
         {"relation \"tblplayer\" does not exist (SQLSTATE 42P01)", TKind::Other},
         {"a text that only mentions (SQLSTATE 55P03) in the middle", TKind::Other},
         {"", TKind::Other},

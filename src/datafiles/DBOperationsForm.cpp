@@ -11,6 +11,7 @@
 #include "store/DataStore.h"
 #include "store/DatabaseCatalogue.h"
 #include "datafiles/RenameDBForm.h"
+#include "datafiles/ServerConnectForm.h"
 
 #include <QAction>
 #include <QFile>
@@ -27,6 +28,8 @@
 namespace {
 
 constexpr int EntryRole = Qt::UserRole;
+// Set on the rows of servers, whose EntryRole counts in the server list.
+constexpr int ServerRole = Qt::UserRole + 1;
 
 // A push button that stands for an action: its caption, state and command.
 QPushButton* ActionButton(QAction* action, QWidget* parent) {
@@ -48,17 +51,23 @@ QAction* NewFormAction(const QString& caption, const QKeySequence& shortcut, QWi
 
 } // namespace
 
-TDBOperationsForm::TDBOperationsForm(TDatabaseCatalogue& catalogue, QWidget* parent)
-    : QDialog(parent), m_catalogue(catalogue) {
+TDBOperationsForm::TDBOperationsForm(TDatabaseCatalogue& catalogue,
+                                     const TKIVRegistry& registry, QWidget* parent)
+    : QDialog(parent), m_catalogue(catalogue), m_serverList(registry) {
     setWindowTitle(QStringLiteral("Database Operations"));
 
     NewAction = NewFormAction(QStringLiteral("&New..."), QKeySequence(Qt::CTRL | Qt::Key_N), this);
     NewAction->setObjectName(QStringLiteral("NewAction"));
+    ConnectServerAction = NewFormAction(QStringLiteral("Connect to a Club &Server..."),
+                                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), this);
+    ConnectServerAction->setObjectName(QStringLiteral("ConnectServerAction"));
     RenameAction = NewFormAction(QStringLiteral("Rename..."), QKeySequence(Qt::Key_F2), this);
     RenameAction->setObjectName(QStringLiteral("RenameAction"));
     DeleteAction = NewFormAction(QStringLiteral("Delete"), QKeySequence(Qt::Key_Delete), this);
     DeleteAction->setObjectName(QStringLiteral("DeleteAction"));
     connect(NewAction, &QAction::triggered, this, &TDBOperationsForm::NewActionExecute);
+    connect(ConnectServerAction, &QAction::triggered, this,
+            &TDBOperationsForm::ConnectServerActionExecute);
     connect(RenameAction, &QAction::triggered, this, &TDBOperationsForm::RenameActionExecute);
     connect(DeleteAction, &QAction::triggered, this, &TDBOperationsForm::DeleteActionExecute);
 
@@ -77,6 +86,7 @@ TDBOperationsForm::TDBOperationsForm(TDatabaseCatalogue& catalogue, QWidget* par
     DBTreeList->setContextMenuPolicy(Qt::CustomContextMenu);
     PopupMenu = new QMenu(this);
     PopupMenu->addAction(NewAction);
+    PopupMenu->addAction(ConnectServerAction);
     PopupMenu->addAction(RenameAction);
     PopupMenu->addAction(DeleteAction);
     connect(DBTreeList, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -88,10 +98,12 @@ TDBOperationsForm::TDBOperationsForm(TDatabaseCatalogue& catalogue, QWidget* par
             &TDBOperationsForm::DBTreeListDblClick);
 
     NewButton = ActionButton(NewAction, this);
+    ConnectServerButton = ActionButton(ConnectServerAction, this);
     RenameButton = ActionButton(RenameAction, this);
     DeleteButton = ActionButton(DeleteAction, this);
     auto* side = new QVBoxLayout;
     side->addWidget(NewButton);
+    side->addWidget(ConnectServerButton);
     side->addWidget(RenameButton);
     side->addWidget(DeleteButton);
     side->addStretch();
@@ -116,14 +128,15 @@ TDBOperationsForm::TDBOperationsForm(TDatabaseCatalogue& catalogue, QWidget* par
     layout->addLayout(bottom);
 
     setTabOrder(DBTreeList, NewButton);
-    setTabOrder(NewButton, RenameButton);
+    setTabOrder(NewButton, ConnectServerButton);
+    setTabOrder(ConnectServerButton, RenameButton);
     setTabOrder(RenameButton, DeleteButton);
     setTabOrder(DeleteButton, OpenButton);
     setTabOrder(OpenButton, CancelButton);
 
     FillList();
     DBTreeList->setFocus();
-    resize(440, 320);
+    resize(520, 320);
     setFixedSize(size());
 }
 
@@ -155,6 +168,20 @@ void TDBOperationsForm::FillList(const QString& selectPath) {
         if (!selectPath.isEmpty() && entry.FullPath() == selectPath)
             selected = item;
     }
+    // The servers come after the local files.
+    m_servers = m_serverList.List();
+    for (std::size_t i = 0; i < m_servers.size(); ++i) {
+        const TServerEntries::TEntry& server = m_servers[i];
+        QString text = server.DisplayName() + QStringLiteral(" (server)");
+        if (m_catalogue.IsActive(server.address))
+            text += QStringLiteral(" (Active)");
+        auto* item = new QTreeWidgetItem(DBTreeList, {text});
+        item->setData(0, EntryRole, qulonglong(i));
+        item->setData(0, ServerRole, true);
+        item->setToolTip(0, server.address);
+        if (!selectPath.isEmpty() && server.address == selectPath)
+            selected = item;
+    }
     if (selected)
         DBTreeList->setCurrentItem(selected);
     DBTreeListChangeNode();
@@ -162,17 +189,26 @@ void TDBOperationsForm::FillList(const QString& selectPath) {
 
 const TKIVDatabase* TDBOperationsForm::SelectedEntry() const {
     const QList<QTreeWidgetItem*> items = DBTreeList->selectedItems();
-    if (items.isEmpty())
+    if (items.isEmpty() || items.first()->data(0, ServerRole).toBool())
         return nullptr;
     const std::size_t index = items.first()->data(0, EntryRole).toULongLong();
     return index < m_entries.size() ? m_entries[index].get() : nullptr;
+}
+
+const TServerEntries::TEntry* TDBOperationsForm::SelectedServer() const {
+    const QList<QTreeWidgetItem*> items = DBTreeList->selectedItems();
+    if (items.isEmpty() || !items.first()->data(0, ServerRole).toBool())
+        return nullptr;
+    const std::size_t index = items.first()->data(0, EntryRole).toULongLong();
+    return index < m_servers.size() ? &m_servers[index] : nullptr;
 }
 
 bool TDBOperationsForm::SelectFile(const QString& fileName) {
     for (int row = 0; row < DBTreeList->topLevelItemCount(); ++row) {
         QTreeWidgetItem* item = DBTreeList->topLevelItem(row);
         const std::size_t index = item->data(0, EntryRole).toULongLong();
-        if (index < m_entries.size() && m_entries[index]->Name() == fileName) {
+        if (!item->data(0, ServerRole).toBool() && index < m_entries.size() &&
+            m_entries[index]->Name() == fileName) {
             DBTreeList->setCurrentItem(item);
             return true;
         }
@@ -182,16 +218,18 @@ bool TDBOperationsForm::SelectFile(const QString& fileName) {
 
 void TDBOperationsForm::DBTreeListChangeNode() {
     const TKIVDatabase* entry = SelectedEntry();
+    const TServerEntries::TEntry* server = SelectedServer();
     // The active database that failed to open can be tried again, or deleted.
-    const bool openable = entry && !m_catalogue.IsInUse(*entry);
+    const bool openable = (entry && !m_catalogue.IsInUse(*entry)) ||
+                          (server && !m_catalogue.IsActive(server->address));
     OpenButton->setEnabled(openable);
     DeleteAction->setEnabled(openable);
-    RenameAction->setEnabled(entry != nullptr);
+    RenameAction->setEnabled(entry != nullptr || server != nullptr);
 }
 
 void TDBOperationsForm::DBTreeListDblClick() {
     // As the Open button: the open database is not opened a second time.
-    if (!m_entries.empty() && OpenButton->isEnabled())
+    if ((!m_entries.empty() || !m_servers.empty()) && OpenButton->isEnabled())
         accept();
 }
 
@@ -207,7 +245,55 @@ void TDBOperationsForm::NewActionExecute() {
     }
 }
 
+void TDBOperationsForm::ConnectServerActionExecute() {
+    TServerConnectForm form(m_serverList.Registry(), m_passwords, this);
+    if (form.exec() == QDialog::Accepted)
+        FillList(form.AddedAddress());
+}
+
+void TDBOperationsForm::RenameServer(const TServerEntries::TEntry& entry) {
+    const QString address = entry.address;
+    QString name = entry.DisplayName();
+    if (ShowNameDialog(m_catalogue, QStringLiteral("Rename"), name, this) != QDialog::Accepted)
+        return;
+    m_serverList.Rename(address, name);
+    FillList(address);
+}
+
+void TDBOperationsForm::DeleteServer(const TServerEntries::TEntry& entry) {
+    const TServerEntries::TEntry selected = entry;
+    const QMessageBox::StandardButton answer = TMessageDialogs::Show(
+        {QMessageBox::Question, QStringLiteral("Confirm"),
+         QStringLiteral("Do you really want to remove the server database '%1' from the list? "
+                        "The database on the server is not deleted.")
+             .arg(selected.DisplayName()),
+         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel},
+        this);
+    if (answer != QMessageBox::Yes)
+        return;
+    m_serverList.Remove(selected.address);
+    // The login's password goes too, unless another entry still logs in with it.
+    const std::optional<TServerAddress> removed = TServerAddress::FromText(selected.address);
+    const auto sameLogin = [&removed](const TServerEntries::TEntry& other) {
+        const std::optional<TServerAddress> address = TServerAddress::FromText(other.address);
+        return address && TPasswordStore::KeyringKey(*address) ==
+                              TPasswordStore::KeyringKey(*removed);
+    };
+    const std::vector<TServerEntries::TEntry> left = m_serverList.List();
+    try {
+        if (removed && std::none_of(left.begin(), left.end(), sameLogin))
+            m_passwords.Forget(*removed);
+    } catch (const EPalvaneError& error) {
+        TMessageDialogs::ShowException(error, this);
+    }
+    FillList();
+}
+
 void TDBOperationsForm::RenameActionExecute() {
+    if (const TServerEntries::TEntry* server = SelectedServer()) {
+        RenameServer(*server);
+        return;
+    }
     const TKIVDatabase* entry = SelectedEntry();
     if (!entry || !QFileInfo(entry->FullPath()).isFile())
         return;
@@ -228,6 +314,11 @@ void TDBOperationsForm::RenameActionExecute() {
 }
 
 void TDBOperationsForm::DeleteActionExecute() {
+    if (const TServerEntries::TEntry* server = SelectedServer()) {
+        if (DeleteAction->isEnabled())
+            DeleteServer(*server);
+        return;
+    }
     const TKIVDatabase* entry = SelectedEntry();
     if (!entry || !QFileInfo(entry->FullPath()).isFile() || !DeleteAction->isEnabled())
         return;
@@ -249,21 +340,24 @@ void TDBOperationsForm::DeleteActionExecute() {
 }
 
 bool ShowDatabaseOperations(const TContext& context, QWidget* parent) {
-    TDBOperationsForm form(context.catalogue, parent);
+    TDBOperationsForm form(context.catalogue, context.registry, parent);
     const int result = form.exec();
     const TKIVDatabase* entry = form.SelectedEntry();
-    if (result != QDialog::Accepted || form.Entries().empty() || !entry) {
+    const TServerEntries::TEntry* server = form.SelectedServer();
+    if (result != QDialog::Accepted || (!entry && !server)) {
         if (form.ActiveDatabaseChanged())
             context.mainEvents.Broadcast(evUpdateAll);
         return form.ActiveDatabaseChanged();
     }
     TProgress& progress = context.progress;
     progress.SetTitle(QStringLiteral("Opening Database"));
-    progress.SetSubTitle(QStringLiteral("Opening - ") + entry->DisplayName());
+    progress.SetSubTitle(QStringLiteral("Opening - ") +
+                         (entry ? entry->DisplayName() : server->DisplayName()));
     progress.SetMaximum(7);
     progress.SetPosition(1);
     try {
-        context.catalogue.Open(entry->FullPath());
+        // A server is opened by its address text, as the settings keep it.
+        context.catalogue.Open(entry ? entry->FullPath() : server->address);
     } catch (const EPalvaneError& error) {
         progress.HideProgress();
         TMessageDialogs::ShowException(error, parent);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/PasswordStore.h"
 #include "store/KIVDatabase.h"
+#include "store/ServerEntries.h"
 
 #include <QDialog>
 
@@ -10,22 +12,31 @@ class QMenu;
 class QPushButton;
 class QTreeWidget;
 class TDatabaseCatalogue;
+class TKIVRegistry;
 struct TContext;
 
-// "Database Operations": the databases of the catalogue, with New, Rename and Delete;
-// Open closes the dialog with OK and the caller opens the selected database.
+// "Database Operations": the databases of the catalogue, then the club servers of the
+// settings, with New, Connect to a Club Server, Rename and Delete; Open closes the dialog
+// with OK and the caller opens the selected database. Rename and Delete of a server only
+// change the list: the database on the server stays as it is.
 class TDBOperationsForm : public QDialog {
     Q_OBJECT
 public:
     // The catalogue closes and opens the active database again when it is renamed.
-    explicit TDBOperationsForm(TDatabaseCatalogue& catalogue, QWidget* parent = nullptr);
+    // The server entries are those of the settings store.
+    TDBOperationsForm(TDatabaseCatalogue& catalogue, const TKIVRegistry& registry,
+                      QWidget* parent = nullptr);
     ~TDBOperationsForm() override;
 
-    // Reads the folder again and rebuilds the rows; selects the file of that path, if any.
+    // Reads the folder and the servers again and rebuilds the rows; selects the file of
+    // that path or the server of that address text, if any.
     void FillList(const QString& selectPath = QString());
     const TKIVDatabaseList& Entries() const { return m_entries; }
-    // The entry of the selected row, or nullptr.
+    const std::vector<TServerEntries::TEntry>& Servers() const { return m_servers; }
+    // The file entry of the selected row, or nullptr (also for a server's row).
     const TKIVDatabase* SelectedEntry() const;
+    // The server entry of the selected row, or nullptr.
+    const TServerEntries::TEntry* SelectedServer() const;
     // Selects the row of the file with that name; false when there is none.
     bool SelectFile(const QString& fileName);
     // True once the active database was renamed (closed and opened again).
@@ -34,18 +45,21 @@ public:
     QTreeWidget* DBTreeList = nullptr;
     QLabel* DescriptionTextLabel = nullptr;
     QPushButton* NewButton = nullptr;
+    QPushButton* ConnectServerButton = nullptr;
     QPushButton* RenameButton = nullptr;
     QPushButton* DeleteButton = nullptr;
     QPushButton* OpenButton = nullptr;
     QPushButton* CancelButton = nullptr;
     QMenu* PopupMenu = nullptr;
     QAction* NewAction = nullptr;
+    QAction* ConnectServerAction = nullptr;
     QAction* RenameAction = nullptr;
     QAction* DeleteAction = nullptr;
 
     void DBTreeListDblClick();
     void DBTreeListChangeNode();
     void NewActionExecute();
+    void ConnectServerActionExecute();
     void RenameActionExecute();
     void DeleteActionExecute();
 
@@ -57,8 +71,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void RenameServer(const TServerEntries::TEntry& entry);
+    void DeleteServer(const TServerEntries::TEntry& entry);
+
     TDatabaseCatalogue& m_catalogue;
+    TServerEntries m_serverList;
+    TPasswordStore m_passwords;
     TKIVDatabaseList m_entries;
+    std::vector<TServerEntries::TEntry> m_servers;
     bool m_activeChanged = false;
     bool m_centred = false;
 };

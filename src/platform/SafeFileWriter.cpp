@@ -87,6 +87,13 @@ TSafeFileWriter::~TSafeFileWriter() {
         Discard();
 }
 
+void TSafeFileWriter::OwnerOnly() {
+    if (m_fd < 0)
+        Fail(EBADF);
+    if (::fchmod(m_fd, S_IRUSR | S_IWUSR) != 0)
+        Fail(errno);
+}
+
 void TSafeFileWriter::Write(const char* data, qsizetype size) {
     if (m_fd < 0)
         Fail(EBADF);

@@ -19,6 +19,10 @@ public:
     TSafeFileWriter(const TSafeFileWriter&) = delete;
     TSafeFileWriter& operator=(const TSafeFileWriter&) = delete;
 
+    // Makes the file readable and writable by its owner only (0600), before anything is
+    // written: for files that hold secrets.
+    void OwnerOnly();
+
     void Write(const char* data, qsizetype size);
     void Write(const QByteArray& bytes) { Write(bytes.constData(), bytes.size()); }
 

@@ -79,7 +79,7 @@ protected:
         });
     }
     std::unique_ptr<TDBOperationsForm> ShownForm() {
-        auto form = std::make_unique<TDBOperationsForm>(m_catalogue);
+        auto form = std::make_unique<TDBOperationsForm>(m_catalogue, m_registry);
         form->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         return form;
@@ -120,17 +120,20 @@ TEST_F(DBOperationsTest, ListsTheFilesAndEnablesOpenAndDeleteOnlyForAnotherDatab
     EXPECT_EQ(form->RenameAction->shortcut(), QKeySequence(Qt::Key_F2));
     EXPECT_EQ(form->DeleteButton->text(), "Delete");
     EXPECT_EQ(form->DeleteAction->shortcut(), QKeySequence(Qt::Key_Delete));
+    EXPECT_EQ(form->ConnectServerButton->text(), "Connect to a Club &Server...");
     EXPECT_EQ(form->PopupMenu->actions(),
-              QList<QAction*>({form->NewAction, form->RenameAction, form->DeleteAction}));
+              QList<QAction*>({form->NewAction, form->ConnectServerAction, form->RenameAction,
+                               form->DeleteAction}));
     QList<QWidget*> chain;
     QWidget* widget = form->DBTreeList;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
         chain << widget;
         do
             widget = widget->nextInFocusChain();
         while (!(widget->focusPolicy() & Qt::TabFocus));
     }
-    EXPECT_EQ(chain, QList<QWidget*>({form->DBTreeList, form->NewButton, form->RenameButton,
+    EXPECT_EQ(chain, QList<QWidget*>({form->DBTreeList, form->NewButton,
+                                      form->ConnectServerButton, form->RenameButton,
                                       form->DeleteButton, form->OpenButton,
                                       form->CancelButton}));
 }

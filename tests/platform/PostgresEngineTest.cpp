@@ -8,29 +8,18 @@
 #include "support/ScopedVariable.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
+#include "DatabaseFailure.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
-#include <poll.h>
+#include <QProcess>
 
-#include <functional>
+#include <poll.h>
 
 namespace {
 
 using TKind = TSqlDialect::TErrorKind;
-
-// What a failure says, and the kind the dialect makes of it.
-QString FailureOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const EPalvaneError& error) {
-        EXPECT_EQ(error.ClassName(), "EDatabaseError");
-        return error.Message();
-    }
-    ADD_FAILURE() << "no error";
-    return {};
-}
 
 // A fresh database on the tests' server with one table whose ids come from an identity
 // column, opened by a fresh engine as the superuser.
@@ -203,43 +192,6 @@ TEST_F(PostgresEngineTest, BytesAreStoredAsByteaAndReadBack) {
     EXPECT_EQ(length.Text(1), "plain text");
 }
 
-// A lone surrogate is stored as U+FFFD, through statements and through AppendRow, and a
-// read with the same text finds it; pairs stay as they are.
-TEST_F(PostgresEngineTest, LoneSurrogatesAreStoredAsReplacementCharacters) {
-    const QChar high(0xD83D), low(0xDE00);
-    const QChar fffd = QChar::ReplacementCharacter;
-    const struct {
-        QString written, stored;
-    } cases[] = {
-        {QString("a") + high + "b", QString("a") + fffd + "b"},
-        {QString(low) + high, QString(fffd) + fffd},
-        {QString("x") + high + low + "y", QString("x") + high + low + "y"},
-    };
-    for (const auto& c : cases) {
-        m_engine.Execute("DELETE FROM tblThing");
-        m_engine.Execute("INSERT INTO tblThing (name) VALUES (?)", {c.written});
-        m_engine.AppendRow("tblThing", {{"name", c.written}});
-        TDatabaseQuery query(m_engine, "SELECT name FROM tblThing WHERE name = ?", {c.written});
-        QStringList read;
-        while (query.Next())
-            read << query.Text(0);
-        EXPECT_EQ(read, QStringList({c.stored, c.stored})) << c.stored.toStdString();
-    }
-}
-
-// A write that found no row tells so: a guarded update relies on the count.
-TEST_F(PostgresEngineTest, ChangedRowsCountsTheLastStatement) {
-    m_engine.Execute("INSERT INTO tblThing (id) VALUES (1)");
-    m_engine.Execute("INSERT INTO tblThing (id) VALUES (2)");
-    EXPECT_EQ(m_engine.ChangedRows(), 1);
-    m_engine.Execute("UPDATE tblThing SET size = 3");
-    EXPECT_EQ(m_engine.ChangedRows(), 2);
-    m_engine.Execute("UPDATE tblThing SET id = 0 WHERE id = ?", {99});
-    EXPECT_EQ(m_engine.ChangedRows(), 0);
-    m_engine.Execute("DELETE FROM tblThing WHERE id = ?", {1});
-    EXPECT_EQ(m_engine.ChangedRows(), 1);
-}
-
 // The key of the row an INSERT made, generated or given; an INSERT into a table without
 // a key column leaves it as it was.
 TEST_F(PostgresEngineTest, LastInsertIdIsTheKeyOfTheInsertedRow) {
@@ -280,67 +232,6 @@ TEST_F(PostgresEngineTest, DialectsNextIdComesFromTheIdentityColumn) {
                                         {"tblThing", "id') FROM x --"},
                                         {"", "id"}})
         EXPECT_TRUE(FailureOf([&] { m_engine.Dialect().NextId(table, column); }).contains("Invalid"));
-}
-
-TEST_F(PostgresEngineTest, TransactionLeftWithoutCommitRollsBack) {
-    try {
-        TDatabaseTransaction transaction(m_engine);
-        m_engine.Execute("INSERT INTO tblThing (id, name) VALUES (1, 'a')");
-        m_engine.Execute("INSERT INTO tblThing (id, name) VALUES (1, 'duplicate')");
-        transaction.Commit();
-        FAIL() << "the duplicate key was accepted";
-    } catch (const EPalvaneError&) {
-    }
-    EXPECT_EQ(Count(), 0);
-    EXPECT_FALSE(m_engine.InTransaction());
-
-    {
-        TDatabaseTransaction outer(m_engine);
-        m_engine.Execute("INSERT INTO tblThing (id) VALUES (1)");
-        {
-            TDatabaseTransaction inner(m_engine); // joins the outer one
-            m_engine.Execute("INSERT INTO tblThing (id) VALUES (2)");
-            inner.Commit();
-        }
-        EXPECT_TRUE(m_engine.InTransaction());
-        outer.Commit();
-    }
-    EXPECT_EQ(Count(), 2);
-}
-
-// A guard inside a running transaction takes a savepoint: a failed inner part is undone
-// alone, even when the caller catches the error and the outer guard commits.
-TEST_F(PostgresEngineTest, InnerGuardLeftWithoutCommitUndoesOnlyItsOwnPart) {
-    {
-        TDatabaseTransaction outer(m_engine);
-        m_engine.Execute("INSERT INTO tblThing (id) VALUES (1)");
-        try {
-            TDatabaseTransaction inner(m_engine);
-            m_engine.Execute("INSERT INTO tblThing (id) VALUES (2)");
-            m_engine.Execute("INSERT INTO tblThing (id) VALUES (1)"); // duplicate key
-            inner.Commit();
-            FAIL() << "the duplicate key was accepted";
-        } catch (const EPalvaneError&) {
-        }
-        EXPECT_TRUE(m_engine.InTransaction());
-        {
-            TDatabaseTransaction kept(m_engine);
-            m_engine.Execute("INSERT INTO tblThing (id) VALUES (3)");
-            kept.Commit();
-        }
-        outer.Commit();
-    }
-    EXPECT_FALSE(m_engine.InTransaction());
-    EXPECT_EQ(Ids(), "1,3");
-
-    // The outer guard left without Commit takes the committed inner parts with it.
-    {
-        TDatabaseTransaction outer(m_engine);
-        TDatabaseTransaction inner(m_engine);
-        m_engine.Execute("INSERT INTO tblThing (id) VALUES (4)");
-        inner.Commit();
-    }
-    EXPECT_EQ(Count(), 2);
 }
 
 // The server ends a transaction at its first failure; a commit after a failure the caller
@@ -618,9 +509,16 @@ TEST(PostgresEngine, VerifyFullAcceptsTheCertificatesNameOnly) {
     EXPECT_FALSE(engine.IsOpen());
 
     // A certificate authority that did not sign the server's certificate.
-    PostgresCluster stranger(PostgresCluster::TListen::SocketAndTls);
+    const QString stranger = TestEnvironment::NewFolder("ca") + "/ca.crt";
+    QProcess openssl;
+    openssl.start("openssl", {"req", "-x509", "-newkey", "ec", "-pkeyopt",
+                              "ec_paramgen_curve:prime256v1", "-nodes", "-keyout",
+                              stranger + ".key", "-out", stranger, "-days", "1", "-subj",
+                              "/CN=Another authority"});
+    ASSERT_TRUE(openssl.waitForFinished(60000));
+    ASSERT_EQ(openssl.exitCode(), 0) << openssl.readAllStandardError().toStdString();
     TServerAddress address = cluster.TlsAddress(database, role, "localhost");
-    address.caFile = stranger.CaFile();
+    address.caFile = stranger;
     const QString unknown = FailureOf([&] { engine.Open(address.Text()); });
     EXPECT_TRUE(unknown.contains("certificate verify failed")) << unknown.toStdString();
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 
@@ -187,12 +188,9 @@ void PostgresCluster::InitializeData() {
             fail(QStringLiteral("Cannot hand %1 to the server user").arg(folder));
     }
     const QString data = m_folder.filePath(QStringLiteral("data"));
-    RunTool(AsServerUser({BinFolder + QStringLiteral("initdb"), QStringLiteral("-D"), data,
-                          QStringLiteral("-U"), m_superuser, QStringLiteral("-E"),
-                          QStringLiteral("UTF8"), QStringLiteral("--locale=C.UTF-8"),
-                          QStringLiteral("--auth-local=peer"),
-                          QStringLiteral("--auth-host=scram-sha-256"), QStringLiteral("--no-sync"),
-                          QStringLiteral("--no-instructions")}));
+    // A copy of a fresh cluster, made once for every test process of this user, is much
+    // quicker than initdb; the settings below are written into the copy.
+    RunTool({QStringLiteral("cp"), QStringLiteral("-a"), FreshCluster(), data});
 
     const bool tls = m_listen == TListen::SocketAndTls;
     QByteArray settings = QStringLiteral("\n# The tests' private server\n"
@@ -219,6 +217,28 @@ void PostgresCluster::InitializeData() {
                              "hostssl all all 127.0.0.1/32 scram-sha-256\n")
                   .arg(m_superuser)
                   .toUtf8());
+}
+
+QString PostgresCluster::FreshCluster() const {
+    const QString shared =
+        QDir::tempPath() + QStringLiteral("/palvane-pg-template-%1/data").arg(::geteuid());
+    if (QFile::exists(shared + QStringLiteral("/PG_VERSION")))
+        return shared;
+    // Made beside it and renamed into place, so a process running at the same time sees
+    // the whole cluster or none; the one that comes second uses the first one's.
+    const QString made = m_folder.filePath(QStringLiteral("template"));
+    RunTool(AsServerUser({BinFolder + QStringLiteral("initdb"), QStringLiteral("-D"),
+                          made + QStringLiteral("/data"), QStringLiteral("-U"), m_superuser,
+                          QStringLiteral("-E"), QStringLiteral("UTF8"),
+                          QStringLiteral("--locale=C.UTF-8"), QStringLiteral("--auth-local=peer"),
+                          QStringLiteral("--auth-host=scram-sha-256"), QStringLiteral("--no-sync"),
+                          QStringLiteral("--no-instructions")}));
+    const QString folder = QFileInfo(shared).path();
+    if (::rename(made.toLocal8Bit().constData(), folder.toLocal8Bit().constData()) != 0)
+        QDir(made).removeRecursively();
+    if (!QFile::exists(shared + QStringLiteral("/PG_VERSION")))
+        fail(QStringLiteral("No fresh cluster at %1").arg(shared));
+    return shared;
 }
 
 void PostgresCluster::MakeCertificates() {

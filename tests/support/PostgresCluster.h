@@ -78,6 +78,8 @@ public:
 
 private:
     void InitializeData();
+    // The data folder of a cluster as initdb leaves it, made the first time it is needed.
+    QString FreshCluster() const;
     void MakeCertificates();
     QStringList AsServerUser(const QStringList& command) const;
     void RunTool(const QStringList& command) const;

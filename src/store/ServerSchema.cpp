@@ -44,10 +44,14 @@ QString TServerSchema::Script(const QString& name) {
 
 void TServerSchema::Create(TDatabaseEngine& engine) {
     TDatabaseTransaction transaction(engine);
-    engine.Execute(Script(QStringLiteral("schema-postgresql.sql")));
+    CreateTables(engine);
     engine.Execute(Script(QStringLiteral("reference.sql")));
     SetSequencesPastHighestIds(engine);
     transaction.Commit();
+}
+
+void TServerSchema::CreateTables(TDatabaseEngine& engine) {
+    engine.Execute(Script(QStringLiteral("schema-postgresql.sql")));
 }
 
 void TServerSchema::SetSequencesPastHighestIds(TDatabaseEngine& engine) {

@@ -188,7 +188,7 @@ TEST_F(ServerTransferFormTest, UploadAsksForTheServerWhenNoneIsSelected) {
         QString("The database %1 is a Palvane database.").arg(m_server.DisplayName())))
         << m_messages->shown[0].text.toStdString();
     EXPECT_TRUE(m_messages->shown[0].text.endsWith("Nothing was uploaded."));
-    EXPECT_FALSE(m_messages->shown[0].text.contains("pass"));
+    EXPECT_FALSE(m_messages->shown[0].text.contains(Password));
 }
 
 TEST_F(ServerTransferFormTest, CancelDuringTheUploadLeavesTheServerDatabaseEmpty) {

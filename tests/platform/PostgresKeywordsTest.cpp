@@ -124,7 +124,7 @@ TEST(PostgresKeywords, RequireRefusesAServerThatSkipsChannelBinding) {
     EXPECT_FALSE(refused.contains("plain password"));
     EXPECT_FALSE(engine.IsOpen());
     const TServerProbe::TResult probed =
-        TServerProbe({}).Run(address, "plain password");
+        TServerProbe(QStringList{}).Run(address, "plain password");
     EXPECT_EQ(int(probed.verdict), int(TServerProbe::TVerdict::NoChannelBinding))
         << probed.message.toStdString();
 }

@@ -6,8 +6,10 @@
 #include "store/ServerTransfer.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -31,6 +33,8 @@ QStringList Contents(TDatabaseEngine& engine, const QStringList& columnsFrom = {
                     shared << column;
             columns = shared;
         }
+        if (columns.isEmpty())
+            continue; // no such table there
         TDatabaseQuery rows(engine,
                             QString("SELECT %1 FROM %2 ORDER BY %1").arg(columns.join(", "), table));
         while (rows.Next()) {

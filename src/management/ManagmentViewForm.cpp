@@ -4,6 +4,7 @@
 #include "app/Progress.h"
 #include "management/ClubTreeSubForm.h"
 #include "management/CustomizePlayerGridForm.h"
+#include "management/ImportPlayersForm.h"
 #include "shell/InformationSubForm.h"
 #include "management/PaneToggle.h"
 #include "management/PlayerGridSubForm.h"
@@ -109,6 +110,10 @@ void TManagmentViewForm::CreateActions() {
     MV_PrintAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     MV_TextfileExportAction = newAction("MV_TextfileExportAction", "Export To Textfile...", false);
     MV_TextfileExportAction->setIcon(TDataModule1::Icon("export16"));
+    MV_CsvExportAction = newAction("MV_CsvExportAction", "Export To CSV...", false);
+    MV_CsvExportAction->setIcon(TDataModule1::Icon("export16"));
+    MV_ImportPlayersAction = newAction("MV_ImportPlayersAction", "Import Players...", false);
+    MV_ImportPlayersAction->setEnabled(m_context.store.IsOpen());
     MV_OutlookbarAction = newAction("MV_OutlookbarAction", "Outlookbar", true);
     MV_OutlookbarAction->setChecked(true);
 
@@ -124,6 +129,10 @@ void TManagmentViewForm::CreateActions() {
             [this] { m_context.managementEvents.Broadcast(evPrint); });
     connect(MV_TextfileExportAction, &QAction::triggered, this,
             [this] { m_context.managementEvents.Broadcast(evTextExport); });
+    connect(MV_CsvExportAction, &QAction::triggered, PlayerGrid,
+            [this] { PlayerGrid->ExportCsvAction()->trigger(); });
+    connect(MV_ImportPlayersAction, &QAction::triggered, this,
+            &TManagmentViewForm::MV_ImportPlayersActionExecute);
     PaneToggle::Connect(MV_OutlookbarAction, m_context.mainEvents, evShowShortcuts,
                         evHideShortcuts);
 }
@@ -167,8 +176,11 @@ void TManagmentViewForm::BuildLayout() {
 
 void TManagmentViewForm::BuildMenus() {
     AddHelpToolButton();
+    AddFileAction(MV_ImportPlayersAction);
     AddFileAction(MV_PrintAction);
-    AddFileMenu(tr("Export"))->addAction(MV_TextfileExportAction);
+    QMenu* exportMenu = AddFileMenu(tr("Export"));
+    exportMenu->addAction(MV_TextfileExportAction);
+    exportMenu->addAction(MV_CsvExportAction);
     BV_View_PopupMenu->addAction(MV_QuickFilterAction);
     BV_View_PopupMenu->addAction(MV_FolderAction);
     BV_View_PopupMenu->addAction(MV_InformationAction);
@@ -188,6 +200,7 @@ void TManagmentViewForm::Reload() {
 
 void TManagmentViewForm::Notify(TEventCode code, TObject* object, const QString& text) {
     TBaseViewForm::Notify(code, object, text);
+    MV_ImportPlayersAction->setEnabled(m_context.store.IsOpen());
     TManagmentViewEventHandler& dispatcher = m_context.managementEvents;
     switch (code) {
     case evDatabaseOpened:
@@ -265,4 +278,10 @@ void TManagmentViewForm::ShowQuickFilterPane(bool visible) {
 void TManagmentViewForm::MV_CustomizeViewActionExecute() {
     if (ShowCustomizePlayerGrid(m_context.settings, this) == QDialog::Accepted)
         m_context.managementEvents.Broadcast(evColumnsChanged);
+}
+
+void TManagmentViewForm::MV_ImportPlayersActionExecute() {
+    // The dialog announces what it wrote; the views reload from there.
+    if (m_context.store.IsOpen())
+        ShowImportPlayers(m_context, this);
 }

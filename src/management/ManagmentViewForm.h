@@ -49,6 +49,8 @@ public:
     QAction* MV_CustomizeViewAction = nullptr;
     QAction* MV_PrintAction = nullptr;
     QAction* MV_TextfileExportAction = nullptr;
+    QAction* MV_CsvExportAction = nullptr;
+    QAction* MV_ImportPlayersAction = nullptr;
     QAction* MV_OutlookbarAction = nullptr;
 
 private:
@@ -56,6 +58,7 @@ private:
     void CreateActions();
     void BuildMenus();
     void MV_CustomizeViewActionExecute();
+    void MV_ImportPlayersActionExecute();
     void Reload();
 
     TContext m_context;

@@ -1,6 +1,8 @@
 #include "management/PlayerGridSubForm.h"
 
 #include "app/KIVRegistry.h"
+#include "exchange/CsvWriter.h"
+#include "exchange/ExportFile.h"
 #include "exchange/Settings.h"
 #include "management/ContextMenuKey.h"
 #include "management/CustomizePlayerGridForm.h"
@@ -16,6 +18,7 @@
 #include "shell/CommonActionsDataModule.h"
 #include "shell/DataModule1.h"
 #include "shell/Dialogs.h"
+#include "shell/FileDialogs.h"
 #include "app/MainEventHandler.h"
 #include "shell/MessageDialogs.h"
 #include "app/ManagmentViewEventHandler.h"
@@ -135,6 +138,9 @@ void TPlayerGridSubForm::CreateActions(TCommonActionsDataModule* actions) {
     m_exportTextFileAction = newAction("ExportTextFileAction", tr("Export To Textfile..."), "export16");
     connect(m_exportTextFileAction, &QAction::triggered, this,
             &TPlayerGridSubForm::ExportTextFileActionExecute);
+    m_exportCsvAction = newAction("ExportCsvAction", tr("Export To CSV..."), "export16");
+    connect(m_exportCsvAction, &QAction::triggered, this,
+            &TPlayerGridSubForm::ExportCsvActionExecute);
     m_printAction = newAction("PrintAction", tr("Print..."), "print16");
     connect(m_printAction, &QAction::triggered, this, &TPlayerGridSubForm::PrintActionExecute);
     m_exportTextFileAction->setEnabled(bool(m_context.dialogs.ShowTextFileExport));
@@ -172,6 +178,7 @@ void TPlayerGridSubForm::CreateActions(TCommonActionsDataModule* actions) {
     m_popupMenu->addAction(m_deletePlayerAction);
     m_popupMenu->addSeparator();
     m_popupMenu->addAction(m_exportTextFileAction);
+    m_popupMenu->addAction(m_exportCsvAction);
     m_popupMenu->addSeparator();
     QMenu* view = m_popupMenu->addMenu(tr("View"));
     view->addAction(m_viewQuickfilterItem);
@@ -351,6 +358,43 @@ void TPlayerGridSubForm::ExportTextFileActionExecute() {
         players.push_back(std::make_unique<TPlayerInfo>(*player));
     if (const TDialogs& dialogs = m_context.dialogs; dialogs.ShowTextFileExport)
         dialogs.ShowTextFileExport(&players, this);
+}
+
+QList<QStringList> TPlayerGridSubForm::CsvRows() const {
+    const QHeaderView* header = m_grid->header();
+    QList<int> columns;
+    for (int visual = 0; visual < header->count(); ++visual)
+        if (const int column = header->logicalIndex(visual); !header->isSectionHidden(column))
+            columns.append(column);
+    QList<QStringList> rows;
+    QStringList captions;
+    for (const int column : std::as_const(columns))
+        captions += m_model->headerData(column, Qt::Horizontal).toString();
+    rows.append(captions);
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        QStringList cells;
+        for (const int column : std::as_const(columns))
+            cells += m_model->data(m_model->index(row, column)).toString();
+        rows.append(cells);
+    }
+    return rows;
+}
+
+void TPlayerGridSubForm::ExportCsvActionExecute() {
+    TFileDialogs::TRequest request;
+    request.save = true;
+    request.caption = tr("Export To CSV");
+    request.filter = QStringLiteral("CSV file (*.csv)");
+    request.defaultSuffix = QStringLiteral("csv");
+    const QString fileName = TFileDialogs::GetSaveFileName(request, this);
+    if (fileName.isEmpty())
+        return;
+    try {
+        ExportFile::Write(fileName,
+                          TCsvWriter::Document(CsvRows(), TCsvWriter::SeparatorFor(QLocale())));
+    } catch (const std::exception& error) {
+        TMessageDialogs::ShowError(tr("The players could not be exported."), error, this);
+    }
 }
 
 void TPlayerGridSubForm::PrintActionExecute() {

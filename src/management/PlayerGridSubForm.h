@@ -73,6 +73,10 @@ public:
     QAction* ModifyPlayerMenuItem() const { return m_modifyPlayerItem; }
     QAction* DeletePlayerAction() const { return m_deletePlayerAction; }
     QAction* ExportTextFileAction() const { return m_exportTextFileAction; }
+    QAction* ExportCsvAction() const { return m_exportCsvAction; }
+    // The listed players as the CSV export writes them: the captions of the visible
+    // columns in display order, then one row of cell texts per player.
+    QList<QStringList> CsvRows() const;
     QAction* PrintAction() const { return m_printAction; }
     QAction* CustomizeViewAction() const { return m_customizeViewAction; }
     QAction* AdjustColumnsAction() const { return m_adjustColumnsAction; }
@@ -94,6 +98,7 @@ private:
     void ModifyPlayerMenuItemClick();
     void DeletePlayerActionExecute();
     void ExportTextFileActionExecute();
+    void ExportCsvActionExecute();
     void PrintActionExecute();
     void CustomizeViewActionExecute();
     void AdjustColumnsActionExecute();
@@ -113,6 +118,7 @@ private:
     QAction* m_modifyPlayerItem = nullptr;
     QAction* m_deletePlayerAction = nullptr;
     QAction* m_exportTextFileAction = nullptr;
+    QAction* m_exportCsvAction = nullptr;
     QAction* m_printAction = nullptr;
     QAction* m_customizeViewAction = nullptr;
     QAction* m_adjustColumnsAction = nullptr;

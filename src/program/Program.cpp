@@ -11,6 +11,7 @@
 #include "editing/PictureForm.h"
 #include "datafiles/TextFileExportForm.h"
 #include "management/ManagmentViewForm.h"
+#include "platform/ServerAddress.h"
 #include "refdata/CityManagmentForm.h"
 #include "refdata/CityNewModifyForm.h"
 #include "refdata/ContactLocationForm.h"
@@ -124,7 +125,9 @@ void TProgram::StartStore() {
         return;
     m_storeStarted = true;
     const QString wanted = m_registry.ReadActiveDatabase();
-    const bool wantedMissing = !wanted.isEmpty() && !QFileInfo(wanted).isFile();
+    // A server database is never "not found" as a file is.
+    const bool wantedMissing = !wanted.isEmpty() && !TServerAddress::IsServerText(wanted) &&
+                               !QFileInfo(wanted).isFile();
     const QString root = TPaths::DataRoot();
     const QString writeProblem = TPaths::WriteProblem(root);
     const QStringList earlier = TPendingNotices::Take();

@@ -8,6 +8,7 @@
 #include "platform/DatabaseStamp.h"
 #include "platform/DatabaseTransaction.h"
 #include "platform/PalvaneError.h"
+#include "platform/PasswordStore.h"
 #include "platform/PostgresEngine.h"
 #include "platform/ServerAddress.h"
 #include "platform/SqliteEngine.h"
@@ -120,10 +121,13 @@ void TDataBaseDataModule::OpenDatabaseFile(const QString& path) {
 
 std::unique_ptr<TDatabaseEngine> TDataBaseDataModule::EngineFor(const QString& path,
                                                                 const QString& password) {
-    if (!TServerAddress::IsServerText(path))
+    const std::optional<TServerAddress> server = TServerAddress::FromText(path);
+    if (!server)
         return std::make_unique<TSqliteEngine>();
     auto engine = std::make_unique<TPostgresEngine>();
-    engine->SetPassword(password);
+    // Else the one kept for the login: the keyring's, or the password file's, which libpq
+    // would also read itself.
+    engine->SetPassword(password.isEmpty() ? TPasswordStore().Read(*server) : password);
     return engine;
 }
 

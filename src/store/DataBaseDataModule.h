@@ -59,8 +59,9 @@ public:
     void OpenDatabaseFile(const QString& path);
     // The start of every refusal's message.
     static const QString OpenErrorStart;
-    // The password the next opening of a server database logs in with; empty: the
-    // password file of libpq (~/.pgpass). Kept in memory only.
+    // The password the next opening of a server database logs in with; empty: the one
+    // kept for the login (TPasswordStore: the desktop keyring or ~/.pgpass). Kept in
+    // memory only.
     void SetServerPassword(const QString& password) { m_serverPassword = password; }
     // True while the open database is one on a server.
     bool IsServerDatabase() const;

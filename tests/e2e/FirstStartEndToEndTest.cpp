@@ -56,16 +56,22 @@ QStringList Children(const QAbstractItemModel& model, const QModelIndex& parent)
 
 } // namespace
 
+using FirstStartEndToEnd = EndToEndTest;
+
 // A new user on the empty default database: the club and two teams of one team name,
 // by keyboard, each shown in the Management view as soon as its wizard finishes.
-TEST(FirstStartEndToEnd, CreatesTheClubAndTwoTeamsByKeyboard) {
+TEST_P(FirstStartEndToEnd, CreatesTheClubAndTwoTeamsByKeyboard) {
     TMessageRecorder messages;
     TEndToEndProgram program;
     const QString defaultDatabase = TPaths::DataRoot() + "Data/KIVDB.kiv";
+    const QString database = StartOnEmptyDatabase(program, GetParam());
     TMainForm* mainForm = &ShowMainWindow(program);
     ASSERT_TRUE(QTest::qWaitForWindowActive(mainForm));
     TDataBaseDataModule& store = program.Store();
-    ASSERT_EQ(store.DatabaseFile(), defaultDatabase);
+    ASSERT_EQ(store.DatabaseFile(), database);
+    if (GetParam() == TBackend::Sqlite) {
+        ASSERT_EQ(store.DatabaseFile(), defaultDatabase);
+    }
     ASSERT_EQ(store.CountClubs(), 0);
 
     auto* view =
@@ -182,3 +188,5 @@ TEST(FirstStartEndToEnd, CreatesTheClubAndTwoTeamsByKeyboard) {
 
     mainForm->close();
 }
+
+INSTANTIATE_END_TO_END_ON_BOTH_BACKENDS(FirstStartEndToEnd);

@@ -55,7 +55,8 @@ TEST(MainWindowEndToEnd, EveryMenuItemHasALetterOfItsOwnInEveryView) {
     }
     ViewManager().SwitchToView(program.Views().front().name);
     EXPECT_EQ(PlainCaptions(mainForm->FileMenu),
-              (QStringList{"New", "", "Database Management", "", "Print", "Export", "", "Exit"}));
+              (QStringList{"New", "", "Database Management", "", "Import Players...", "Print",
+                           "Export", "", "Exit"}));
     EXPECT_EQ(PlainCaptions(mainForm->HelpMenu),
               (QStringList{"Help", "Official Website", "", "About Palvane"}));
 }

@@ -53,15 +53,21 @@ QString Label(const QWidget& parent, const char* name) {
 
 } // namespace
 
+using ManagementViewEndToEnd = EndToEndTest;
+
 // The program as main.cpp starts it, on a copy of the demonstration database.
-TEST(ManagementViewEndToEnd, WalksFromTheTreeThroughFilterAndSortToDeletingAPlayer) {
+TEST_P(ManagementViewEndToEnd, WalksFromTheTreeThroughFilterAndSortToDeletingAPlayer) {
     // The first start copies the shipped files into the test's own data root; the
     // demonstration database there is the copy the test works on.
     TEndToEndProgram program;
     const QString copy = TPaths::DataRoot() + "Data/Demo DB.kiv";
-    TMainForm* mainForm = &ShowMainWindowOnDemo(program);
+    TMainForm* mainForm = &ShowMainWindowOnDemo(program, GetParam());
     TDataBaseDataModule& store = program.Store();
-    ASSERT_EQ(store.DatabaseFile(), copy);
+    if (GetParam() == TBackend::Sqlite) {
+        ASSERT_EQ(store.DatabaseFile(), copy);
+    } else {
+        ASSERT_TRUE(store.IsServerDatabase());
+    }
 
     auto* view =
         dynamic_cast<TManagmentViewForm*>(mainForm->ViewNamed(TManagmentViewForm::ViewName));
@@ -183,3 +189,5 @@ TEST(ManagementViewEndToEnd, WalksFromTheTreeThroughFilterAndSortToDeletingAPlay
 
     mainForm->close();
 }
+
+INSTANTIATE_END_TO_END_ON_BOTH_BACKENDS(ManagementViewEndToEnd);

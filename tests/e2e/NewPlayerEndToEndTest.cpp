@@ -48,12 +48,14 @@ void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
 
 } // namespace
 
+using NewPlayerEndToEnd = EndToEndTest;
+
 // A club with two teams under one name, made with the store; then a new player by
 // keyboard on the real main window, and a change of his address through the grid.
-TEST(NewPlayerEndToEnd, KeyboardNewPlayerThenModifyShowAtOnce) {
+TEST_P(NewPlayerEndToEnd, KeyboardNewPlayerThenModifyShowAtOnce) {
     TEndToEndProgram program;
     TDataBaseDataModule& store = program.Store();
-    program.StartStore();
+    StartOnEmptyDatabase(program, GetParam());
     TClubInfo club;
     club.name_official = "Mälarvik HK";
     store.AddClub(club);
@@ -174,3 +176,5 @@ TEST(NewPlayerEndToEnd, KeyboardNewPlayerThenModifyShowAtOnce) {
 
     mainForm->close();
 }
+
+INSTANTIATE_END_TO_END_ON_BOTH_BACKENDS(NewPlayerEndToEnd);

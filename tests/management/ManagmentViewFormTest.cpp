@@ -57,8 +57,18 @@ TEST_F(ManagmentViewTest, ShowsItselfFirstWithItsMenusAndAnnouncesItself) {
     Create();
     ASSERT_NE(ViewManager().Current(), nullptr);
     EXPECT_EQ(ViewManager().Current()->Form(), m_view.get());
-    EXPECT_EQ(Captions(m_host->menus[0]), QStringList({"New", "-", "Database Management", "-",
-                                                       "Print", "Export", "-", "Exit"}));
+    EXPECT_EQ(Captions(m_host->menus[0]),
+              QStringList({"New", "-", "Database Management", "-", "Import Players...", "Print",
+                           "Export", "-", "Exit"}));
+    // The CSV export beside the text export; the import needs an open database.
+    const QMenu* exportMenu = nullptr;
+    for (const QAction* action : m_host->menus[0]->actions())
+        if (action->text() == "Export")
+            exportMenu = action->menu();
+    ASSERT_NE(exportMenu, nullptr);
+    EXPECT_EQ(Captions(exportMenu),
+              QStringList({"Export To Textfile...", "Export To CSV..."}));
+    EXPECT_TRUE(m_view->MV_ImportPlayersAction->isEnabled());
     EXPECT_EQ(Captions(m_host->menus[1]), QStringList({"Go To", "-", "Quickfilter", "Folder",
                                                        "Information", "-", "Outlookbar"}));
     EXPECT_EQ(Captions(m_host->menus[2]), QStringList({"Contact", "Regional"}));

@@ -118,4 +118,20 @@ TEST_F(ServerDatabaseTest, ARefusedLoginIsReportedWithoutThePassword) {
     EXPECT_FALSE(Registry().ReadActiveDatabase().contains("horse"));
 }
 
+// Without a password handed over, the one kept for the login is used: here the password
+// file, as when no desktop keyring answers.
+TEST_F(ServerDatabaseTest, TheKeptPasswordOfTheLoginIsUsed) {
+    const QString role = Cluster().NewRole("kept:pass");
+    const QString database = Cluster().NewDatabase(role);
+    const QString file = TestEnvironment::NewFolder("pgpass") + "/pgpass";
+    const ScopedVariable passfile("PGPASSFILE", file);
+    const TServerAddress address = Cluster().Address(database, role);
+    WriteFile(file, QString("*:%1:%2:%3:kept\\:pass\n").arg(address.port).arg(database, role).toUtf8());
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    TDataBaseDataModule store;
+    store.OpenDatabaseFile(address.Text());
+    EXPECT_TRUE(store.IsOpen());
+    EXPECT_EQ(store.CountClubs(), 0);
+}
+
 } // namespace

@@ -62,8 +62,9 @@ TEST_P(TransactionTest, FailingCityLinkLeavesNoCity) {
                 OnServer() ? "tblcountry_x_city" : "tblCountry_x_City");
     // The city row went back.
     EXPECT_EQ(Count("SELECT count(*) FROM tblCity WHERE name = 'Half'"), 0);
-    if (!OnServer())
+    if (!OnServer()) {
         EXPECT_EQ(m_store.NextUniqueId("tblCity", "cityid"), next);
+    }
 }
 
 TEST_P(TransactionTest, FailingDeleteKeepsThePlayerWhole) {
@@ -152,13 +153,15 @@ TEST_P(TransactionTest, ErrorInTheMiddleRollsBackEveryCall) {
             "EConvertError");
         EXPECT_EQ(m_store.CountPlayers(), players);
         EXPECT_EQ(m_store.CountTeams(), teams);
-        if (!OnServer()) // a server's sequence does not go back
+        if (!OnServer()) { // a server's sequence does not go back
             EXPECT_EQ(m_store.NextUniqueId("tblPlayer", "playerid"), nextPlayer);
+        }
         // The store goes on working, outside a transaction.
         const int id = m_store.AddPlayer(NewPlayer("After", "Wards"));
         EXPECT_EQ(m_store.CountPlayers(), players + 1);
-        if (!OnServer())
+        if (!OnServer()) {
             EXPECT_EQ(id, nextPlayer);
+        }
         m_store.DeletePlayer(id);
     }
 }

@@ -2,6 +2,10 @@
 // input form's OK in modify mode until every pane of the Management view shows the change,
 // and opening another 100,000-player database in Database Operations until the views are
 // shown again. Only the work after the user's click is timed.
+//
+// With PALVANE_BENCH_SERVER naming a server database (bench/compare puts the same
+// 100,000 players there), the window works on that database instead, and one more
+// benchmark runs: another official's saved change until this window's grid shows it.
 
 #include "BenchMain.h"
 #include "BenchSupport.h"
@@ -25,6 +29,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -41,6 +47,11 @@ namespace {
 constexpr int Players = 100000;
 const QString FirstFile = QStringLiteral("Bench A.kiv");
 const QString SecondFile = QStringLiteral("Bench B.kiv");
+
+// The server database the window works on; empty: a file.
+QString BenchServer() {
+    return qEnvironmentVariable("PALVANE_BENCH_SERVER");
+}
 
 // Runs action on the next modal dialog of type T once it is up: exec() blocks the caller.
 template <class T> void WhenModal(std::function<void(T*)> action) {
@@ -70,7 +81,8 @@ public:
                                   QFile::permissions(folder + name) | QFile::WriteOwner);
         }
         m_program.StartStore();
-        m_program.Store().OpenDatabaseFile(folder + FirstFile);
+        m_program.Store().OpenDatabaseFile(BenchServer().isEmpty() ? folder + FirstFile
+                                                                   : BenchServer());
         m_window = &m_program.CreateMainWindow();
         m_window->resize(1280, 900);
         m_window->show();
@@ -179,6 +191,44 @@ void BM_OpenDatabase(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenDatabase)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// B (this window) sees what A (another official's program: a store of its own on the same
+// server database) saved, without pressing F5: from A's commit until B's grid row shows
+// it, as B's user waits for it (wall-clock time).
+void BM_RemoteChange(benchmark::State& state) {
+    TProgramWindow& program = ProgramWindow();
+    program.ShowWholeClub();
+    TPlayerGridSubForm& grid = *program.Management().PlayerGrid;
+    if (grid.DisplayedPlayers().size() < size_t(Players)) {
+        state.SkipWithError("the grid does not show the whole club");
+        return;
+    }
+    const int playerId = grid.DisplayedPlayers()[size_t(Players / 3)]->playerid;
+    TDataBaseDataModule official;
+    official.OpenDatabaseFile(BenchServer());
+    static int round = 0;
+    for (auto _ : state) {
+        TPlayerInfo player;
+        official.GetPlayer(playerId, player);
+        player.address_street = QStringLiteral("Fjärrgatan %1").arg(++round);
+        QElapsedTimer clock;
+        clock.start();
+        official.UpdatePlayer(playerId, player);
+        bool shown = false;
+        while (!shown && clock.elapsed() < 5000) {
+            QApplication::processEvents();
+            const TPlayerInfo* row = Displayed(grid, playerId);
+            shown = row && row->address_street == player.address_street;
+            if (!shown)
+                QThread::msleep(1);
+        }
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        if (!shown) {
+            state.SkipWithError("B's grid did not show A's saved change within 5 s");
+            break;
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -186,6 +236,11 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+    if (!BenchServer().isEmpty())
+        benchmark::RegisterBenchmark("BM_RemoteChange", BM_RemoteChange)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
     // The window goes before the global context and the application.
     return RunBenchmarks<QApplication>(argc, argv, [] { g_window.reset(); });
 }

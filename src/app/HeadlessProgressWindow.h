@@ -18,6 +18,11 @@ public:
     int BarMaximum() const override { return maximum; }
     void SetBarPosition(int value) override { position = value; }
     void SetPercentageText(const QString& text) override { percentage = text; }
+    void SetCancelShown(bool value) override {
+        cancelShown = value;
+        cancelPressed = false;
+    }
+    bool CancelPressed() const override { return cancelShown && cancelPressed; }
 
     bool shown = false;
     int showCount = 0; // how often the window was made visible
@@ -28,4 +33,6 @@ public:
     int maximum = 100;
     int position = 0;
     QString percentage = QStringLiteral("0 %");
+    bool cancelShown = false;
+    bool cancelPressed = false; // a test presses Cancel by setting it
 };

@@ -46,8 +46,17 @@ void TProgress::SetPosition(int position) {
 }
 
 void TProgress::HideProgress() {
+    m_window->SetCancelShown(false);
     m_window->SetMayLoseFocus(true);
     m_window->HideWindow();
+}
+
+void TProgress::SetCancellable(bool cancellable) {
+    m_window->SetCancelShown(cancellable);
+}
+
+bool TProgress::CancelRequested() const {
+    return m_window->CancelPressed();
 }
 
 int TProgress::Percentage(int position, int maximum) {

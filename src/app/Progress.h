@@ -24,7 +24,13 @@ public:
     void SetMaximum(int maximum);
     // Sets the bar and the percentage label ("12%"); nothing happens while the maximum is 0.
     void SetPosition(int position);
+    // Hides the window, and its Cancel button.
     void HideProgress();
+
+    // Offers Cancel for the work under way (until HideProgress); the work asks
+    // CancelRequested between its steps and stops there.
+    void SetCancellable(bool cancellable);
+    bool CancelRequested() const;
 
     // position / maximum * 100 rounded to the nearest integer, halves to the even one.
     static int Percentage(int position, int maximum);

@@ -22,4 +22,10 @@ public:
     virtual int BarMaximum() const = 0;
     virtual void SetBarPosition(int position) = 0;
     virtual void SetPercentageText(const QString& text) = 0;
+
+    // A Cancel button for work that can stop part-way; showing it clears an earlier press.
+    // A window without one never reports a press.
+    virtual void SetCancelShown(bool shown) { (void)shown; }
+    // True once the user pressed Cancel (or Escape) while it was shown.
+    virtual bool CancelPressed() const { return false; }
 };

@@ -10,6 +10,7 @@
 #include "shell/MessageDialogs.h"
 #include "store/DataStore.h"
 #include "store/DatabaseCatalogue.h"
+#include "store/ServerTransfer.h"
 #include "datafiles/RenameDBForm.h"
 #include "datafiles/ServerConnectForm.h"
 
@@ -18,12 +19,16 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <climits>
+#include <functional>
 
 namespace {
 
@@ -49,6 +54,56 @@ QAction* NewFormAction(const QString& caption, const QKeySequence& shortcut, QWi
     return action;
 }
 
+// What a copy between a file and a server tells the progress window after every batch;
+// false once the user pressed Cancel.
+TServerTransfer::TStep ProgressStep(TProgress& progress) {
+    return [&progress](const QString&, qint64 done, qint64 total) {
+        progress.SetMaximum(int(qMin<qint64>(total, INT_MAX)));
+        progress.SetPosition(int(qMin<qint64>(done, INT_MAX)));
+        progress.SetStatus(QStringLiteral("%1 of %2 rows copied").arg(done).arg(total));
+        return !progress.CancelRequested();
+    };
+}
+
+// Runs a copy between a file and a server in the progress window, with Cancel. True when
+// it went through; else the user was told why (or that it was cancelled).
+bool RunTransfer(TProgress& progress, const QString& title, const QString& subTitle,
+                 const QString& cancelled, const QString& failure,
+                 const std::function<void(const TServerTransfer::TStep&)>& work,
+                 QWidget* parent) {
+    progress.SetTitle(title);
+    progress.SetSubTitle(subTitle);
+    progress.SetStatus(QStringLiteral("Connecting"));
+    progress.SetMaximum(0);
+    progress.SetCancellable(true);
+    try {
+        work(ProgressStep(progress));
+    } catch (const EPalvaneError& error) {
+        progress.HideProgress();
+        if (error.ClassName() == TDatabaseCopy::CancelledClass)
+            TMessageDialogs::ShowMessage(cancelled, parent);
+        else
+            TMessageDialogs::Show({QMessageBox::Critical, QStringLiteral("Palvane"),
+                                   failure.isEmpty() ? error.Message()
+                                                     : failure.arg(error.Message()),
+                                   QMessageBox::Ok},
+                                  parent);
+        return false;
+    }
+    progress.HideProgress();
+    return true;
+}
+
+// The password kept for a server login (keyring or password file); empty: none is kept,
+// and libpq's password file applies.
+QString KeptPassword(const TServerAddress& address) {
+    try {
+        return TPasswordStore().Read(address);
+    } catch (const EPalvaneError&) {
+        return QString();
+    }
+}
+
 } // namespace
 
 TDBOperationsForm::TDBOperationsForm(TDatabaseCatalogue& catalogue,
@@ -61,6 +116,10 @@ TDBOperationsForm::TDBOperationsForm(TDatabaseCatalogue& catalogue,
     ConnectServerAction = NewFormAction(QStringLiteral("Connect to a Club &Server..."),
                                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N), this);
     ConnectServerAction->setObjectName(QStringLiteral("ConnectServerAction"));
+    UploadAction = NewFormAction(QStringLiteral("&Upload to Server..."),
+                                 QKeySequence(Qt::CTRL | Qt::Key_U), this);
+    UploadAction->setObjectName(QStringLiteral("UploadAction"));
+    UploadAction->setEnabled(false);
     RenameAction = NewFormAction(QStringLiteral("Rename..."), QKeySequence(Qt::Key_F2), this);
     RenameAction->setObjectName(QStringLiteral("RenameAction"));
     DeleteAction = NewFormAction(QStringLiteral("Delete"), QKeySequence(Qt::Key_Delete), this);
@@ -68,6 +127,7 @@ TDBOperationsForm::TDBOperationsForm(TDatabaseCatalogue& catalogue,
     connect(NewAction, &QAction::triggered, this, &TDBOperationsForm::NewActionExecute);
     connect(ConnectServerAction, &QAction::triggered, this,
             &TDBOperationsForm::ConnectServerActionExecute);
+    connect(UploadAction, &QAction::triggered, this, &TDBOperationsForm::UploadActionExecute);
     connect(RenameAction, &QAction::triggered, this, &TDBOperationsForm::RenameActionExecute);
     connect(DeleteAction, &QAction::triggered, this, &TDBOperationsForm::DeleteActionExecute);
 
@@ -87,6 +147,7 @@ TDBOperationsForm::TDBOperationsForm(TDatabaseCatalogue& catalogue,
     PopupMenu = new QMenu(this);
     PopupMenu->addAction(NewAction);
     PopupMenu->addAction(ConnectServerAction);
+    PopupMenu->addAction(UploadAction);
     PopupMenu->addAction(RenameAction);
     PopupMenu->addAction(DeleteAction);
     connect(DBTreeList, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -99,11 +160,13 @@ TDBOperationsForm::TDBOperationsForm(TDatabaseCatalogue& catalogue,
 
     NewButton = ActionButton(NewAction, this);
     ConnectServerButton = ActionButton(ConnectServerAction, this);
+    UploadButton = ActionButton(UploadAction, this);
     RenameButton = ActionButton(RenameAction, this);
     DeleteButton = ActionButton(DeleteAction, this);
     auto* side = new QVBoxLayout;
     side->addWidget(NewButton);
     side->addWidget(ConnectServerButton);
+    side->addWidget(UploadButton);
     side->addWidget(RenameButton);
     side->addWidget(DeleteButton);
     side->addStretch();
@@ -129,7 +192,8 @@ TDBOperationsForm::TDBOperationsForm(TDatabaseCatalogue& catalogue,
 
     setTabOrder(DBTreeList, NewButton);
     setTabOrder(NewButton, ConnectServerButton);
-    setTabOrder(ConnectServerButton, RenameButton);
+    setTabOrder(ConnectServerButton, UploadButton);
+    setTabOrder(UploadButton, RenameButton);
     setTabOrder(RenameButton, DeleteButton);
     setTabOrder(DeleteButton, OpenButton);
     setTabOrder(OpenButton, CancelButton);
@@ -185,6 +249,68 @@ void TDBOperationsForm::FillList(const QString& selectPath) {
     if (selected)
         DBTreeList->setCurrentItem(selected);
     DBTreeListChangeNode();
+    UpdateUploadAction();
+}
+
+void TDBOperationsForm::SetUploadSource(const QString& localDatabase, TProgress* progress) {
+    m_uploadSource = TServerAddress::IsServerText(localDatabase) ? QString() : localDatabase;
+    m_progress = progress;
+    UpdateUploadAction();
+}
+
+void TDBOperationsForm::UpdateUploadAction() {
+    UploadAction->setEnabled(!m_uploadSource.isEmpty() && m_progress && !m_servers.empty());
+}
+
+std::optional<TServerEntries::TEntry> TDBOperationsForm::UploadTarget() {
+    if (const TServerEntries::TEntry* server = SelectedServer())
+        return *server;
+    QStringList names;
+    for (const TServerEntries::TEntry& server : m_servers)
+        names << server.DisplayName();
+    bool chosen = false;
+    const QString name = QInputDialog::getItem(
+        this, QStringLiteral("Upload to Server"),
+        QStringLiteral("Upload the open database to the server database:"), names, 0, false,
+        &chosen);
+    const qsizetype index = names.indexOf(name);
+    if (!chosen || index < 0)
+        return std::nullopt;
+    return m_servers[std::size_t(index)];
+}
+
+void TDBOperationsForm::UploadActionExecute() {
+    if (!UploadAction->isEnabled())
+        return;
+    const std::optional<TServerEntries::TEntry> target = UploadTarget();
+    const std::optional<TServerAddress> address =
+        target ? TServerAddress::FromText(target->address) : std::nullopt;
+    if (!address)
+        return;
+    const QString source = m_uploadSource;
+    // Nothing here is used while the copy runs and the progress window lets events through.
+    setEnabled(false);
+    const bool uploaded = RunTransfer(
+        *m_progress, QStringLiteral("Uploading Database"),
+        QStringLiteral("Uploading - ") + target->DisplayName(),
+        QStringLiteral("The upload was cancelled. Nothing was uploaded."), QString(),
+        [&](const TServerTransfer::TStep& step) {
+            TServerTransfer::Upload(source, *address, KeptPassword(*address), step);
+        },
+        this);
+    setEnabled(true);
+    if (!uploaded)
+        return;
+    const QMessageBox::StandardButton answer = TMessageDialogs::Show(
+        {QMessageBox::Question, QStringLiteral("Palvane"),
+         QStringLiteral("The club was uploaded to %1.\nDo you want to make it the active "
+                        "database now?")
+             .arg(target->DisplayName()),
+         QMessageBox::Yes | QMessageBox::No},
+        this);
+    FillList(target->address);
+    if (answer == QMessageBox::Yes)
+        accept(); // the caller opens the selected server, as Open does
 }
 
 const TKIVDatabase* TDBOperationsForm::SelectedEntry() const {
@@ -341,6 +467,8 @@ void TDBOperationsForm::DeleteActionExecute() {
 
 bool ShowDatabaseOperations(const TContext& context, QWidget* parent) {
     TDBOperationsForm form(context.catalogue, context.registry, parent);
+    form.SetUploadSource(context.store.IsOpen() ? context.store.DatabaseFile() : QString(),
+                         &context.progress);
     const int result = form.exec();
     const TKIVDatabase* entry = form.SelectedEntry();
     const TServerEntries::TEntry* server = form.SelectedServer();
@@ -391,6 +519,24 @@ bool BackupDatabase(const TContext& context, QWidget* parent) {
                                           QMessageBox::Yes | QMessageBox::No},
                                          parent) != QMessageBox::Yes)
         return false;
+    const std::optional<TServerAddress> server =
+        TServerAddress::FromText(context.store.DatabaseFile());
+    if (server) {
+        // A server database: its rows, read in one snapshot, into a new local file.
+        if (!RunTransfer(context.progress, QStringLiteral("Backing up Database"),
+                         QStringLiteral("Backing up - ") + server->DisplayName(),
+                         QStringLiteral("The backup was cancelled. No backup was written."),
+                         QStringLiteral("Could not backup database. \n (%1)"),
+                         [&](const TServerTransfer::TStep& step) {
+                             TServerTransfer::Backup(*server, KeptPassword(*server), chosen,
+                                                     replace, step);
+                         },
+                         parent))
+            return false;
+        TMessageDialogs::ShowMessage(QStringLiteral("Database backup completed successfully."),
+                                     parent);
+        return true;
+    }
     try {
         context.catalogue.Backup(context.store.DatabaseFile(), chosen, replace);
     } catch (const EPalvaneError& error) {
@@ -406,6 +552,46 @@ bool BackupDatabase(const TContext& context, QWidget* parent) {
     return true;
 }
 
+namespace {
+
+// Replaces the rows of the open server database with the backup's, once the user agreed;
+// refused while other officials are connected. The store lets go of the database for it
+// (its own connection would count as another official) and opens it again afterwards.
+bool RestoreIntoServer(const TContext& context, const QString& chosen, QWidget* parent) {
+    const QString address = context.store.DatabaseFile();
+    const std::optional<TServerAddress> server = TServerAddress::FromText(address);
+    if (!server)
+        return false;
+    if (TMessageDialogs::Show({QMessageBox::Question, QStringLiteral("Confirm"),
+                               QStringLiteral("Do you really want to replace everything in the "
+                                              "server database '%1' with the backup '%2'?")
+                                   .arg(server->DisplayName(), QFileInfo(chosen).fileName()),
+                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel},
+                              parent) != QMessageBox::Yes)
+        return false;
+    context.store.CloseDatabase();
+    const bool restored = RunTransfer(
+        context.progress, QStringLiteral("Restoring Database"),
+        QStringLiteral("Restoring - ") + server->DisplayName(),
+        QStringLiteral("The restore was cancelled. Nothing was restored."), QString(),
+        [&](const TServerTransfer::TStep& step) {
+            TServerTransfer::Restore(chosen, *server, KeptPassword(*server), step);
+        },
+        parent);
+    try {
+        context.catalogue.Open(address);
+    } catch (const EPalvaneError& error) {
+        TMessageDialogs::ShowException(error, parent);
+    }
+    // The views read the database again, restored or not: it was closed meanwhile.
+    context.mainEvents.Broadcast(evUpdateAll);
+    if (restored)
+        TMessageDialogs::ShowMessage(QStringLiteral("Database restored successfully."), parent);
+    return restored;
+}
+
+} // namespace
+
 bool RestoreDatabase(const TContext& context, QWidget* parent) {
     const TCommonActionsDataModule* actions = CommonActions();
     if (!actions)
@@ -420,6 +606,8 @@ bool RestoreDatabase(const TContext& context, QWidget* parent) {
             parent);
         return false;
     }
+    if (TServerAddress::IsServerText(context.store.DatabaseFile()))
+        return RestoreIntoServer(context, chosen, parent);
     QString target;
     try {
         target = context.catalogue.Restore(chosen);

@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QAction;
 class QLabel;
 class QMenu;
@@ -13,12 +15,13 @@ class QPushButton;
 class QTreeWidget;
 class TDatabaseCatalogue;
 class TKIVRegistry;
+class TProgress;
 struct TContext;
 
 // "Database Operations": the databases of the catalogue, then the club servers of the
-// settings, with New, Connect to a Club Server, Rename and Delete; Open closes the dialog
-// with OK and the caller opens the selected database. Rename and Delete of a server only
-// change the list: the database on the server stays as it is.
+// settings, with New, Connect to a Club Server, Upload to Server, Rename and Delete; Open
+// closes the dialog with OK and the caller opens the selected database. Rename and Delete
+// of a server only change the list: the database on the server stays as it is.
 class TDBOperationsForm : public QDialog {
     Q_OBJECT
 public:
@@ -41,11 +44,15 @@ public:
     bool SelectFile(const QString& fileName);
     // True once the active database was renamed (closed and opened again).
     bool ActiveDatabaseChanged() const { return m_activeChanged; }
+    // Offers Upload to Server for the open local database (empty: none is open, or the
+    // open one is on a server), showing the copy in the progress window.
+    void SetUploadSource(const QString& localDatabase, TProgress* progress);
 
     QTreeWidget* DBTreeList = nullptr;
     QLabel* DescriptionTextLabel = nullptr;
     QPushButton* NewButton = nullptr;
     QPushButton* ConnectServerButton = nullptr;
+    QPushButton* UploadButton = nullptr;
     QPushButton* RenameButton = nullptr;
     QPushButton* DeleteButton = nullptr;
     QPushButton* OpenButton = nullptr;
@@ -53,6 +60,7 @@ public:
     QMenu* PopupMenu = nullptr;
     QAction* NewAction = nullptr;
     QAction* ConnectServerAction = nullptr;
+    QAction* UploadAction = nullptr;
     QAction* RenameAction = nullptr;
     QAction* DeleteAction = nullptr;
 
@@ -60,6 +68,9 @@ public:
     void DBTreeListChangeNode();
     void NewActionExecute();
     void ConnectServerActionExecute();
+    // Copies the open local database into the selected server database (or one chosen in
+    // a small dialog), which must be empty; then offers to open it.
+    void UploadActionExecute();
     void RenameActionExecute();
     void DeleteActionExecute();
 
@@ -73,12 +84,18 @@ protected:
 private:
     void RenameServer(const TServerEntries::TEntry& entry);
     void DeleteServer(const TServerEntries::TEntry& entry);
+    // The server to upload to: the selected one, else one chosen among the servers;
+    // nothing when the user cancels.
+    std::optional<TServerEntries::TEntry> UploadTarget();
+    void UpdateUploadAction();
 
     TDatabaseCatalogue& m_catalogue;
     TServerEntries m_serverList;
     TPasswordStore m_passwords;
     TKIVDatabaseList m_entries;
     std::vector<TServerEntries::TEntry> m_servers;
+    QString m_uploadSource;
+    TProgress* m_progress = nullptr;
     bool m_activeChanged = false;
     bool m_centred = false;
 };

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <QVariant>
 
 // The rows of one SELECT, read forward only, one row after the other. Values are read by
 // position in the SELECT list or by column/alias name; a name is looked up once per
@@ -28,6 +29,9 @@ public:
     virtual QString SharedText(int position) const = 0;
     // A stamp column (see TDatabaseStamp) or an ISO date-time text.
     virtual QDateTime DateTime(int position) const = 0;
+    // The cell as the database keeps it, for copying rows whole: an invalid QVariant for
+    // NULL, else a qint64, a double, a QString or, for a blob, a QByteArray.
+    virtual QVariant Variant(int position) const = 0;
 
     int Int(const QString& name) const { return Int(IndexOf(name)); }
     QString Text(const QString& name) const { return Text(IndexOf(name)); }

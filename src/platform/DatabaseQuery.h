@@ -33,6 +33,9 @@ public:
     QDateTime DateTime(int position) const { return m_cursor->DateTime(position); }
     QDateTime DateTime(const QString& name) const { return m_cursor->DateTime(name); }
 
+    // The cell as the database keeps it (see TDatabaseCursor::Variant).
+    QVariant Variant(int position) const { return m_cursor->Variant(position); }
+
     // The position of a column in the SELECT list (names compared without letter case).
     int IndexOf(const QString& name) const { return m_cursor->IndexOf(name); }
 

@@ -11,6 +11,12 @@ namespace {
 
 constexpr Oid BoolType = 16;
 constexpr Oid ByteaType = 17;
+constexpr Oid Int8Type = 20;
+constexpr Oid Int2Type = 21;
+constexpr Oid Int4Type = 23;
+constexpr Oid Float4Type = 700;
+constexpr Oid Float8Type = 701;
+constexpr Oid NumericType = 1700;
 
 // Whole numbers in plain decimal, most cells of an integer column, without a QString.
 bool ParseInteger(const char* text, int length, qint64& number) {
@@ -47,9 +53,26 @@ TPostgresCursor::TPostgresCursor(pg_result* result)
     m_kinds.reserve(m_columnCount);
     for (int i = 0; i < m_columnCount; ++i) {
         const Oid type = PQftype(result, i);
-        m_kinds.push_back(type == BoolType    ? TKind::Boolean
-                          : type == ByteaType ? TKind::Bytes
-                                              : TKind::Plain);
+        switch (type) {
+        case BoolType:
+            m_kinds.push_back(TKind::Boolean);
+            break;
+        case ByteaType:
+            m_kinds.push_back(TKind::Bytes);
+            break;
+        case Int2Type:
+        case Int4Type:
+        case Int8Type:
+            m_kinds.push_back(TKind::Integer);
+            break;
+        case Float4Type:
+        case Float8Type:
+        case NumericType:
+            m_kinds.push_back(TKind::Real);
+            break;
+        default:
+            m_kinds.push_back(TKind::Plain);
+        }
     }
 }
 
@@ -114,6 +137,8 @@ QString TPostgresCursor::Text(int position) const {
         return TDatabaseQueryText::Convert(bytes.constData(), bytes.size());
     }
     case TKind::Plain:
+    case TKind::Integer:
+    case TKind::Real:
         break;
     }
     return TDatabaseQueryText::Convert(text, length);
@@ -122,7 +147,7 @@ QString TPostgresCursor::Text(int position) const {
 QString TPostgresCursor::SharedText(int position) const {
     int length = 0;
     const char* text = Cell(position, length);
-    if (!text || m_kinds[position] != TKind::Plain)
+    if (!text || m_kinds[position] == TKind::Boolean || m_kinds[position] == TKind::Bytes)
         return Text(position);
     return m_texts.Shared(text, length);
 }
@@ -130,7 +155,36 @@ QString TPostgresCursor::SharedText(int position) const {
 QDateTime TPostgresCursor::DateTime(int position) const {
     int length = 0;
     const char* text = Cell(position, length);
-    if (!text || m_kinds[position] != TKind::Plain)
+    if (!text || m_kinds[position] == TKind::Boolean || m_kinds[position] == TKind::Bytes)
         return TDatabaseStamp::ToDateTime(Text(position));
     return m_stamps.Read(text, length);
+}
+
+QVariant TPostgresCursor::Variant(int position) const {
+    int length = 0;
+    const char* text = Cell(position, length);
+    if (!text)
+        return QVariant();
+    switch (m_kinds[position]) {
+    case TKind::Boolean:
+        return QVariant(qint64(text[0] == 't' ? 1 : 0));
+    case TKind::Bytes:
+        return QVariant(Unescaped(text));
+    case TKind::Integer: {
+        qint64 number = 0;
+        if (ParseInteger(text, length, number))
+            return QVariant(number);
+        break;
+    }
+    case TKind::Real: {
+        bool ok = false;
+        const double real = QByteArray(text, length).toDouble(&ok);
+        if (ok)
+            return QVariant(real);
+        break; // NaN and Infinity as the server spells them stay texts
+    }
+    case TKind::Plain:
+        break;
+    }
+    return QVariant(QString::fromUtf8(text, length));
 }

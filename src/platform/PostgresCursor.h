@@ -27,13 +27,14 @@ public:
     QString Text(int position) const override;
     QString SharedText(int position) const override;
     QDateTime DateTime(int position) const override;
+    QVariant Variant(int position) const override;
 
 protected:
     int ColumnCount() const override { return m_columnCount; }
     QString ColumnName(int position) const override;
 
 private:
-    enum class TKind { Plain, Boolean, Bytes };
+    enum class TKind { Plain, Boolean, Bytes, Integer, Real };
     // The current row's cell, nullptr for NULL; fails outside the row or the SELECT list.
     const char* Cell(int position, int& length) const;
 

@@ -1,6 +1,7 @@
 #include "platform/PostgresEngine.h"
 
 #include "platform/PostgresCursor.h"
+#include "platform/PostgresKeywords.h"
 #include "platform/PostgresParameters.h"
 #include "platform/ServerAddress.h"
 
@@ -36,38 +37,11 @@ void TPostgresEngine::Open(const QString& address, TMode mode) {
     m_dialect.ConnectionString(address, mode); // refuses what is no server address
     const TServerAddress server = *TServerAddress::FromText(address);
 
-    const QByteArray host = server.host.toUtf8();
-    const QByteArray port = QByteArray::number(server.port);
-    const QByteArray database = server.database.toUtf8();
-    const QByteArray user = server.user.toUtf8();
-    const QByteArray password = m_password.toUtf8();
-    const QByteArray sslMode = server.SslMode().toUtf8();
-    const QByteArray caFile = server.caFile.toUtf8();
-    // Every part goes in its own keyword: nothing in one can add another. The database
-    // name is not expanded as a connection string either.
-    std::vector<const char*> keys = {"host",   "port",        "dbname",           "user",
-                                     "sslmode", "client_encoding", "application_name",
-                                     "connect_timeout"};
-    std::vector<const char*> values = {host.constData(),     port.constData(),
-                                       database.constData(), user.constData(),
-                                       sslMode.constData(),  "UTF8",
-                                       "Palvane",            ConnectTimeout};
-    if (!password.isEmpty()) {
-        keys.push_back("password");
-        values.push_back(password.constData());
-    }
-    if (server.tls == TServerAddress::TTls::VerifyFull) {
-        keys.push_back("sslrootcert");
-        values.push_back(caFile.constData());
-    }
-    if (mode == TMode::ReadOnly) {
-        keys.push_back("options");
-        values.push_back("-c default_transaction_read_only=on");
-    }
-    keys.push_back(nullptr);
-    values.push_back(nullptr);
-
-    PGconn* connection = PQconnectdbParams(keys.data(), values.data(), 0);
+    TPostgresKeywords keywords(server, m_password);
+    keywords.Set("connect_timeout", ConnectTimeout);
+    if (mode == TMode::ReadOnly)
+        keywords.Set("options", "-c default_transaction_read_only=on");
+    PGconn* connection = PQconnectdbParams(keywords.Names(), keywords.Values(), 0);
     if (PQstatus(connection) != CONNECTION_OK) {
         const QString message = connection ? QString::fromUtf8(PQerrorMessage(connection)).trimmed()
                                            : QStringLiteral("Out of memory");

@@ -1,5 +1,7 @@
 #include "platform/ServerProbe.h"
 
+#include "platform/PostgresKeywords.h"
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QRegularExpression>
@@ -51,29 +53,6 @@ using TConnection = std::unique_ptr<PGconn, TConnectionCloser>;
 struct TResultClearer {
     void operator()(PGresult* result) const { PQclear(result); }
 };
-
-// The keywords libpq connects with. With "require" over the network the certificate is not checked, so
-// the server must prove it knows the password (SCRAM with channel binding) before the
-// login counts: a stranger in between learns nothing and cannot pose as the server.
-std::vector<std::pair<QByteArray, QByteArray>> Keywords(const TServerAddress& address,
-                                                        const QString& password) {
-    std::vector<std::pair<QByteArray, QByteArray>> keywords = {
-        {"host", address.host.toUtf8()},
-        {"port", QByteArray::number(address.port)},
-        {"dbname", address.database.toUtf8()},
-        {"user", address.user.toUtf8()},
-        {"sslmode", address.SslMode().toUtf8()},
-        {"application_name", "Palvane"},
-        {"client_encoding", "UTF8"},
-    };
-    if (address.tls == TServerAddress::TTls::VerifyFull)
-        keywords.emplace_back("sslrootcert", address.caFile.toUtf8());
-    else if (!address.IsSocket()) // a Unix socket stays on this machine: no TLS there
-        keywords.emplace_back("channel_binding", "require");
-    if (!password.isEmpty())
-        keywords.emplace_back("password", password.toUtf8());
-    return keywords;
-}
 
 // A SQLSTATE as a verbose error message shows it after the severity ("FATAL:  28P01:
 // password ..."): five digits or capitals, at least one a digit (unlike "FATAL").
@@ -223,18 +202,10 @@ TServerProbe::TServerProbe(QStringList programTables, int timeoutSeconds, int ol
 TServerProbe::TResult TServerProbe::Run(const TServerAddress& address, const QString& password,
                                         const std::atomic_bool* cancel) const {
     const TUntranslatedMessages untranslated;
-    const auto keywords = Keywords(address, password);
-    std::vector<const char*> names;
-    std::vector<const char*> values;
-    for (const auto& [name, value] : keywords) {
-        names.push_back(name.constData());
-        values.push_back(value.constData());
-    }
-    names.push_back(nullptr);
-    values.push_back(nullptr);
+    const TPostgresKeywords keywords(address, password);
 
     const QDeadlineTimer deadline(qint64(m_timeoutSeconds) * 1000);
-    const TConnection connection(PQconnectStartParams(names.data(), values.data(), 0));
+    const TConnection connection(PQconnectStartParams(keywords.Names(), keywords.Values(), 0));
     if (!connection)
         return Verdict(TVerdict::Failed, QStringLiteral("Palvane is out of memory."));
     // Verbose messages carry the server's SQLSTATE, which tells its refusals apart.

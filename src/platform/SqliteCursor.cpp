@@ -168,3 +168,24 @@ QDateTime TSqliteCursor::DateTime(int position) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
     return m_stamps.Read(text, sqlite3_value_bytes(value));
 }
+
+QVariant TSqliteCursor::Variant(int position) const {
+    sqlite3_value* value = Value(position);
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_value_int64(value)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_value_double(value));
+    case SQLITE_BLOB: {
+        const void* bytes = sqlite3_value_blob(value);
+        const int size = sqlite3_value_bytes(value);
+        // An empty blob stays a blob, not a null.
+        return QVariant(bytes ? QByteArray(static_cast<const char*>(bytes), size)
+                              : QByteArray(""));
+    }
+    default:
+        return QVariant(Text(position));
+    }
+}

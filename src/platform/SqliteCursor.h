@@ -27,6 +27,7 @@ public:
     QString Text(int position) const override;
     QString SharedText(int position) const override;
     QDateTime DateTime(int position) const override;
+    QVariant Variant(int position) const override;
 
 protected:
     int ColumnCount() const override { return m_columnCount; }

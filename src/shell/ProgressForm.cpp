@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 
 TProgressForm::TProgressForm(QWidget* parent)
@@ -43,6 +44,12 @@ TProgressForm::TProgressForm(QWidget* parent)
     PercentageLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     PercentageLabel->setMinimumWidth(40);
 
+    // Shown only for work that can stop part-way.
+    CancelButton = new QPushButton(tr("Cancel"), this);
+    CancelButton->setCursor(Qt::ArrowCursor);
+    CancelButton->hide();
+    connect(CancelButton, &QPushButton::clicked, this, &TProgressForm::CancelButtonClick);
+
     auto* layout = new QGridLayout(this);
     layout->addWidget(HeaderImage, 0, 0, Qt::AlignVCenter);
     layout->addWidget(HeaderLabel, 0, 1, 1, 2);
@@ -51,6 +58,7 @@ TProgressForm::TProgressForm(QWidget* parent)
     layout->addWidget(StatusDynamisLabel, 3, 0, 1, 3);
     layout->addWidget(ProgressBar, 4, 0, 1, 2);
     layout->addWidget(PercentageLabel, 4, 2);
+    layout->addWidget(CancelButton, 5, 2, Qt::AlignRight | Qt::AlignBottom);
     layout->setColumnStretch(1, 1);
     layout->setRowStretch(5, 1);
 }
@@ -104,6 +112,21 @@ void TProgressForm::SetPercentageText(const QString& text) {
     Refresh(PercentageLabel);
 }
 
+void TProgressForm::SetCancelShown(bool shown) {
+    m_cancelPressed = false;
+    CancelButton->setEnabled(true);
+    CancelButton->setVisible(shown);
+    Refresh(CancelButton);
+}
+
+void TProgressForm::CancelButtonClick() {
+    if (!CancelButton->isVisible())
+        return;
+    m_cancelPressed = true;
+    // Pressed once is enough: the work stops at its next step.
+    CancelButton->setEnabled(false);
+}
+
 void TProgressForm::Refresh(QWidget* changed) {
     if (isVisible()) {
         changed->repaint();
@@ -135,7 +158,9 @@ void TProgressForm::closeEvent(QCloseEvent* event) {
 }
 
 void TProgressForm::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape)
+    if (event->key() == Qt::Key_Escape) {
+        CancelButtonClick();
         return;
+    }
     QDialog::keyPressEvent(event);
 }

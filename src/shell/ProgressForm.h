@@ -6,6 +6,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 // The shared progress window of long operations. Non-modal; while progress is shown it
 // takes the focus back whenever another window of the program takes it. Every change
@@ -28,6 +29,8 @@ public:
     int BarMaximum() const override { return m_maximum; }
     void SetBarPosition(int position) override;
     void SetPercentageText(const QString& text) override;
+    void SetCancelShown(bool shown) override;
+    bool CancelPressed() const override { return m_cancelPressed; }
 
     QLabel* HeaderLabel = nullptr;
     QLabel* SubHeaderLabel = nullptr;
@@ -36,6 +39,7 @@ public:
     QLabel* StatusDynamisLabel = nullptr;
     QProgressBar* ProgressBar = nullptr;
     QLabel* PercentageLabel = nullptr;
+    QPushButton* CancelButton = nullptr;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -44,7 +48,9 @@ protected:
 
 private:
     void Refresh(QWidget* changed);
+    void CancelButtonClick();
 
     bool m_mayLoseFocus = true;
     int m_maximum = 100;
+    bool m_cancelPressed = false;
 };

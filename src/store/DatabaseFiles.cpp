@@ -7,6 +7,7 @@
 #include "platform/SqliteEngine.h"
 #include "store/DataBaseDataModule.h"
 #include "store/DatabaseCheck.h"
+#include "store/TemporaryDatabaseFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,80 +43,6 @@ const TSqlDialect& Dialect() {
     static const TSqliteDialect dialect;
     return dialect;
 }
-
-// Removes the temporary copy unless it was renamed into place.
-class TTemporaryTarget {
-public:
-    explicit TTemporaryTarget(const QString& target) {
-        const QFileInfo info(target);
-        if (!info.absoluteDir().exists())
-            Fail(QStringLiteral("The folder %1 does not exist.")
-                     .arg(Quoted(QDir::toNativeSeparators(info.absolutePath()))));
-        QTemporaryFile file(info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part")
-                                                            .arg(info.fileName().left(100))));
-        file.setAutoRemove(false);
-        if (!file.open()) {
-            if (TDatabaseCheck::IsDiskFull(Dialect(), file.errorString()))
-                Fail(DiskFull(info.absolutePath()));
-            Fail(QStringLiteral("Cannot create a file in %1. %2")
-                     .arg(Quoted(QDir::toNativeSeparators(info.absolutePath())),
-                          file.errorString()));
-        }
-        m_path = file.fileName();
-    }
-    ~TTemporaryTarget() {
-        if (m_path.isEmpty())
-            return;
-        QFile::remove(m_path);
-        QFile::remove(m_path + QStringLiteral("-journal"));
-    }
-    TTemporaryTarget(const TTemporaryTarget&) = delete;
-    TTemporaryTarget& operator=(const TTemporaryTarget&) = delete;
-
-    const QString& Path() const { return m_path; }
-    void Kept() { m_path.clear(); }
-
-    // Copies the database source into the temporary file. A full disk is named as such,
-    // with the folder, rather than in SQLite's words.
-    void CopyFrom(const QString& source) {
-        try {
-            TDatabaseFileCopy::Copy(source, m_path);
-        } catch (const EPalvaneError& error) {
-            if (TDatabaseCheck::IsDiskFull(Dialect(), error.Message()))
-                throw EPalvaneError(DiskFull(QFileInfo(m_path).absolutePath()),
-                                    QStringLiteral("EInOutError"));
-            throw;
-        }
-    }
-
-    // Renames the copy into place; replace: over an existing target.
-    void PlaceAt(const QString& target, bool replace) {
-        if (replace) {
-            std::error_code error;
-            std::filesystem::rename(QFile::encodeName(m_path).toStdString(),
-                                    QFile::encodeName(target).toStdString(), error);
-            if (error)
-                Fail(QStringLiteral("Cannot write %1. %2")
-                         .arg(Quoted(QDir::toNativeSeparators(target)),
-                              QString::fromLocal8Bit(error.message())));
-        } else {
-            // Never over a file that turned up meanwhile.
-            QFile file(m_path);
-            if (!file.rename(target))
-                Fail(QStringLiteral("Cannot write %1. %2")
-                         .arg(Quoted(QDir::toNativeSeparators(target)), file.errorString()));
-        }
-        Kept();
-    }
-
-    static QString DiskFull(const QString& folder) {
-        return QStringLiteral("the disk is full (no room for the database in the folder %1).")
-            .arg(Quoted(QDir::toNativeSeparators(folder)));
-    }
-
-private:
-    QString m_path;
-};
 
 } // namespace
 
@@ -266,7 +193,7 @@ void TDatabaseFiles::CopyDatabase(const QString& source, const QString& target, 
     if (!replace && QFileInfo::exists(target))
         Fail(QStringLiteral("The file %1 already exists.")
                  .arg(Quoted(QDir::toNativeSeparators(target))));
-    TTemporaryTarget temporary(target);
+    TTemporaryDatabaseFile temporary(target);
     temporary.CopyFrom(source);
     temporary.PlaceAt(target, replace);
 }
@@ -329,7 +256,7 @@ QString TDatabaseFiles::RestoreTarget(const QString& chosen) const {
 QString TDatabaseFiles::Restore(const QString& chosen) const {
     try {
         const QString target = RestoreTarget(chosen);
-        TTemporaryTarget temporary(target);
+        TTemporaryDatabaseFile temporary(target);
         // Checked on the copy: SQLite may roll back a crash's journal, which it does only
         // on a file it may write, and the chosen file is not the program's to change.
         temporary.CopyFrom(chosen);

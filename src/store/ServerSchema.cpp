@@ -45,11 +45,15 @@ QString TServerSchema::Script(const QString& name) {
 
 void TServerSchema::Create(TDatabaseEngine& engine) {
     TDatabaseTransaction transaction(engine);
-    engine.Execute(Script(QStringLiteral("schema-postgresql.sql")));
+    CreateTables(engine);
     engine.Execute(Script(QStringLiteral("reference.sql")));
     TChangeAnnouncements::Install(engine);
     SetSequencesPastHighestIds(engine);
     transaction.Commit();
+}
+
+void TServerSchema::CreateTables(TDatabaseEngine& engine) {
+    engine.Execute(Script(QStringLiteral("schema-postgresql.sql")));
 }
 
 void TServerSchema::SetSequencesPastHighestIds(TDatabaseEngine& engine) {

@@ -15,6 +15,9 @@ public:
     // (TChangeAnnouncements), and sets every id sequence past the
     // highest id. Runs in the caller's transaction when there is one, else in its own.
     static void Create(TDatabaseEngine& engine);
+    // The tables alone, empty (Create's first step), for rows that come from elsewhere: an
+    // upload of a club's file.
+    static void CreateTables(TDatabaseEngine& engine);
     // Sets the sequence of every identity column past the highest id its table holds, so
     // that rows that came with their ids (reference rows, an upload) are never handed out
     // again.

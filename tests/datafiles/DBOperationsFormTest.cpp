@@ -122,18 +122,19 @@ TEST_F(DBOperationsTest, ListsTheFilesAndEnablesOpenAndDeleteOnlyForAnotherDatab
     EXPECT_EQ(form->DeleteAction->shortcut(), QKeySequence(Qt::Key_Delete));
     EXPECT_EQ(form->ConnectServerButton->text(), "Connect to a Club &Server...");
     EXPECT_EQ(form->PopupMenu->actions(),
-              QList<QAction*>({form->NewAction, form->ConnectServerAction, form->RenameAction,
-                               form->DeleteAction}));
+              QList<QAction*>({form->NewAction, form->ConnectServerAction, form->UploadAction,
+                               form->RenameAction, form->DeleteAction}));
     QList<QWidget*> chain;
     QWidget* widget = form->DBTreeList;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 8; ++i) {
         chain << widget;
         do
             widget = widget->nextInFocusChain();
         while (!(widget->focusPolicy() & Qt::TabFocus));
     }
     EXPECT_EQ(chain, QList<QWidget*>({form->DBTreeList, form->NewButton,
-                                      form->ConnectServerButton, form->RenameButton,
+                                      form->ConnectServerButton, form->UploadButton,
+                                      form->RenameButton,
                                       form->DeleteButton, form->OpenButton,
                                       form->CancelButton}));
 }

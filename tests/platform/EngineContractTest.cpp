@@ -132,6 +132,34 @@ TEST_P(EngineContractTest, ReadsByPositionAndByNameWithNullsAsEmpty) {
     EXPECT_FALSE(query.Next());
 }
 
+// Rows copied whole between backends are read as the database keeps each cell: NULL as
+// nothing, numbers as numbers, texts as texts, bytes (zeros and all) as bytes.
+TEST_P(EngineContractTest, CellsReadAsTheDatabaseKeepsThem) {
+    m_engine.Execute("CREATE TABLE tblCell (id INTEGER, label TEXT, amount REAL, data " +
+                     QString(GetParam() == TBackend::Sqlite ? "BLOB" : "BYTEA") + ")");
+    const QByteArray bytes("\0\xff\x80 zero\0", 9);
+    m_engine.Execute("INSERT INTO tblCell VALUES (?, ?, ?, ?), (?, ?, ?, ?)",
+                     {7, "Åsa", 2.5, bytes, QVariant(), QVariant(), QVariant(), QVariant()});
+    TDatabaseQuery query(m_engine, "SELECT id, label, amount, data, id + 1 FROM tblCell "
+                                   "ORDER BY id NULLS LAST");
+    ASSERT_TRUE(query.Next());
+    const struct {
+        QVariant value;
+        QMetaType::Type type;
+    } cells[] = {{qint64(7), QMetaType::LongLong},
+                 {QString("Åsa"), QMetaType::QString},
+                 {2.5, QMetaType::Double},
+                 {bytes, QMetaType::QByteArray},
+                 {qint64(8), QMetaType::LongLong}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(query.Variant(i).typeId(), cells[i].type) << i;
+        EXPECT_EQ(query.Variant(i), cells[i].value) << i;
+    }
+    ASSERT_TRUE(query.Next());
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(query.Variant(i).isNull() && !query.Variant(i).isValid()) << i;
+}
+
 TEST_P(EngineContractTest, MaxOfEmptyTableReadsAsZero) {
     TDatabaseQuery query(m_engine, "SELECT MAX(id) AS uniqueID FROM tblThing");
     ASSERT_TRUE(query.Next());

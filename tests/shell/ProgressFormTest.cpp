@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -118,6 +119,39 @@ TEST_F(ProgressFormTest, KeepsTheFocusWhileShownButNotAfterHiding) {
     EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
     QTest::qWait(50);
     EXPECT_TRUE(main.isActiveWindow());
+}
+
+} // namespace
+
+namespace {
+
+// Work that can stop part-way offers Cancel: the button (or Escape) is told to the work at
+// its next step; work that cannot stop shows no button, and Escape does nothing there.
+TEST_F(ProgressFormTest, CancelIsOfferedOnlyForWorkThatCanStop) {
+    Progress().SetTitle("Uploading Database");
+    EXPECT_TRUE(window->CancelButton->isHidden());
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_FALSE(Progress().CancelRequested());
+    EXPECT_TRUE(window->isVisible());
+
+    Progress().SetCancellable(true);
+    EXPECT_FALSE(window->CancelButton->isHidden());
+    EXPECT_FALSE(Progress().CancelRequested());
+    QTest::mouseClick(window->CancelButton, Qt::LeftButton);
+    EXPECT_TRUE(Progress().CancelRequested());
+    EXPECT_FALSE(window->CancelButton->isEnabled());
+    EXPECT_TRUE(window->isVisible()); // the work hides it when it stopped
+
+    Progress().HideProgress();
+    EXPECT_TRUE(window->CancelButton->isHidden());
+    EXPECT_FALSE(Progress().CancelRequested());
+
+    Progress().SetTitle("Backing up Database");
+    Progress().SetCancellable(true);
+    EXPECT_TRUE(window->CancelButton->isEnabled());
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(Progress().CancelRequested());
+    Progress().HideProgress();
 }
 
 } // namespace

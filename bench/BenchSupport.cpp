@@ -7,9 +7,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <memory>
+
+#include <unistd.h>
 
 namespace BenchSupport {
 
@@ -60,6 +63,44 @@ QString ScratchCopy(int players) {
     QFile::copy(source, copy);
     QFile::setPermissions(copy, QFile::permissions(copy) | QFile::WriteOwner);
     return copy;
+}
+
+double ProcessTreeCpuSeconds() {
+    struct TStat {
+        int parent = 0;
+        long long ticks = 0;
+    };
+    QHash<int, TStat> processes;
+    long long reaped = 0;
+    const int self = int(getpid());
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const int pid = entry.toInt(&number);
+        if (!number)
+            continue;
+        QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = file.readAll();
+        // After the command name in parentheses: state, parent, ... utime (12th), stime,
+        // cutime, cstime.
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 15)
+            continue;
+        processes.insert(pid, {fields[1].toInt(), fields[11].toLongLong() + fields[12].toLongLong()});
+        if (pid == self)
+            reaped = fields[13].toLongLong() + fields[14].toLongLong();
+    }
+    long long ticks = reaped;
+    QList<int> below{self};
+    while (!below.isEmpty()) {
+        const int pid = below.takeLast();
+        ticks += processes.value(pid).ticks;
+        for (auto it = processes.cbegin(); it != processes.cend(); ++it)
+            if (it->parent == pid)
+                below.append(it.key());
+    }
+    return double(ticks) / double(sysconf(_SC_CLK_TCK));
 }
 
 } // namespace BenchSupport

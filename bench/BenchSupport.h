@@ -19,4 +19,8 @@ QString Database(int players);
 // A private copy of Database(players) that a benchmark may change.
 QString ScratchCopy(int players);
 
+// CPU seconds (user and system) of this process, its reaped children and every living
+// process below it (the browser's helper processes), from /proc.
+double ProcessTreeCpuSeconds();
+
 } // namespace BenchSupport

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeView>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <memory>
@@ -53,10 +54,13 @@ template <class T> T* ViewOf(TProgramWindow& program, const char* name) {
     return dynamic_cast<T*>(program.Window().ViewNamed(QString::fromLatin1(name)));
 }
 
-// Runs the event loop until done() holds.
+// Runs the event loop until done() holds, sleeping while nothing happens (a tick looks
+// again now and then).
 template <class Done> void WaitUntil(Done done) {
+    QTimer tick;
+    tick.start(20);
     while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // Must run first: the window has shown the Management view only.
@@ -221,6 +225,11 @@ void BM_PrintPreview(benchmark::State& state) {
         view.RV_CreateHTMLAction->trigger();
         WaitUntil([&] { return finished; });
         QObject::disconnect(done);
+    }
+    // Another page in its place, to see what the browser makes of it.
+    if (const QString page = qEnvironmentVariable("PALVANE_BENCH_HTML"); !page.isEmpty()) {
+        QFile::remove(view.Generator().HtmlFile());
+        QFile::copy(page, view.Generator().HtmlFile());
     }
     for (auto _ : state) {
         bool shown = false;

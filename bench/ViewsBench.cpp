@@ -217,14 +217,19 @@ void BM_PrintPreview(benchmark::State& state) {
     TProgramWindow& program = ProgramWindow();
     TReportGeneratorViewForm& view = ReportsWithEveryPlayer(program);
     if (!QFile::exists(view.Generator().HtmlFile())) {
+        // The document first, shown in the view: the preview is not to share the browser's
+        // processes with that load.
         view.DocumentTreeList->setCurrentItem(Document(view, DocumentName()));
         view.SetGenerationLimits(0, 0);
-        bool finished = false;
+        bool finished = false, shown = false;
         auto done = QObject::connect(&view, &TReportGeneratorViewForm::GenerationFinished,
                                      [&] { finished = true; });
+        auto loaded = QObject::connect(view.Browser, &TBrowserView::LoadFinished,
+                                       [&] { shown = true; });
         view.RV_CreateHTMLAction->trigger();
-        WaitUntil([&] { return finished; });
+        WaitUntil([&] { return finished && shown; });
         QObject::disconnect(done);
+        QObject::disconnect(loaded);
     }
     // Another page in its place, to see what the browser makes of it.
     if (const QString page = qEnvironmentVariable("PALVANE_BENCH_HTML"); !page.isEmpty()) {
@@ -233,17 +238,19 @@ void BM_PrintPreview(benchmark::State& state) {
     }
     for (auto _ : state) {
         bool shown = false;
-        double start = 0;
-        WhenModal<TPrintPreviewForm>([&shown](TPrintPreviewForm* form) {
+        double start = 0, end = 0;
+        // The end is taken while the preview is up: its browser processes go with it.
+        WhenModal<TPrintPreviewForm>([&shown, &end](TPrintPreviewForm* form) {
             QObject::connect(form->Browser(), &TBrowserView::LoadFinished, form,
-                             [form, &shown](bool ok) {
+                             [form, &shown, &end](bool ok) {
+                                 end = BenchSupport::ProcessTreeCpuSeconds();
                                  shown = ok;
                                  form->reject();
                              });
         });
         start = BenchSupport::ProcessTreeCpuSeconds();
         view.RV_PrintReportAction->trigger();
-        state.SetIterationTime(BenchSupport::ProcessTreeCpuSeconds() - start);
+        state.SetIterationTime(end - start);
         if (!shown) {
             state.SkipWithError("the preview was not shown");
             break;

@@ -65,13 +65,12 @@ QString ScratchCopy(int players) {
     return copy;
 }
 
-double ProcessTreeCpuSeconds() {
+QHash<int, long long> ProcessTreeTicks() {
     struct TStat {
         int parent = 0;
         long long ticks = 0;
     };
     QHash<int, TStat> processes;
-    long long reaped = 0;
     const int self = int(getpid());
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool number = false;
@@ -87,19 +86,28 @@ double ProcessTreeCpuSeconds() {
         const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
         if (fields.size() < 15)
             continue;
-        processes.insert(pid, {fields[1].toInt(), fields[11].toLongLong() + fields[12].toLongLong()});
+        long long ticks = fields[11].toLongLong() + fields[12].toLongLong();
         if (pid == self)
-            reaped = fields[13].toLongLong() + fields[14].toLongLong();
+            ticks += fields[13].toLongLong() + fields[14].toLongLong();
+        processes.insert(pid, {fields[1].toInt(), ticks});
     }
-    long long ticks = reaped;
+    QHash<int, long long> tree;
     QList<int> below{self};
     while (!below.isEmpty()) {
         const int pid = below.takeLast();
-        ticks += processes.value(pid).ticks;
+        tree.insert(pid, processes.value(pid).ticks);
         for (auto it = processes.cbegin(); it != processes.cend(); ++it)
             if (it->parent == pid)
                 below.append(it.key());
     }
+    return tree;
+}
+
+double ProcessTreeCpuSecondsSince(const QHash<int, long long>& start) {
+    long long ticks = 0;
+    const QHash<int, long long> now = ProcessTreeTicks();
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        ticks += it.value() - start.value(it.key(), 0);
     return double(ticks) / double(sysconf(_SC_CLK_TCK));
 }
 

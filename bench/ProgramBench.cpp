@@ -128,10 +128,6 @@ BENCHMARK(BM_OpenDatabase)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
     // The window goes before the global context and the application.
-    return RunBenchmarks<QApplication>(argc, argv, [] { g_window.reset(); });
+    return RunProgramBenchmarks(argc, argv, [] { g_window.reset(); });
 }

@@ -1,5 +1,6 @@
 #include "ProgramWindow.h"
 
+#include "BenchMain.h"
 #include "BenchSupport.h"
 
 #include "app/Glo.h"
@@ -59,4 +60,12 @@ void TProgramWindow::GoTo(const QString& viewName) {
         if (m_window->View(i) == view)
             actions[i]->trigger();
     QApplication::processEvents();
+}
+
+int RunProgramBenchmarks(int argc, char** argv, const std::function<void()>& beforeEnd) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+    return RunBenchmarks<QApplication>(argc, argv, beforeEnd);
 }

@@ -33,6 +33,10 @@ private:
     TMainForm* m_window = nullptr; // the program's
 };
 
+// The main of a benchmark binary that drives the window: offscreen, the browser without
+// its sandbox, unless the environment says otherwise.
+int RunProgramBenchmarks(int argc, char** argv, const std::function<void()>& beforeEnd);
+
 // Runs action on the next modal dialog of type T once it is up: exec() blocks the caller.
 template <class T> void WhenModal(std::function<void(T*)> action) {
     auto* timer = new QTimer();

@@ -199,10 +199,10 @@ void BM_ReportView(benchmark::State& state) {
         auto loaded = QObject::connect(view.Browser, &TBrowserView::LoadFinished,
                                        [&](bool ok) { shown = ok; });
         view.DocumentTreeList->setCurrentItem(document);
-        const double start = BenchSupport::ProcessTreeCpuSeconds();
+        const QHash<int, long long> start = BenchSupport::ProcessTreeTicks();
         view.RV_CreateHTMLAction->trigger();
         WaitUntil([&] { return (finished && !generated) || shown; });
-        state.SetIterationTime(BenchSupport::ProcessTreeCpuSeconds() - start);
+        state.SetIterationTime(BenchSupport::ProcessTreeCpuSecondsSince(start));
         QObject::disconnect(done);
         QObject::disconnect(loaded);
         if (!generated || !shown) {
@@ -238,19 +238,20 @@ void BM_PrintPreview(benchmark::State& state) {
     }
     for (auto _ : state) {
         bool shown = false;
-        double start = 0, end = 0;
-        // The end is taken while the preview is up: its browser processes go with it.
-        WhenModal<TPrintPreviewForm>([&shown, &end](TPrintPreviewForm* form) {
+        QHash<int, long long> start;
+        double seconds = 0;
+        // Taken while the preview is up: its browser processes go with it.
+        WhenModal<TPrintPreviewForm>([&](TPrintPreviewForm* form) {
             QObject::connect(form->Browser(), &TBrowserView::LoadFinished, form,
-                             [form, &shown, &end](bool ok) {
-                                 end = BenchSupport::ProcessTreeCpuSeconds();
+                             [form, &shown, &start, &seconds](bool ok) {
+                                 seconds = BenchSupport::ProcessTreeCpuSecondsSince(start);
                                  shown = ok;
                                  form->reject();
                              });
         });
-        start = BenchSupport::ProcessTreeCpuSeconds();
+        start = BenchSupport::ProcessTreeTicks();
         view.RV_PrintReportAction->trigger();
-        state.SetIterationTime(end - start);
+        state.SetIterationTime(seconds);
         if (!shown) {
             state.SkipWithError("the preview was not shown");
             break;
@@ -262,9 +263,6 @@ BENCHMARK(BM_PrintPreview)->Unit(benchmark::kMillisecond)->UseManualTime();
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
-    return RunBenchmarks<QApplication>(argc, argv, [] { g_window.reset(); });
+    // The window goes before the global context and the application.
+    return RunProgramBenchmarks(argc, argv, [] { g_window.reset(); });
 }

@@ -10,6 +10,7 @@
 #include "shell/MessageDialogs.h"
 #include "store/DataStore.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QHash>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QSet>
@@ -259,7 +261,7 @@ void TReportChangeDataForm::MoveLeftAll() {
     MoveAll(m_selected, m_available);
 }
 
-void TReportChangeDataForm::WriteDataFile() const {
+bool TReportChangeDataForm::WriteDataFile() {
     TKIVXMLExport exporter;
     if (m_store.IsOpen()) {
         exporter.DatabaseFile = m_store.DatabaseFile();
@@ -269,7 +271,31 @@ void TReportChangeDataForm::WriteDataFile() const {
             exporter.Teams.insert(team->teamid, {team->teamname, team->teamsubname});
     }
     QDir().mkpath(QFileInfo(m_dataFile).path());
-    exporter.Export(&m_selected, HeaderOptions, BorderOptions, m_dataFile);
+    // Shown when the writing takes a while (many thousand players); the dialog itself is
+    // closed by now, so the window comes over the caller's.
+    QProgressDialog progress(tr("Writing the chosen players..."), tr("Cancel"), 0,
+                             int(m_selected.size()), parentWidget());
+    progress.setObjectName("WriteProgress");
+    progress.setWindowTitle(tr("Change data"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    exporter.Progress = [&progress](qsizetype done, qsizetype) {
+        progress.setValue(int(done));
+        // The window paints and its timers run before the progress shows; the user's
+        // input waits for the progress window, which then takes it alone.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return !progress.wasCanceled();
+    };
+    try {
+        exporter.Export(&m_selected, HeaderOptions, BorderOptions, m_dataFile);
+    } catch (const std::exception&) {
+        if (progress.wasCanceled())
+            return false;
+        throw;
+    }
+    return true;
 }
 
 int ShowChangeData(TDataStore& store, int& selected, QWidget* parent) {
@@ -279,8 +305,8 @@ int ShowChangeData(TDataStore& store, int& selected, QWidget* parent) {
     try {
         form.Prepare();
         result = form.exec();
-        if (result == QDialog::Accepted)
-            form.WriteDataFile();
+        if (result == QDialog::Accepted && !form.WriteDataFile())
+            result = QDialog::Rejected; // cancelled: the old file stays
     } catch (const std::exception& error) {
         TMessageDialogs::ShowException(error, parent);
         result = QDialog::Rejected;

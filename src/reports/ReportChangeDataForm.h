@@ -30,8 +30,10 @@ public:
     // which go to the right in file order. A file written from another database selects
     // nobody; one that cannot be read is reported and selects nobody.
     void Prepare();
-    // Writes the selected players to the report data file (whole or not at all).
-    void WriteDataFile() const;
+    // Writes the selected players to the report data file (whole or not at all), with a
+    // progress window that can cancel it when there are many. False when the user
+    // cancelled: the old file stays.
+    bool WriteDataFile();
 
     void MoveRight();
     void MoveLeft();

@@ -2,6 +2,7 @@
 
 #include "exchange/KIVXMLExport.h"
 #include "exchange/KIVXMLImport.h"
+#include "exchange/PlayerCsvImport.h"
 #include "app/Paths.h"
 #include "support/GuiFixture.h"
 #include "support/GuiTestHelpers.h"
@@ -9,8 +10,11 @@
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <QApplication>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 
 using GuiTestHelpers::WhenModal;
@@ -248,4 +252,49 @@ TEST_F(ReportChangeDataFormTest, OkWritesTheDatabaseAndTheTeamNames) {
     const QByteArray file = TestFiles::ReadFile(m_dataFile);
     EXPECT_TRUE(file.contains("<teamname>\rSenior\r</teamname>\r<teamsubname>\rB-team\r"))
         << file.toStdString();
+}
+
+// Twenty thousand players imported into the club, all moved to the right and OK pressed:
+// the writing runs with a progress window, and its Cancel stops it with the old report
+// data file untouched and nobody written.
+TEST_F(ReportChangeDataFormTest, CancellingTheWritingOfManyPlayersKeepsTheOldFile) {
+    const int team = AddTeam("Juniors", "C-team");
+    const QString csv = TestEnvironment::NewFolder("many") + "/players.csv";
+    QByteArray rows = "first,last\n";
+    for (int i = 0; i < 20000; ++i)
+        rows += "Player" + QByteArray::number(i) + ",Many" + QByteArray::number(i % 97) + "\n";
+    TestFiles::WriteFile(csv, rows);
+    TPlayerCsvImport::TOptions options;
+    options.fileName = csv;
+    options.fields = {TCsvPlayerFields::FirstName, TCsvPlayerFields::LastName};
+    options.defaultTeamId = team;
+    ASSERT_EQ(TPlayerCsvImport(m_store, m_store, m_store).Import(options).added, 20000);
+    WriteSelection({m_ids[2]});
+    const QByteArray before = TestFiles::ReadFile(m_dataFile);
+
+    bool cancelled = false;
+    WhenModal<TReportChangeDataForm>([&cancelled](TReportChangeDataForm* form) {
+        form->MoveRightAllButton->click();
+        EXPECT_EQ(form->SelectedCountLabel->text(), "20004 Selected Players");
+        // Cancel as soon as the writing has begun.
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [poll, &cancelled] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* progress = qobject_cast<QProgressDialog*>(widget);
+                    progress && progress->objectName() == "WriteProgress") {
+                    progress->cancel();
+                    cancelled = true;
+                    poll->deleteLater();
+                    poll->stop();
+                    return;
+                }
+        });
+        poll->start(0);
+        form->accept();
+    });
+    int selected = -1;
+    EXPECT_EQ(ShowChangeData(m_store, selected, nullptr), QDialog::Rejected);
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(m_messages->shown.empty());
+    EXPECT_EQ(TestFiles::ReadFile(m_dataFile), before);
 }

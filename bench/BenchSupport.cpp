@@ -7,9 +7,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <memory>
+
+#include <unistd.h>
 
 namespace BenchSupport {
 
@@ -60,6 +63,52 @@ QString ScratchCopy(int players) {
     QFile::copy(source, copy);
     QFile::setPermissions(copy, QFile::permissions(copy) | QFile::WriteOwner);
     return copy;
+}
+
+QHash<int, long long> ProcessTreeTicks() {
+    struct TStat {
+        int parent = 0;
+        long long ticks = 0;
+    };
+    QHash<int, TStat> processes;
+    const int self = int(getpid());
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const int pid = entry.toInt(&number);
+        if (!number)
+            continue;
+        QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = file.readAll();
+        // After the command name in parentheses: state, parent, ... utime (12th), stime,
+        // cutime, cstime.
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() < 15)
+            continue;
+        long long ticks = fields[11].toLongLong() + fields[12].toLongLong();
+        if (pid == self)
+            ticks += fields[13].toLongLong() + fields[14].toLongLong();
+        processes.insert(pid, {fields[1].toInt(), ticks});
+    }
+    QHash<int, long long> tree;
+    QList<int> below{self};
+    while (!below.isEmpty()) {
+        const int pid = below.takeLast();
+        tree.insert(pid, processes.value(pid).ticks);
+        for (auto it = processes.cbegin(); it != processes.cend(); ++it)
+            if (it->parent == pid)
+                below.append(it.key());
+    }
+    return tree;
+}
+
+double ProcessTreeCpuSecondsSince(const QHash<int, long long>& start) {
+    long long ticks = 0;
+    const QHash<int, long long> now = ProcessTreeTicks();
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        ticks += it.value() - start.value(it.key(), 0);
+    return double(ticks) / double(sysconf(_SC_CLK_TCK));
 }
 
 } // namespace BenchSupport

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 // What every benchmark binary shares: its own temporary program folders (so no run
@@ -18,5 +19,13 @@ QString Database(int players);
 
 // A private copy of Database(players) that a benchmark may change.
 QString ScratchCopy(int players);
+
+// CPU ticks (user and system) of this process (with its reaped children) and of every
+// living process below it (the browser's helper processes), by process id, from /proc.
+QHash<int, long long> ProcessTreeTicks();
+// The CPU seconds the process tree spent since start: what each process living now spent
+// since then (all of it for one started since). A process that ended in between counts
+// nothing, so the figure never goes below zero.
+double ProcessTreeCpuSecondsSince(const QHash<int, long long>& start);
 
 } // namespace BenchSupport

@@ -9,6 +9,7 @@
 
 #include "BenchMain.h"
 #include "BenchSupport.h"
+#include "ProgramWindow.h"
 
 #include "app/Glo.h"
 #include "editing/PersonInputForm.h"
@@ -45,75 +46,14 @@
 namespace {
 
 constexpr int Players = 100000;
-const QString FirstFile = QStringLiteral("Bench A.kiv");
-const QString SecondFile = QStringLiteral("Bench B.kiv");
-
-// The server database the window works on; empty: a file.
-QString BenchServer() {
-    return qEnvironmentVariable("PALVANE_BENCH_SERVER");
-}
-
-// Runs action on the next modal dialog of type T once it is up: exec() blocks the caller.
-template <class T> void WhenModal(std::function<void(T*)> action) {
-    auto* timer = new QTimer();
-    timer->setInterval(1);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            action(dialog);
-        }
-    });
-    timer->start();
-}
-
-// One main window for the whole run, built as main() builds it, on a copy of the
-// 100,000-player database in the data folder (beside a second copy to switch to).
-class TProgramWindow {
-public:
-    TProgramWindow() {
-        const QString folder = TDatabaseFiles(Glo().Registry()).DataFolder();
-        QDir().mkpath(folder);
-        for (const QString& name : {FirstFile, SecondFile}) {
-            QFile::remove(folder + name);
-            QFile::copy(BenchSupport::Database(Players), folder + name);
-            QFile::setPermissions(folder + name,
-                                  QFile::permissions(folder + name) | QFile::WriteOwner);
-        }
-        m_program.StartStore();
-        m_program.Store().OpenDatabaseFile(BenchServer().isEmpty() ? folder + FirstFile
-                                                                   : BenchServer());
-        m_window = &m_program.CreateMainWindow();
-        m_window->resize(1280, 900);
-        m_window->show();
-        QApplication::processEvents();
-    }
-    ~TProgramWindow() { m_window->close(); }
-
-    TMainForm& Window() { return *m_window; }
-    TManagmentViewForm& Management() {
-        return *dynamic_cast<TManagmentViewForm*>(m_window->ViewNamed(TManagmentViewForm::ViewName));
-    }
-    // The whole club in the grid, every player a row, as after a team is deleted.
-    void ShowWholeClub() {
-        QTreeView* tree = Management().ClubTree->VST;
-        tree->setCurrentIndex(tree->model()->index(0, 0));
-        TStringList everyTeam;
-        everyTeam.Strings << QStringLiteral("-1");
-        m_program.Context().managementEvents.Broadcast(evTeamGroupSelected, &everyTeam);
-        QApplication::processEvents();
-    }
-
-private:
-    TProgram m_program;
-    TMainForm* m_window = nullptr; // the program's
-};
+const QString FirstFile = TProgramWindow::FirstFile;
+const QString SecondFile = TProgramWindow::SecondFile;
 
 std::unique_ptr<TProgramWindow> g_window;
 
 TProgramWindow& ProgramWindow() {
     if (!g_window)
-        g_window = std::make_unique<TProgramWindow>();
+        g_window = std::make_unique<TProgramWindow>(Players);
     return *g_window;
 }
 
@@ -232,15 +172,11 @@ void BM_RemoteChange(benchmark::State& state) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
     if (!BenchServer().isEmpty())
         benchmark::RegisterBenchmark("BM_RemoteChange", BM_RemoteChange)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
     // The window goes before the global context and the application.
-    return RunBenchmarks<QApplication>(argc, argv, [] { g_window.reset(); });
+    return RunProgramBenchmarks(argc, argv, [] { g_window.reset(); });
 }

@@ -2,6 +2,7 @@
 
 #include "exchange/ColorText.h"
 #include "exchange/ExportFile.h"
+#include "platform/PalvaneError.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -175,13 +176,20 @@ void AppendPlayerBlock(QString& out, const TPlayerValues& v) {
 }
 
 void AppendPlayerBlocks(QString& out, const TPlayerList* players,
-                        const QHash<int, TKIVXMLExport::TTeamNames>& teams) {
+                        const QHash<int, TKIVXMLExport::TTeamNames>& teams,
+                        const std::function<bool(qsizetype, qsizetype)>& progress) {
     if (players == nullptr || players->empty()) {
         AppendPlayerBlock(out, PlaceholderValues());
         return;
     }
-    for (const auto& player : *players)
+    const qsizetype total = qsizetype(players->size());
+    qsizetype done = 0;
+    for (const auto& player : *players) {
         AppendPlayerBlock(out, ValuesOf(*player, teams)); // blocks follow each other directly
+        if (progress && ++done % TKIVXMLExport::ProgressStep == 0 && !progress(done, total))
+            throw EPalvaneError(QStringLiteral("The export was cancelled."),
+                                QStringLiteral("EAbort"));
+    }
 }
 
 // Characters written as-is: ISO-8859-1 ones except the markup characters, the six
@@ -303,7 +311,7 @@ QString TKIVXMLExport::Document(const TPlayerList* players, const THeaderOptions
     document += documentInformation;
     w.Next();
     w.Open("players"_L1);
-    AppendPlayerBlocks(document, players, Teams);
+    AppendPlayerBlocks(document, players, Teams, Progress);
     w.Close("players"_L1);
     w.Close("document"_L1);
     return document;

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+
 // Writes players and the report header options as the report data file: a document of
 // CR-separated lines in ISO-8859-1, which the report templates turn into HTML.
 class TKIVXMLExport : public TKIVExport {
@@ -21,6 +23,11 @@ public:
     // The players' default teams by team id; a player whose team is missing here gets
     // empty team names.
     QHash<int, TTeamNames> Teams;
+    // Asked after every ProgressStep players while the document is built, with the number
+    // done and the total; false stops the export before anything is written: Export then
+    // throws EPalvaneError ("EAbort") and the old file stays.
+    std::function<bool(qsizetype done, qsizetype total)> Progress;
+    static constexpr qsizetype ProgressStep = 1000;
 
     // Replaces the file. An empty or absent list writes one placeholder player (id -1).
     void Export(const TPlayerList* players, const THeaderOptions& header,

@@ -4,28 +4,30 @@
 #include "exchange/KIVXMLExport.h"
 #include "exchange/KIVXMLImport.h"
 #include "model/TeamInfo.h"
+#include "reports/PlayerTeamTreeModel.h"
 #include "shell/DataModule1.h"
 #include "shell/GlobalContext.h"
 #include "shell/MessageDialogs.h"
 #include "store/DataStore.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMap>
+#include <QHash>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QSet>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
 
-constexpr int PlayerRole = Qt::UserRole + 1; // the player id on level-3 nodes
+constexpr int PlayerRole = TPlayerTeamTreeModel::PlayerRole;
 
 std::unique_ptr<TPlayerInfo> CopyPlayer(const TPlayerInfo& player) {
     auto copy = std::make_unique<TPlayerInfo>(player);
@@ -39,35 +41,25 @@ void RemovePlayer(TPlayerList& list, int playerId) {
             list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
-// A node's texts from the root down: what finds the node again after a rebuild.
-QString PathOf(const QTreeWidgetItem* item) {
-    QString path;
-    for (; item != nullptr; item = item->parent())
-        path.prepend(item->text(0) + QChar(0));
-    return path;
+TPlayerTeamTreeModel* ModelOf(const QTreeView* tree) {
+    return static_cast<TPlayerTeamTreeModel*>(tree->model());
 }
 
-QSet<QString> CollapsedNodes(QTreeWidget* tree) {
+// The paths of the group nodes the user closed.
+QSet<QString> CollapsedNodes(const QTreeView* tree) {
     QSet<QString> collapsed;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        if ((*it)->childCount() > 0 && !(*it)->isExpanded())
-            collapsed.insert(PathOf(*it));
+    const TPlayerTeamTreeModel* model = ModelOf(tree);
+    for (const QModelIndex& group : model->GroupIndexes())
+        if (!tree->isExpanded(group))
+            collapsed.insert(model->PathOf(group));
     return collapsed;
 }
 
-void Collapse(QTreeWidget* tree, const QSet<QString>& collapsed) {
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        if ((*it)->childCount() > 0 && collapsed.contains(PathOf(*it)))
-            (*it)->setExpanded(false);
-}
-
-QTreeWidgetItem* Child(QTreeWidgetItem* parent, const QString& text, const QIcon& icon) {
-    for (int i = 0; i < parent->childCount(); ++i)
-        if (parent->child(i)->text(0) == text)
-            return parent->child(i);
-    auto* item = new QTreeWidgetItem(parent, {text});
-    item->setIcon(0, icon);
-    return item;
+// Opens every group node except those closed before, the players' rows untouched.
+void Expand(QTreeView* tree, const QSet<QString>& collapsed) {
+    const TPlayerTeamTreeModel* model = ModelOf(tree);
+    for (const QModelIndex& group : model->GroupIndexes())
+        tree->setExpanded(group, collapsed.isEmpty() || !collapsed.contains(model->PathOf(group)));
 }
 
 } // namespace
@@ -87,10 +79,13 @@ TReportChangeDataForm::TReportChangeDataForm(TDataStore& store, QString dataFile
     pages->addTab(selection, tr("Selection"));
 
     auto newTree = [selection](const char* name) {
-        auto* tree = new QTreeWidget(selection);
+        auto* tree = new QTreeView(selection);
         tree->setObjectName(name);
         tree->setHeaderHidden(true);
-        tree->setColumnCount(1);
+        tree->setUniformRowHeights(true); // one line per node; spares measuring every row
+        tree->setModel(new TPlayerTeamTreeModel(TDataModule1::Icon("club16"),
+                                                TDataModule1::Icon("team16"),
+                                                TDataModule1::Icon("player16"), tree));
         return tree;
     };
     AvailableTree = newTree("AvailableTree");
@@ -143,8 +138,8 @@ TReportChangeDataForm::TReportChangeDataForm(TDataStore& store, QString dataFile
     connect(MoveLeftButton, &QPushButton::clicked, this, &TReportChangeDataForm::MoveLeft);
     connect(MoveRightAllButton, &QPushButton::clicked, this, &TReportChangeDataForm::MoveRightAll);
     connect(MoveLeftAllButton, &QPushButton::clicked, this, &TReportChangeDataForm::MoveLeftAll);
-    connect(AvailableTree, &QTreeWidget::itemDoubleClicked, this, &TReportChangeDataForm::MoveRight);
-    connect(SelectedTree, &QTreeWidget::itemDoubleClicked, this, &TReportChangeDataForm::MoveLeft);
+    connect(AvailableTree, &QTreeView::doubleClicked, this, &TReportChangeDataForm::MoveRight);
+    connect(SelectedTree, &QTreeView::doubleClicked, this, &TReportChangeDataForm::MoveLeft);
     setTabOrder(AvailableTree, MoveRightButton);
     setTabOrder(MoveRightButton, MoveRightAllButton);
     setTabOrder(MoveRightAllButton, MoveLeftButton);
@@ -155,6 +150,7 @@ TReportChangeDataForm::TReportChangeDataForm(TDataStore& store, QString dataFile
 void TReportChangeDataForm::Prepare() {
     m_available.clear();
     m_selected.clear();
+    m_teamNames.clear();
     if (m_store.IsOpen()) {
         m_store.GetPlayers(m_available);
         m_store.GetClub(m_club);
@@ -178,7 +174,7 @@ void TReportChangeDataForm::Prepare() {
         selectedIds.insert(player->playerid);
     std::erase_if(m_available,
                   [&](const auto& player) { return selectedIds.contains(player->playerid); });
-    Rebuild();
+    RebuildKeepingExpansion();
 }
 
 QString TReportChangeDataForm::CountText(int count, const QString& kind) {
@@ -187,31 +183,24 @@ QString TReportChangeDataForm::CountText(int count, const QString& kind) {
     return QStringLiteral("%1 %2 Player%3").arg(count).arg(kind, count == 1 ? "" : "s");
 }
 
-void TReportChangeDataForm::BuildTree(QTreeWidget* tree, const TPlayerList& players) {
-    tree->clear();
-    const QIcon groupIcon = TDataModule1::Icon("team16");
-    auto* root = new QTreeWidgetItem(tree, {m_club.name_official});
-    root->setIcon(0, TDataModule1::Icon("club16"));
-    const QIcon playerIcon = TDataModule1::Icon("player16");
-    QMap<int, std::pair<QString, QString>> teams; // read each team once
-    for (const auto& player : players) {
-        if (!teams.contains(player->default_teamid)) {
-            TTeamInfo team;
-            try {
-                if (m_store.IsOpen())
-                    m_store.GetTeam(player->default_teamid, team);
-            } catch (const std::exception&) {
-                // an unreadable team lands under empty names
-            }
-            teams.insert(player->default_teamid, {team.teamname, team.teamsubname});
+std::pair<QString, QString> TReportChangeDataForm::TeamNames(int teamId) {
+    auto found = m_teamNames.constFind(teamId);
+    if (found == m_teamNames.cend()) {
+        TTeamInfo team;
+        try {
+            if (m_store.IsOpen())
+                m_store.GetTeam(teamId, team);
+        } catch (const std::exception&) {
+            // an unreadable team lands under empty names
         }
-        const auto& [name, subName] = teams.value(player->default_teamid);
-        QTreeWidgetItem* sub = Child(Child(root, name, groupIcon), subName, groupIcon);
-        auto* item = new QTreeWidgetItem(sub, {player->name_first + ' ' + player->name_last});
-        item->setIcon(0, playerIcon);
-        item->setData(0, PlayerRole, player->playerid);
+        found = m_teamNames.insert(teamId, {team.teamname, team.teamsubname});
     }
-    tree->expandAll();
+    return *found;
+}
+
+void TReportChangeDataForm::BuildTree(QTreeView* tree, const TPlayerList& players) {
+    ModelOf(tree)->Build(m_club.name_official, players,
+                         [this](int teamId) { return TeamNames(teamId); });
 }
 
 void TReportChangeDataForm::Rebuild() {
@@ -226,16 +215,16 @@ void TReportChangeDataForm::RebuildKeepingExpansion() {
     const QSet<QString> available = CollapsedNodes(AvailableTree);
     const QSet<QString> selected = CollapsedNodes(SelectedTree);
     Rebuild();
-    Collapse(AvailableTree, available);
-    Collapse(SelectedTree, selected);
+    Expand(AvailableTree, available);
+    Expand(SelectedTree, selected);
 }
 
-void TReportChangeDataForm::MoveOne(QTreeWidget* sourceTree, TPlayerList& source,
+void TReportChangeDataForm::MoveOne(QTreeView* sourceTree, TPlayerList& source,
                                    TPlayerList& target) {
-    const QTreeWidgetItem* item = sourceTree->currentItem();
-    if (!item || !item->data(0, PlayerRole).isValid())
+    const QVariant id = sourceTree->currentIndex().data(PlayerRole);
+    if (!id.isValid())
         return;
-    const int playerId = item->data(0, PlayerRole).toInt();
+    const int playerId = id.toInt();
     const auto found = std::find_if(source.begin(), source.end(),
                                     [&](const auto& p) { return p->playerid == playerId; });
     if (found == source.end())
@@ -246,10 +235,13 @@ void TReportChangeDataForm::MoveOne(QTreeWidget* sourceTree, TPlayerList& source
 }
 
 void TReportChangeDataForm::MoveAll(TPlayerList& source, TPlayerList& target) {
-    for (auto i = source.size(); i-- > 0;)
-        target.push_back(CopyPlayer(*source[i]));
-    for (auto i = target.size(); i-- > 0;)
-        RemovePlayer(source, target[i]->playerid);
+    // Every player leaves the source, the last first; the records travel as they are.
+    target.reserve(target.size() + source.size());
+    for (auto i = source.size(); i-- > 0;) {
+        source[i]->timecreated = QDateTime(); // a moved player is a new record
+        target.push_back(std::move(source[i]));
+    }
+    source.clear();
     RebuildKeepingExpansion();
 }
 
@@ -269,7 +261,7 @@ void TReportChangeDataForm::MoveLeftAll() {
     MoveAll(m_selected, m_available);
 }
 
-void TReportChangeDataForm::WriteDataFile() const {
+bool TReportChangeDataForm::WriteDataFile() {
     TKIVXMLExport exporter;
     if (m_store.IsOpen()) {
         exporter.DatabaseFile = m_store.DatabaseFile();
@@ -279,7 +271,31 @@ void TReportChangeDataForm::WriteDataFile() const {
             exporter.Teams.insert(team->teamid, {team->teamname, team->teamsubname});
     }
     QDir().mkpath(QFileInfo(m_dataFile).path());
-    exporter.Export(&m_selected, HeaderOptions, BorderOptions, m_dataFile);
+    // Shown when the writing takes a while (many thousand players); the dialog itself is
+    // closed by now, so the window comes over the caller's.
+    QProgressDialog progress(tr("Writing the chosen players..."), tr("Cancel"), 0,
+                             int(m_selected.size()), parentWidget());
+    progress.setObjectName("WriteProgress");
+    progress.setWindowTitle(tr("Change data"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    exporter.Progress = [&progress](qsizetype done, qsizetype) {
+        progress.setValue(int(done));
+        // The window paints and its timers run before the progress shows; the user's
+        // input waits for the progress window, which then takes it alone.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return !progress.wasCanceled();
+    };
+    try {
+        exporter.Export(&m_selected, HeaderOptions, BorderOptions, m_dataFile);
+    } catch (const std::exception&) {
+        if (progress.wasCanceled())
+            return false;
+        throw;
+    }
+    return true;
 }
 
 int ShowChangeData(TDataStore& store, int& selected, QWidget* parent) {
@@ -289,8 +305,8 @@ int ShowChangeData(TDataStore& store, int& selected, QWidget* parent) {
     try {
         form.Prepare();
         result = form.exec();
-        if (result == QDialog::Accepted)
-            form.WriteDataFile();
+        if (result == QDialog::Accepted && !form.WriteDataFile())
+            result = QDialog::Rejected; // cancelled: the old file stays
     } catch (const std::exception& error) {
         TMessageDialogs::ShowException(error, parent);
         result = QDialog::Rejected;

@@ -6,11 +6,15 @@
 #include "model/PlayerInfo.h"
 
 #include <QDialog>
+#include <QHash>
+
+#include <utility>
 
 class QLabel;
 class QPushButton;
-class QTreeWidget;
+class QTreeView;
 class TDataStore;
+class TPlayerTeamTreeModel;
 
 // "Change data": which players the report documents show. All players of the database
 // on the left, those of the report data file on the right; OK writes the right side,
@@ -26,8 +30,10 @@ public:
     // which go to the right in file order. A file written from another database selects
     // nobody; one that cannot be read is reported and selects nobody.
     void Prepare();
-    // Writes the selected players to the report data file (whole or not at all).
-    void WriteDataFile() const;
+    // Writes the selected players to the report data file (whole or not at all), with a
+    // progress window that can cancel it when there are many. False when the user
+    // cancelled: the old file stays.
+    bool WriteDataFile();
 
     void MoveRight();
     void MoveLeft();
@@ -43,8 +49,8 @@ public:
     // with "Selected".
     static QString CountText(int count, const QString& kind);
 
-    QTreeWidget* AvailableTree = nullptr;
-    QTreeWidget* SelectedTree = nullptr;
+    QTreeView* AvailableTree = nullptr;
+    QTreeView* SelectedTree = nullptr;
     QLabel* AvailableCountLabel = nullptr;
     QLabel* SelectedCountLabel = nullptr;
     QPushButton* MoveRightButton = nullptr;
@@ -53,9 +59,10 @@ public:
     QPushButton* MoveLeftAllButton = nullptr;
 
 private:
-    void MoveOne(QTreeWidget* sourceTree, TPlayerList& source, TPlayerList& target);
+    void MoveOne(QTreeView* sourceTree, TPlayerList& source, TPlayerList& target);
     void MoveAll(TPlayerList& source, TPlayerList& target);
-    void BuildTree(QTreeWidget* tree, const TPlayerList& players);
+    void BuildTree(QTreeView* tree, const TPlayerList& players);
+    std::pair<QString, QString> TeamNames(int teamId);
     void Rebuild();
     void RebuildKeepingExpansion();
 
@@ -64,6 +71,7 @@ private:
     TPlayerList m_available;
     TPlayerList m_selected;
     TClubInfo m_club;
+    QHash<int, std::pair<QString, QString>> m_teamNames; // read once per dialog
 };
 
 // Shows the dialog for the store's database; on OK writes the report data file. selected

@@ -103,6 +103,14 @@ bool HasPlayersOf(const TXmlDocument& data, const QString& databaseFile) {
                 .IsNull();
 }
 
+// A Cancel that came between the steps stops the run before anything is written.
+void StopIfCancelled(TXmlRunControl* control) {
+    if (control == nullptr || !control->IsCancelled())
+        return;
+    control->SetStopped(TXmlRunControl::TStop::Cancelled);
+    throw EPalvaneError(control->StopMessage(), QStringLiteral("EXmlError"));
+}
+
 } // namespace
 
 TXmlFileAccess TReportGenerator::TemplateAccess() const {
@@ -120,12 +128,16 @@ bool TReportGenerator::Generate(const QString& templateFile, const QString& data
     if (!QFile::exists(DataFile()))
         return false;
     const TXmlDocument data = LoadData(DataFile());
+    StopIfCancelled(control);
     if (!HasPlayersOf(data, databaseFile))
         return false;
     QString encoding;
     const QString text = Apply(templateFile, data, TemplateAccess(), control, &encoding);
+    StopIfCancelled(control);
+    const QByteArray lines = ToLines(text, encoding);
+    StopIfCancelled(control); // the last moment the old document can stay
     QDir().mkpath(QFileInfo(HtmlFile()).path());
-    ExportFile::Write(HtmlFile(), ToLines(text, encoding));
+    ExportFile::Write(HtmlFile(), lines);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "exchange/KIVXMLExport.h"
 #include "exchange/KIVXMLImport.h"
+#include "exchange/PlayerCsvImport.h"
 #include "app/Paths.h"
 #include "support/GuiFixture.h"
 #include "support/GuiTestHelpers.h"
@@ -9,9 +10,12 @@
 #include "support/TestFiles.h"
 
 #include <QDir>
+#include <QApplication>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QPushButton>
-#include <QTreeWidget>
+#include <QTimer>
+#include <QTreeView>
 
 using GuiTestHelpers::WhenModal;
 
@@ -24,20 +28,26 @@ QStringList Ids(const TPlayerList& players) {
     return ids;
 }
 
-QStringList TreeLines(QTreeWidget* tree) {
+QStringList TreeLines(QTreeView* tree) {
     QStringList lines;
-    std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* item, int depth) {
-        lines << QString(depth, '-') + item->text(0);
-        for (int i = 0; i < item->childCount(); ++i)
-            walk(item->child(i), depth + 1);
+    const QAbstractItemModel* model = tree->model();
+    std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& parent, int depth) {
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            const QModelIndex item = model->index(row, 0, parent);
+            lines << QString(depth, '-') + item.data().toString();
+            walk(item, depth + 1);
+        }
     };
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        walk(tree->topLevelItem(i), 0);
+    walk(QModelIndex(), 0);
     return lines;
 }
 
-QTreeWidgetItem* Find(QTreeWidget* tree, const QString& text) {
-    return tree->findItems(text, Qt::MatchRecursive | Qt::MatchExactly).value(0);
+QModelIndex Find(QTreeView* tree, const QString& text) {
+    const QAbstractItemModel* model = tree->model();
+    return model
+        ->match(model->index(0, 0), Qt::DisplayRole, text, 1,
+                Qt::MatchRecursive | Qt::MatchExactly | Qt::MatchWrap)
+        .value(0);
 }
 
 } // namespace
@@ -113,15 +123,15 @@ TEST_F(ReportChangeDataFormTest, MovingOneAndBackPutsThePlayerLast) {
     TReportChangeDataForm form(m_store, m_dataFile);
     form.Prepare();
     // A group node moves nothing.
-    form.AvailableTree->setCurrentItem(Find(form.AvailableTree, "A-team"));
+    form.AvailableTree->setCurrentIndex(Find(form.AvailableTree, "A-team"));
     form.MoveRightButton->click();
     EXPECT_TRUE(form.SelectedPlayers().empty());
 
-    form.AvailableTree->setCurrentItem(Find(form.AvailableTree, "Erik Lindqvist"));
+    form.AvailableTree->setCurrentIndex(Find(form.AvailableTree, "Erik Lindqvist"));
     form.MoveRightButton->click();
     EXPECT_EQ(form.SelectedCountLabel->text(), "1 Selected Player");
     EXPECT_EQ(form.AvailableCountLabel->text(), "3 Available Players");
-    form.SelectedTree->setCurrentItem(Find(form.SelectedTree, "Erik Lindqvist"));
+    form.SelectedTree->setCurrentIndex(Find(form.SelectedTree, "Erik Lindqvist"));
     form.MoveLeftButton->click();
     EXPECT_EQ(Ids(form.AvailablePlayers()).last(), QString::number(m_ids[0]));
     EXPECT_EQ(form.SelectedCountLabel->text(), "No Selected Players");
@@ -190,7 +200,7 @@ TEST_F(ReportChangeDataFormTest, AnUnreadableFileIsReportedAndTheDialogStillOpen
         opened = true;
         EXPECT_EQ(form->SelectedCountLabel->text(), "No Selected Players");
         EXPECT_EQ(form->AvailablePlayers().size(), 4u);
-        form->AvailableTree->setCurrentItem(Find(form->AvailableTree, "Jonas Berg"));
+        form->AvailableTree->setCurrentIndex(Find(form->AvailableTree, "Jonas Berg"));
         form->MoveRightButton->click();
         form->accept();
     });
@@ -209,14 +219,14 @@ TEST_F(ReportChangeDataFormTest, MovingPlayersKeepsTheTreesOpenAndClosedNodes) {
     WriteSelection({m_ids[3]});
     TReportChangeDataForm form(m_store, m_dataFile);
     form.Prepare();
-    const auto expanded = [](QTreeWidget* tree, const QString& text) {
-        QTreeWidgetItem* item = Find(tree, text);
-        return item != nullptr && item->isExpanded();
+    const auto expanded = [](QTreeView* tree, const QString& text) {
+        const QModelIndex item = Find(tree, text);
+        return item.isValid() && tree->isExpanded(item);
     };
-    Find(form.AvailableTree, "B-team")->setExpanded(false);
-    Find(form.SelectedTree, "Senior")->setExpanded(false);
+    form.AvailableTree->collapse(Find(form.AvailableTree, "B-team"));
+    form.SelectedTree->collapse(Find(form.SelectedTree, "Senior"));
 
-    form.AvailableTree->setCurrentItem(Find(form.AvailableTree, "Erik Lindqvist"));
+    form.AvailableTree->setCurrentIndex(Find(form.AvailableTree, "Erik Lindqvist"));
     form.MoveRightButton->click();
     ASSERT_EQ(form.SelectedPlayers().size(), 2u);
     EXPECT_FALSE(expanded(form.AvailableTree, "B-team"));
@@ -233,7 +243,7 @@ TEST_F(ReportChangeDataFormTest, MovingPlayersKeepsTheTreesOpenAndClosedNodes) {
 TEST_F(ReportChangeDataFormTest, OkWritesTheDatabaseAndTheTeamNames) {
     int selected = -1;
     WhenModal<TReportChangeDataForm>([](TReportChangeDataForm* form) {
-        form->AvailableTree->setCurrentItem(Find(form->AvailableTree, "Kim Nyberg"));
+        form->AvailableTree->setCurrentIndex(Find(form->AvailableTree, "Kim Nyberg"));
         form->MoveRightButton->click();
         form->accept();
     });
@@ -242,4 +252,49 @@ TEST_F(ReportChangeDataFormTest, OkWritesTheDatabaseAndTheTeamNames) {
     const QByteArray file = TestFiles::ReadFile(m_dataFile);
     EXPECT_TRUE(file.contains("<teamname>\rSenior\r</teamname>\r<teamsubname>\rB-team\r"))
         << file.toStdString();
+}
+
+// Twenty thousand players imported into the club, all moved to the right and OK pressed:
+// the writing runs with a progress window, and its Cancel stops it with the old report
+// data file untouched and nobody written.
+TEST_F(ReportChangeDataFormTest, CancellingTheWritingOfManyPlayersKeepsTheOldFile) {
+    const int team = AddTeam("Juniors", "C-team");
+    const QString csv = TestEnvironment::NewFolder("many") + "/players.csv";
+    QByteArray rows = "first,last\n";
+    for (int i = 0; i < 20000; ++i)
+        rows += "Player" + QByteArray::number(i) + ",Many" + QByteArray::number(i % 97) + "\n";
+    TestFiles::WriteFile(csv, rows);
+    TPlayerCsvImport::TOptions options;
+    options.fileName = csv;
+    options.fields = {TCsvPlayerFields::FirstName, TCsvPlayerFields::LastName};
+    options.defaultTeamId = team;
+    ASSERT_EQ(TPlayerCsvImport(m_store, m_store, m_store).Import(options).added, 20000);
+    WriteSelection({m_ids[2]});
+    const QByteArray before = TestFiles::ReadFile(m_dataFile);
+
+    bool cancelled = false;
+    WhenModal<TReportChangeDataForm>([&cancelled](TReportChangeDataForm* form) {
+        form->MoveRightAllButton->click();
+        EXPECT_EQ(form->SelectedCountLabel->text(), "20004 Selected Players");
+        // Cancel as soon as the writing has begun.
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [poll, &cancelled] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* progress = qobject_cast<QProgressDialog*>(widget);
+                    progress && progress->objectName() == "WriteProgress") {
+                    progress->cancel();
+                    cancelled = true;
+                    poll->deleteLater();
+                    poll->stop();
+                    return;
+                }
+        });
+        poll->start(0);
+        form->accept();
+    });
+    int selected = -1;
+    EXPECT_EQ(ShowChangeData(m_store, selected, nullptr), QDialog::Rejected);
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(m_messages->shown.empty());
+    EXPECT_EQ(TestFiles::ReadFile(m_dataFile), before);
 }

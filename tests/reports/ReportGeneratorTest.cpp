@@ -5,6 +5,7 @@
 #include "exchange/KIVXMLExport.h"
 #include "app/Paths.h"
 #include "platform/PalvaneError.h"
+#include "platform/XmlRunControl.h"
 #include "app/EventCode.h"
 #include "support/GuiFixture.h"
 #include "support/TestEnvironment.h"
@@ -577,4 +578,55 @@ TEST_F(ReportGenerationTest, TemplatesReadOnlyTheTemplatesAndTheReportData) {
         EXPECT_FALSE(html.contains("TOPSECRET")) << name;
         EXPECT_FALSE(html.contains("root:")) << name;
     }
+}
+
+// A Cancel that arrives between the steps of a run (reading the data, transforming,
+// writing) stops it before the file is replaced, however short the transformation.
+TEST_F(ReportGenerationTest, ACancelBetweenTheStepsKeepsTheLastDocument) {
+    WriteFile(TPaths::DataRoot() + "Export/Templates/Good.xsl", Stylesheet);
+    const TReportGenerator generator(TPaths::DataRoot());
+    const QString stylesheet = TPaths::DataRoot() + "Export/Templates/Good.xsl";
+    ASSERT_TRUE(generator.Generate(stylesheet, m_store.DatabaseFile()));
+    const QByteArray good = ReadFile(generator.HtmlFile());
+
+    TPlayerList players;
+    m_store.GetPlayers(players);
+    players.resize(1);
+    WriteReportData(players, m_store.DatabaseFile());
+    TXmlRunControl control;
+    control.Cancel();
+    EXPECT_THROW(generator.Generate(stylesheet, m_store.DatabaseFile(), &control), EPalvaneError);
+    EXPECT_EQ(control.Stopped(), TXmlRunControl::TStop::Cancelled);
+    EXPECT_EQ(ReadFile(generator.HtmlFile()), good);
+}
+
+// The phone list of 20,000 players, cancelled from the progress window as soon as the run
+// starts: the view stays as it was, the last document in the file and the browser.
+TEST_F(ReportGenerationTest, CancellingALargeDocumentKeepsTheLastOne) {
+    CopyShippedTemplates(TPaths::DataRoot());
+    TReportGeneratorViewForm view(Context());
+    view.show();
+    ASSERT_NO_FATAL_FAILURE(Focus(view, "Phone list"));
+    ASSERT_TRUE(Generate(view));
+    const QByteArray good = ReadFile(view.Generator().HtmlFile());
+
+    TPlayerList demo, many;
+    m_store.GetPlayers(demo);
+    for (int i = 0; many.size() < 20000; ++i) {
+        auto player = std::make_unique<TPlayerInfo>(*demo[size_t(i) % demo.size()]);
+        player->name_last += QString::number(i);
+        many.push_back(std::move(player));
+    }
+    WriteReportData(many, m_store.DatabaseFile());
+    QSignalSpy finished(&view, &TReportGeneratorViewForm::GenerationFinished);
+    view.GenerateDocument();
+    ASSERT_TRUE(view.IsGenerating());
+    QPushButton* cancel = view.GenerationProgress()->findChild<QPushButton*>();
+    ASSERT_TRUE(cancel);
+    cancel->click();
+    ASSERT_TRUE(finished.wait(60000));
+    EXPECT_FALSE(finished.front().front().toBool());
+    EXPECT_TRUE(m_messages->shown.empty());
+    EXPECT_EQ(ReadFile(view.Generator().HtmlFile()), good);
+    EXPECT_EQ(view.Browser->Url(), QUrl::fromLocalFile(view.Generator().HtmlFile()));
 }

@@ -154,13 +154,15 @@ void TCityManagmentForm::GotocountrymanagmentMenuItemClick() {
     BuildTree();
 }
 
-int TCityManagmentForm::Execute(TReferenceStore& store, QWidget* parent) {
+int TCityManagmentForm::Execute(TReferenceStore& store, QWidget* parent,
+                                TMainEventHandler* events) {
     TCityManagmentForm form(store, parent);
+    form.FollowChanges(events);
     return form.exec();
 }
 
 int ShowCityManagement(const TContext& context, QWidget* parent) {
-    return context.store.IsOpen() ? TCityManagmentForm::Execute(context.store, parent)
+    return context.store.IsOpen() ? TCityManagmentForm::Execute(context.store, parent, &context.mainEvents)
                                   : int(QDialog::Rejected);
 }
 

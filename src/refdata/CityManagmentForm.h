@@ -18,7 +18,8 @@ public:
 
     explicit TCityManagmentForm(TReferenceStore& store, QWidget* parent = nullptr);
 
-    static int Execute(TReferenceStore& store, QWidget* parent);
+    static int Execute(TReferenceStore& store, QWidget* parent,
+                       TMainEventHandler* events = nullptr);
 
     void NewActionExecute() override;
     void ModifyActionExecute() override;
@@ -33,6 +34,7 @@ public:
     QAction* GotocountrymanagmentMenuItem;
 
 private:
+    void Reread() override { BuildTree(); }
     QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, TNodeKind kind, int id, const QString& text);
 };
 

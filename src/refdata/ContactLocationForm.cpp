@@ -76,6 +76,7 @@ int ShowContactLocationManagement(const TContext& context, QWidget* parent) {
     if (!context.store.IsOpen())
         return QDialog::Rejected;
     TContactLocationForm form(context.store, parent);
+    form.FollowChanges(&context.mainEvents);
     return form.exec();
 }
 

@@ -74,6 +74,7 @@ int ShowContactTypeManagement(const TContext& context, QWidget* parent) {
     if (!context.store.IsOpen())
         return QDialog::Rejected;
     TContactTypeForm form(context.store, parent);
+    form.FollowChanges(&context.mainEvents);
     return form.exec();
 }
 

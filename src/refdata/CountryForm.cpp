@@ -97,13 +97,14 @@ void TCountryForm::FocusChanged() {
     RemoveAction->setEnabled(row && row->removable);
 }
 
-int TCountryForm::Execute(TReferenceStore& store, QWidget* parent) {
+int TCountryForm::Execute(TReferenceStore& store, QWidget* parent, TMainEventHandler* events) {
     TCountryForm form(store, parent);
+    form.FollowChanges(events);
     return form.exec();
 }
 
 int ShowCountryManagement(const TContext& context, QWidget* parent) {
-    return context.store.IsOpen() ? TCountryForm::Execute(context.store, parent)
+    return context.store.IsOpen() ? TCountryForm::Execute(context.store, parent, &context.mainEvents)
                                   : int(QDialog::Rejected);
 }
 

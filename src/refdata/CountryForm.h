@@ -14,7 +14,8 @@ public:
     explicit TCountryForm(TReferenceStore& store, QWidget* parent = nullptr);
 
     // Opens the dialog on the store; gives the modal result.
-    static int Execute(TReferenceStore& store, QWidget* parent);
+    static int Execute(TReferenceStore& store, QWidget* parent,
+                       TMainEventHandler* events = nullptr);
 
 protected:
     std::vector<TReferenceRow> ReadRows() override;

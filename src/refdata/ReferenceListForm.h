@@ -76,6 +76,7 @@ protected:
     virtual QString EntryKind() const = 0;
     // After every fill and focus change.
     virtual void FocusChanged() {}
+    void Reread() override { ReloadKeepingFlags(-1); }
 
 private:
     void ShowRow(QTreeWidgetItem* item, const TReferenceRow& row) const;

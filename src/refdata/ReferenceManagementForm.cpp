@@ -1,5 +1,7 @@
 #include "refdata/ReferenceManagementForm.h"
 
+#include "app/MainEventHandler.h"
+#include "platform/PalvaneError.h"
 #include "shell/DataModule1.h"
 #include "shell/MessageDialogs.h"
 
@@ -142,7 +144,32 @@ TReferenceManagementForm::TReferenceManagementForm(TReferenceStore& store, const
     TreeList->setFocus();
 }
 
-TReferenceManagementForm::~TReferenceManagementForm() = default;
+TReferenceManagementForm::~TReferenceManagementForm() {
+    if (m_events)
+        m_events->RemoveListener(GetName());
+}
+
+void TReferenceManagementForm::FollowChanges(TMainEventHandler* events) {
+    if (m_events)
+        m_events->RemoveListener(GetName());
+    m_events = events;
+    if (m_events)
+        m_events->AddListener(this);
+}
+
+QString TReferenceManagementForm::GetName() const {
+    return QStringLiteral("ReferenceManagement %1").arg(quintptr(this));
+}
+
+void TReferenceManagementForm::Notify(TEventCode code, TObject*, const QString&) {
+    if (code != evUpdateAll)
+        return;
+    // A list that cannot be read now (the connection is lost) stays as it was.
+    try {
+        Reread();
+    } catch (const EPalvaneError&) {
+    }
+}
 
 bool TReferenceManagementForm::eventFilter(QObject* watched, QEvent* event) {
     if (watched == TreeList && event->type() == QEvent::KeyPress) {

@@ -4,6 +4,7 @@
 #include "management/ManagmentViewForm.h"
 #include "management/PlayerGridModel.h"
 #include "management/PlayerGridSubForm.h"
+#include "refdata/CountryForm.h"
 #include "shell/CommonActionsDataModule.h"
 #include "shell/ConflictDialog.h"
 #include "shell/EditsPanel.h"
@@ -130,6 +131,42 @@ TEST_F(OfficialsEndToEnd, AEditsAPlayerAndBsViewsShowIt) {
     EXPECT_EQ(m_view->ClubTree->FindPlayerNode(m_playerId).data().toString(), "Ada Lund");
     EXPECT_EQ(window.MainStatusTextLabel->text(),
               "Updated by " + PostgresCluster::Shared().Superuser());
+    window.close();
+}
+
+// A adds a country while B has the country list open: B's list shows it at once, and the
+// flag B changed but has not saved yet stays as B set it.
+TEST_F(OfficialsEndToEnd, BsOpenReferenceListShowsAsNewCountry) {
+    TMainForm& window = ShowB();
+    bool arrived = false;
+    bool flagKept = false;
+    GuiTestHelpers::WhenModal<TCountryForm>([&](TCountryForm* form) {
+        QTreeWidget* list = form->TreeList;
+        // B unticks the first country nothing uses, without saving.
+        QString unticked;
+        for (const TReferenceRow& row : form->Rows())
+            if (!row.inUse && row.visible) {
+                unticked = row.name;
+                list->setCurrentItem(list->findItems(row.name, Qt::MatchExactly, 1).value(0));
+                form->ToggleFocused();
+                break;
+            }
+        TCountryInformation country;
+        country.country_local = "Färöarna";
+        country.country_international = "Faroe Islands";
+        country.visible = true;
+        m_a.Store().AddCountry(country);
+        arrived = QTest::qWaitFor(
+            [&] { return !list->findItems("Färöarna", Qt::MatchExactly, 1).isEmpty(); },
+            ArrivalMs);
+        const auto kept = list->findItems(unticked, Qt::MatchExactly, 1);
+        flagKept = !unticked.isEmpty() && !kept.isEmpty() &&
+                   kept.first()->checkState(0) == Qt::Unchecked;
+        form->reject();
+    });
+    m_b->Context().dialogs.ShowCountryManagement(&window);
+    EXPECT_TRUE(arrived);
+    EXPECT_TRUE(flagKept);
     window.close();
 }
 

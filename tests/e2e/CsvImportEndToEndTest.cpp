@@ -52,11 +52,13 @@ QByteArray TwoHundredPlayers() {
 
 } // namespace
 
+using CsvImportEndToEnd = EndToEndTest;
+
 // Import Players by keyboard into the demonstration club: the grid, the tree and the
 // statistics show the new players at once; the grid's CSV export gives them back.
-TEST(CsvImportEndToEnd, TwoHundredPlayersByKeyboardThenExportedAgain) {
+TEST_P(CsvImportEndToEnd, TwoHundredPlayersByKeyboardThenExportedAgain) {
     TEndToEndProgram program;
-    TMainForm& mainForm = ShowMainWindowOnDemo(program);
+    TMainForm& mainForm = ShowMainWindowOnDemo(program, GetParam());
     TDataStore& store = program.Store();
     const int before = store.CountPlayers();
     const QString file = TestFiles::WriteFile(TestEnvironment::NewFolder("csv") + "/club.csv",
@@ -149,3 +151,5 @@ TEST(CsvImportEndToEnd, TwoHundredPlayersByKeyboardThenExportedAgain) {
     EXPECT_EQ(found, wanted);
     EXPECT_TRUE(text.contains("070-007")) << "the mobile numbers are in the grid's columns";
 }
+
+INSTANTIATE_END_TO_END_ON_BOTH_BACKENDS(CsvImportEndToEnd);

@@ -30,11 +30,13 @@
 
 using GuiTestHelpers::WhenModal;
 
+using ReportsViewEndToEnd = EndToEndTest;
+
 // The program on a copy of the demonstration database: Ctrl+2 to the Reports view, pick
 // every player, generate each shipped document and print one.
-TEST(ReportsViewEndToEnd, PicksThePlayersAndGeneratesEveryShippedDocument) {
+TEST_P(ReportsViewEndToEnd, PicksThePlayersAndGeneratesEveryShippedDocument) {
     TEndToEndProgram program;
-    TMainForm* mainForm = &ShowMainWindowOnDemo(program);
+    TMainForm* mainForm = &ShowMainWindowOnDemo(program, GetParam());
 
     auto* view = dynamic_cast<TReportGeneratorViewForm*>(
         mainForm->ViewNamed(TReportGeneratorViewForm::ViewName));
@@ -96,7 +98,7 @@ TEST(ReportsViewEndToEnd, PicksThePlayersAndGeneratesEveryShippedDocument) {
 // Report data holds player ids, which mean other people in another club's database: while
 // another database is open, neither the last document nor the selection shows; back in
 // the first database the selection is there again.
-TEST(ReportsViewEndToEnd, AnotherDatabaseShowsNoneOfTheReportPlayers) {
+TEST(ReportsViewOnFilesEndToEnd, AnotherDatabaseShowsNoneOfTheReportPlayers) {
     TEndToEndProgram program;
     TMainForm* mainForm = &ShowMainWindowOnDemo(program);
     TMessageRecorder messages;
@@ -164,3 +166,5 @@ TEST(ReportsViewEndToEnd, AnotherDatabaseShowsNoneOfTheReportPlayers) {
     view->RV_ChangeDataAction->trigger();
     EXPECT_EQ(selected, 40);
 }
+
+INSTANTIATE_END_TO_END_ON_BOTH_BACKENDS(ReportsViewEndToEnd);

@@ -11,6 +11,7 @@
 #include "management/QuickFilterSubForm.h"
 #include "shell/CommonActionsDataModule.h"
 #include "shell/DataModule1.h"
+#include "shell/MessageDialogs.h"
 #include "app/MainEventHandler.h"
 #include "app/ManagmentViewEventHandler.h"
 #include "store/DataStore.h"
@@ -113,7 +114,7 @@ void TManagmentViewForm::CreateActions() {
     MV_CsvExportAction = newAction("MV_CsvExportAction", "Export To CSV...", false);
     MV_CsvExportAction->setIcon(TDataModule1::Icon("export16"));
     MV_ImportPlayersAction = newAction("MV_ImportPlayersAction", "Import Players...", false);
-    MV_ImportPlayersAction->setEnabled(m_context.store.IsOpen());
+    MV_ImportPlayersAction->setEnabled(CanImport());
     MV_OutlookbarAction = newAction("MV_OutlookbarAction", "Outlookbar", true);
     MV_OutlookbarAction->setChecked(true);
 
@@ -200,7 +201,7 @@ void TManagmentViewForm::Reload() {
 
 void TManagmentViewForm::Notify(TEventCode code, TObject* object, const QString& text) {
     TBaseViewForm::Notify(code, object, text);
-    MV_ImportPlayersAction->setEnabled(m_context.store.IsOpen());
+    MV_ImportPlayersAction->setEnabled(CanImport());
     TManagmentViewEventHandler& dispatcher = m_context.managementEvents;
     switch (code) {
     case evDatabaseOpened:
@@ -280,8 +281,22 @@ void TManagmentViewForm::MV_CustomizeViewActionExecute() {
         m_context.managementEvents.Broadcast(evColumnsChanged);
 }
 
+bool TManagmentViewForm::CanImport() const {
+    return m_context.store.IsOpen() && m_context.store.CanWrite();
+}
+
 void TManagmentViewForm::MV_ImportPlayersActionExecute() {
+    if (!m_context.store.IsOpen())
+        return;
+    // A reader's login, or a server out of reach since the menu was last set up.
+    if (!CanImport()) {
+        MV_ImportPlayersAction->setEnabled(false);
+        TMessageDialogs::ShowMessage(
+            QStringLiteral("Palvane cannot import players now: the database cannot be written "
+                           "to."),
+            this);
+        return;
+    }
     // The dialog announces what it wrote; the views reload from there.
-    if (m_context.store.IsOpen())
-        ShowImportPlayers(m_context, this);
+    ShowImportPlayers(m_context, this);
 }

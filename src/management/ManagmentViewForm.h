@@ -59,6 +59,8 @@ private:
     void BuildMenus();
     void MV_CustomizeViewActionExecute();
     void MV_ImportPlayersActionExecute();
+    // An open database that may be written to.
+    bool CanImport() const;
     void Reload();
 
     TContext m_context;

@@ -190,6 +190,7 @@ TEST_F(OfficialsEndToEnd, AReaderCannotWrite) {
     EXPECT_FALSE(Grid().DeletePlayerAction()->isEnabled());
     EXPECT_FALSE(m_view->ClubTree->ModifyMenuItem->isEnabled());
     EXPECT_FALSE(m_view->ClubTree->DeleteTeamAction->isEnabled());
+    EXPECT_FALSE(m_view->MV_ImportPlayersAction->isEnabled());
 
     TMessageRecorder messages;
     bool stayedOpen = false;

@@ -149,6 +149,11 @@ void BM_RemoteChange(benchmark::State& state) {
     for (auto _ : state) {
         TPlayerInfo player;
         official.GetPlayer(playerId, player);
+        // The record names the city and country; a save takes their ids.
+        int city = -1, country = -1;
+        official.GetPlayerAddressIds(playerId, city, country);
+        player.address_city = QString::number(city);
+        player.address_country = QString::number(country);
         player.address_street = QStringLiteral("Fjärrgatan %1").arg(++round);
         QElapsedTimer clock;
         clock.start();

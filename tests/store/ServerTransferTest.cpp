@@ -108,7 +108,7 @@ protected:
         store.AddContactType(type);
 
         std::vector<int> teams;
-        for (const QString& name : {"Juniors", "Seniors"}) {
+        for (const char* name : {"Juniors", "Seniors"}) {
             TTeamInfo team;
             team.teamname = name;
             team.teamsubname = "it's \"ours\"";

@@ -13,6 +13,7 @@
 #include "support/TestFiles.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QInputDialog>
@@ -139,6 +140,9 @@ TEST_F(ServerTransferFormTest, UploadIsOfferedForAnOpenLocalDatabaseWhenAServerI
 TEST_F(ServerTransferFormTest, UploadCopiesTheClubAndOffersToOpenTheServer) {
     m_messages->Answer(QMessageBox::Yes);
     WhenModal<TDBOperationsForm>([&](TDBOperationsForm* form) {
+        // A window's shortcuts reach only the active window.
+        QApplication::setActiveWindow(form);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), form, 5000);
         SelectServer(*form);
         QTest::keyClick(form->DBTreeList, Qt::Key_U, Qt::ControlModifier);
     });

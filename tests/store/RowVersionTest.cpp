@@ -2,14 +2,10 @@
 
 #include "store/ConflictError.h"
 #include "store/DatabaseCheck.h"
+#include "support/ImmutableFile.h"
 
 #include <QFile>
 #include <QLocale>
-
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <functional>
 #include <memory>
@@ -436,29 +432,6 @@ QSet<QString> PlayerColumns(const QString& path) {
     engine.Open(path, TDatabaseEngine::TMode::ReadOnly);
     return TDatabaseCheck::ColumnsOf(engine, "tblPlayer");
 }
-
-// Makes a file immutable (root too cannot write it); undone on destruction.
-class TImmutableFile {
-public:
-    explicit TImmutableFile(const QString& path) : m_path(path) { m_works = Set(true); }
-    ~TImmutableFile() { Set(false); }
-    bool Works() const { return m_works; }
-
-private:
-    bool Set(bool on) {
-        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        ::close(fd);
-        return ok;
-    }
-    QString m_path;
-    bool m_works = false;
-};
 
 using OldFileTest = StoreTest;
 

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "support/ImmutableFile.h"
+
 #include <QFile>
 #include <QString>
-
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 // A folder the file system refuses to change: immutable (works for root too), else
 // without write rights. Undone on destruction.
@@ -30,17 +27,7 @@ public:
     bool Works() const { return m_works; }
 
 private:
-    bool SetImmutable(bool on) {
-        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_DIRECTORY);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        ::close(fd);
-        return ok;
-    }
+    bool SetImmutable(bool on) { return TImmutableFile::SetFlag(m_path, on); }
     QString m_path;
     bool m_immutable = false;
     bool m_works = false;

@@ -1,11 +1,16 @@
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     TestEnvironment::Install();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Qt scales large images on pool threads. Let them end now, long before exit: the
+    // leak checker stops every thread at exit and crashes on one that is still ending.
+    QThreadPool::globalInstance()->waitForDone();
+    return result;
 }

@@ -119,6 +119,7 @@ void TPostgresEngine::ThrowFailure(const pg_result* result) {
 
 void TPostgresEngine::InsertRows(const QString& table, const QStringList& columns,
                                  const QVariantList& values) {
+    m_changedRows = 0;
     if (columns.isEmpty() || values.isEmpty())
         return;
     RequireOpen();

@@ -93,3 +93,21 @@ void TDatabaseEngine::RollbackToSavepoint(const QString& name) {
 void TDatabaseEngine::ThrowError(const QString& message) {
     throw EPalvaneError(message, QStringLiteral("EDatabaseError"));
 }
+
+void TDatabaseEngine::InsertRows(const QString& table, const QStringList& columns,
+                                 const QVariantList& values) {
+    if (columns.isEmpty() || values.isEmpty())
+        return;
+    QString row = QStringLiteral("(?");
+    for (int i = 1; i < columns.size(); ++i)
+        row += QStringLiteral(", ?");
+    row += QLatin1Char(')');
+    QStringList rowPlaces;
+    const qsizetype rows = values.size() / columns.size();
+    rowPlaces.reserve(rows);
+    for (qsizetype i = 0; i < rows; ++i)
+        rowPlaces << row;
+    Execute(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                .arg(table, columns.join(QStringLiteral(", ")), rowPlaces.join(QStringLiteral(", "))),
+            values);
+}

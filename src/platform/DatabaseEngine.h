@@ -40,6 +40,11 @@ public:
     virtual qint64 LastInsertId() const = 0;
     // The rows the last statement run through Execute inserted, changed or deleted.
     virtual qint64 ChangedRows() const = 0;
+    // Adds rows to a table in one go: values holds them one after the other, a value per
+    // column. Table and column names are the program's own. Here one INSERT; an engine
+    // with a faster way overrides it.
+    virtual void InsertRows(const QString& table, const QStringList& columns,
+                            const QVariantList& values);
     // Runs one SELECT and gives its rows to read forward (see TDatabaseQuery).
     virtual std::unique_ptr<TDatabaseCursor> OpenCursor(const QString& sql,
                                                         const QVariantList& values) = 0;

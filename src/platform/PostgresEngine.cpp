@@ -117,6 +117,42 @@ void TPostgresEngine::ThrowFailure(const pg_result* result) {
     ThrowError(TPostgresDialect::WithState(message, state));
 }
 
+void TPostgresEngine::InsertRows(const QString& table, const QStringList& columns,
+                                 const QVariantList& values) {
+    m_changedRows = 0;
+    if (columns.isEmpty() || values.isEmpty())
+        return;
+    RequireOpen();
+    QByteArray data;
+    const qsizetype width = columns.size();
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        data += TPostgresParameters::CopyText(values[i]);
+        data += (i + 1) % width == 0 ? '\n' : '\t';
+    }
+    const QByteArray statement = QStringLiteral("COPY %1 (%2) FROM STDIN")
+                                     .arg(table, columns.join(QStringLiteral(", ")))
+                                     .toUtf8();
+    TResult started(PQexec(m_connection, statement.constData()), &PQclear);
+    if (PQresultStatus(started.get()) != PGRES_COPY_IN)
+        ThrowFailure(started.get());
+    started.reset();
+    const bool sent = PQputCopyData(m_connection, data.constData(), int(data.size())) == 1 &&
+                      PQputCopyEnd(m_connection, nullptr) == 1;
+    // The server's answer comes either way; the first result tells how it went.
+    TResult failed(nullptr, &PQclear);
+    while (PGresult* result = PQgetResult(m_connection)) {
+        if (!failed && PQresultStatus(result) != PGRES_COMMAND_OK)
+            failed.reset(result);
+        else
+            PQclear(result);
+    }
+    if (failed)
+        ThrowFailure(failed.get());
+    if (!sent)
+        ThrowFailure(nullptr);
+    m_changedRows = values.size() / width;
+}
+
 void TPostgresEngine::Execute(const QString& sql, const QVariantList& values) {
     static const QRegularExpression insert(
         QStringLiteral("^\\s*INSERT\\s+INTO\\s+([A-Za-z_][A-Za-z0-9_]*)[\\s(]"),

@@ -42,6 +42,9 @@ public:
     // The address text of the open database.
     QString FilePath() const override { return m_address; }
     void Execute(const QString& sql, const QVariantList& values = {}) override;
+    // Through COPY, as the server's own restore does: no statement to parse per row.
+    void InsertRows(const QString& table, const QStringList& columns,
+                    const QVariantList& values) override;
     // The key of the last row an INSERT through Execute or AppendRow made: the value of the
     // table's identity (or serial) column, whether given or generated. Left as it was by an
     // INSERT into a table without one.

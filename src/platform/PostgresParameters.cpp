@@ -62,10 +62,23 @@ TPostgresParameters::TPostgresParameters(const QString& sql, const QVariantList&
 }
 
 void TPostgresParameters::Add(const QVariant& value) {
-    QByteArray bytes;
     unsigned int type = UnknownType;
     int format = 0;
-    bool isNull = value.isNull() && value.typeId() != QMetaType::QString;
+    bool isNull = false;
+    const QByteArray bytes = Bytes(value, type, format, isNull);
+    m_values.push_back(bytes);
+    m_types.push_back(type);
+    m_pointers.push_back(isNull ? nullptr : bytes.constData()); // set again once stored
+    m_lengths.push_back(static_cast<int>(bytes.size()));
+    m_formats.push_back(format);
+}
+
+QByteArray TPostgresParameters::Bytes(const QVariant& value, unsigned int& type, int& format,
+                                      bool& isNull) {
+    QByteArray bytes;
+    type = UnknownType;
+    format = 0;
+    isNull = value.isNull() && value.typeId() != QMetaType::QString;
     if (!isNull) {
         switch (value.typeId()) {
         case QMetaType::Bool:
@@ -110,9 +123,38 @@ void TPostgresParameters::Add(const QVariant& value) {
             break;
         }
     }
-    m_values.push_back(bytes);
-    m_types.push_back(type);
-    m_pointers.push_back(isNull ? nullptr : bytes.constData()); // set again once stored
-    m_lengths.push_back(static_cast<int>(bytes.size()));
-    m_formats.push_back(format);
+    return bytes;
+}
+
+QByteArray TPostgresParameters::CopyText(const QVariant& value) {
+    unsigned int type = UnknownType;
+    int format = 0;
+    bool isNull = false;
+    QByteArray bytes = Bytes(value, type, format, isNull);
+    if (isNull)
+        return QByteArrayLiteral("\\N");
+    // Binary bytes are written as bytea's hex text.
+    if (format == 1)
+        bytes = QByteArrayLiteral("\\x") + bytes.toHex();
+    QByteArray text;
+    text.reserve(bytes.size());
+    for (const char c : std::as_const(bytes)) {
+        switch (c) {
+        case '\\':
+            text += "\\\\";
+            break;
+        case '\t':
+            text += "\\t";
+            break;
+        case '\n':
+            text += "\\n";
+            break;
+        case '\r':
+            text += "\\r";
+            break;
+        default:
+            text += c;
+        }
+    }
+    return text;
 }

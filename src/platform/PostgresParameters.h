@@ -25,11 +25,18 @@ public:
     const int* Lengths() const { return m_lengths.data(); }
     const int* Formats() const { return m_formats.data(); }
 
+    // A value as a field of COPY's text format: escaped, \N for NULL, bytes as bytea's
+    // hex text; the same text the value would be bound as.
+    static QByteArray CopyText(const QVariant& value);
+
     // The statement with $1..$n for its '?' places, and how many there were.
     static QString NumberPlaces(const QString& sql, int& count);
 
 private:
     void Add(const QVariant& value);
+    // The value's bytes as bound, with its type and format (1: binary); isNull for NULL.
+    static QByteArray Bytes(const QVariant& value, unsigned int& type, int& format,
+                            bool& isNull);
 
     QByteArray m_statement;
     std::vector<QByteArray> m_values;

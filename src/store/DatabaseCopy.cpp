@@ -22,18 +22,6 @@ QStringList ColumnsOf(TDatabaseEngine& engine, const QString& table) {
     return columns;
 }
 
-QString Insert(const QString& table, const QStringList& columns, int rows) {
-    QString row = QStringLiteral("(?");
-    for (int i = 1; i < columns.size(); ++i)
-        row += QStringLiteral(", ?");
-    row += QLatin1Char(')');
-    QStringList rowPlaces;
-    rowPlaces.reserve(rows);
-    for (int i = 0; i < rows; ++i)
-        rowPlaces << row;
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-        .arg(table, columns.join(QStringLiteral(", ")), rowPlaces.join(QStringLiteral(", ")));
-}
 
 } // namespace
 
@@ -90,13 +78,11 @@ void TDatabaseCopy::CopyTable(const QString& table, qint64 total) {
         return;
     const int batchRows =
         qBound(1, MaxValuesPerBatch / int(columns.size()), MaxRowsPerBatch);
-    const QString fullBatch = Insert(table, columns, batchRows);
-
     QVariantList values;
     values.reserve(batchRows * columns.size());
     int rows = 0;
     const auto send = [&] {
-        m_target.Execute(rows == batchRows ? fullBatch : Insert(table, columns, rows), values);
+        m_target.InsertRows(table, columns, values);
         m_done += rows;
         values.clear();
         rows = 0;

@@ -192,6 +192,56 @@ TEST_F(PostgresEngineTest, BytesAreStoredAsByteaAndReadBack) {
     EXPECT_EQ(length.Text(1), "plain text");
 }
 
+// Rows added in one go (COPY) come back exactly as a bound INSERT stores them: texts with
+// tabs, line breaks, backslashes and COPY's own null marker, empty and null values, bytes.
+TEST_F(PostgresEngineTest, RowsAddedInOneGoReadBackAsBound) {
+    m_engine.Execute("CREATE TABLE tblMixed (id INTEGER, name TEXT, size INTEGER, data BYTEA)");
+    const QByteArray bytes("\x00\t\\N\n\xff", 6);
+    const struct {
+        QVariant name;
+        QVariant size;
+        QVariant data;
+        QString readName; // as Text() reads it
+    } rows[] = {
+        {QString("tab\there"), 1, QByteArray("a"), "tab\there"},
+        {QString("line\nbreak\r\nend"), 2, bytes, "line\nbreak\r\nend"},
+        {QString("back\\slash \\N \\."), -3, QVariant(), "back\\slash \\N \\."},
+        {QString(), QVariant(), QByteArray(), ""},   // a null text is stored as ''
+        {QVariant(), 0, QVariant(), ""},             // NULL reads as empty
+        {QString::fromUtf8("Åkerlund \u00e9 \\x41"), 5, QByteArray("\\x41"),
+         QString::fromUtf8("Åkerlund \u00e9 \\x41")},
+    };
+    QVariantList values;
+    int id = 0;
+    for (const auto& row : rows)
+        values << ++id << row.name << row.size << row.data;
+    m_engine.InsertRows("tblMixed", {"id", "name", "size", "data"}, values);
+    EXPECT_EQ(m_engine.ChangedRows(), qint64(std::size(rows)));
+
+    TDatabaseQuery query(m_engine, "SELECT name, size, data, name IS NULL, data IS NULL "
+                                   "FROM tblMixed ORDER BY id");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.readName.toStdString());
+        ASSERT_TRUE(query.Next());
+        EXPECT_EQ(query.Text(0), row.readName);
+        EXPECT_EQ(query.Int(1), row.size.toInt());
+        EXPECT_EQ(query.Variant(2).toByteArray(), row.data.toByteArray());
+        EXPECT_EQ(query.Int(3) != 0, !row.name.isValid());
+        EXPECT_EQ(query.Int(4) != 0, !row.data.isValid());
+    }
+    EXPECT_FALSE(query.Next());
+
+    // A row the table refuses adds nothing and says why.
+    m_engine.Execute("ALTER TABLE tblMixed ADD PRIMARY KEY (id)");
+    EXPECT_THROW(m_engine.InsertRows("tblMixed", {"id", "name", "size", "data"},
+                                     {7, "new", 1, QVariant(), 1, "taken", 1, QVariant()}),
+                 EPalvaneError);
+    EXPECT_EQ(m_engine.ChangedRows(), 0);
+    TDatabaseQuery count(m_engine, "SELECT count(*) FROM tblMixed");
+    ASSERT_TRUE(count.Next());
+    EXPECT_EQ(count.Int(0), int(std::size(rows)));
+}
+
 // The key of the row an INSERT made, generated or given; an INSERT into a table without
 // a key column leaves it as it was.
 TEST_F(PostgresEngineTest, LastInsertIdIsTheKeyOfTheInsertedRow) {

@@ -373,6 +373,8 @@ void TPlayerCsvImport::TPass::Read(int fromPercent, int toPercent, TSummary* sum
     OpenForReading(file);
     const qint64 size = file.size();
     m_fromFile.clear();
+    if (summary)
+        m_fromFile.reserve(check.rows); // the check counted them
     TCsvReader reader(file, m_options.format.separator, m_options.format.encoding);
     QStringList cells;
     if (m_options.captions && !reader.Next(cells))

@@ -2,6 +2,8 @@
 
 #include "platform/DatabaseEngine.h"
 
+#include <QStringEncoder>
+
 #include <sqlite3.h>
 
 sqlite3_stmt* TSqliteStatementCache::Prepare(sqlite3* db, const QString& sql) {
@@ -57,8 +59,9 @@ int TSqliteStatementCache::Bind(sqlite3_stmt* statement, int place, const QVaria
     if (value.isNull())
         return sqlite3_bind_null(statement, place);
     switch (value.typeId()) {
+    case QMetaType::Int: // the most common by far; read as it is, without a conversion
+        return sqlite3_bind_int64(statement, place, *static_cast<const int*>(value.constData()));
     case QMetaType::Bool:
-    case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::Long:
@@ -77,10 +80,16 @@ int TSqliteStatementCache::Bind(sqlite3_stmt* statement, int place, const QVaria
                                  SQLITE_TRANSIENT);
     }
     default: {
-        // SQLite turns UTF-16 into the file's UTF-8 itself, without a copy of ours.
+        // UTF-8, the file's own encoding (SQLite's own conversion of UTF-16 is slower),
+        // written straight into memory SQLite takes over rather than copies.
         const QString text = TDatabaseEngine::BindValue(value).toString();
-        return sqlite3_bind_text16(statement, place, text.utf16(), int(text.size() * 2),
-                                   SQLITE_TRANSIENT);
+        QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+        auto* bytes = static_cast<char*>(sqlite3_malloc64(encoder.requiredSpace(text.size()) + 1));
+        if (!bytes)
+            return SQLITE_NOMEM;
+        const char* end = encoder.appendToBuffer(bytes, text);
+        return sqlite3_bind_text64(statement, place, bytes, sqlite3_uint64(end - bytes),
+                                   sqlite3_free, SQLITE_UTF8);
     }
     }
 }

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -136,13 +137,18 @@ QString TCsvPlayerFields::PlainText(const QString& cell) {
     QString text = cell;
     if (text.startsWith(QLatin1Char('\'')) && TCsvWriter::LooksLikeFormula(text.mid(1)))
         text.remove(0, 1);
-    for (QChar& ch : text)
-        if (ControlCharacter(ch))
-            ch = QLatin1Char(' ');
+    // Looked for first: a text without one is not copied.
+    if (std::any_of(text.cbegin(), text.cend(), ControlCharacter))
+        for (QChar& ch : text)
+            if (ControlCharacter(ch))
+                ch = QLatin1Char(' ');
     return text.trimmed();
 }
 
 QString TCsvPlayerFields::Folded(const QString& text) {
+    // Plain ASCII has nothing to decompose and folds as it lowers.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.unicode() < 0x80; }))
+        return text.toLower().simplified();
     const QString decomposed = text.normalized(QString::NormalizationForm_KD);
     QString folded;
     folded.reserve(decomposed.size());

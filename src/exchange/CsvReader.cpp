@@ -56,7 +56,7 @@ void TCsvReader::CellRead(const char* data, size_t size) {
         m_tooLong = true;
         return;
     }
-    m_cells.append(QByteArray(data ? data : "", qsizetype(size)));
+    m_cells.append(Decode(QByteArrayView(data ? data : "", qsizetype(size)), m_encoding));
 }
 
 void TCsvReader::RowEnded() {
@@ -116,17 +116,13 @@ bool TCsvReader::Next(QStringList& cells) {
         ReadMore();
     if (m_ready.empty())
         return false;
-    const QList<QByteArray> raw = std::move(m_ready.front());
+    cells = std::move(m_ready.front());
     m_ready.pop_front();
     ++m_row;
-    cells.clear();
-    cells.reserve(raw.size());
-    for (const QByteArray& cell : raw)
-        cells.append(Decode(cell, m_encoding));
     return true;
 }
 
-QString TCsvReader::Decode(const QByteArray& bytes, TCsvEncoding encoding) {
+QString TCsvReader::Decode(QByteArrayView bytes, TCsvEncoding encoding) {
     switch (encoding) {
     case TCsvEncoding::Utf8:
         return QString::fromUtf8(bytes);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -38,7 +39,7 @@ public:
     // The bytes read from the device so far.
     qint64 BytesRead() const { return m_bytesRead; }
 
-    static QString Decode(const QByteArray& bytes, TCsvEncoding encoding);
+    static QString Decode(QByteArrayView bytes, TCsvEncoding encoding);
     // The name shown for an encoding.
     static QString EncodingName(TCsvEncoding encoding);
 
@@ -54,10 +55,10 @@ private:
     QIODevice& m_device;
     TCsvEncoding m_encoding;
     std::unique_ptr<csv_parser> m_parser;
-    QList<QByteArray> m_cells;
+    QStringList m_cells; // of the row being read, decoded as they come
     qsizetype m_rowBytes = 0;
     bool m_tooLong = false;
-    std::deque<QList<QByteArray>> m_ready;
+    std::deque<QStringList> m_ready;
     bool m_atStart = true;
     bool m_finished = false;
     int m_row = 0;

@@ -176,7 +176,8 @@ TRow ReadRow(const QStringList& cells, const TPlayerCsvImport::TOptions& options
 QString PlayerKey(const TPlayerInfo& player) {
     return Fields::Folded(player.name_first) + QLatin1Char('\n') +
            Fields::Folded(player.name_last) + QLatin1Char('\n') +
-           QStringLiteral("%1-%2-%3").arg(player.age_year).arg(player.age_month).arg(player.age_day);
+           QString::number(player.age_year) + QLatin1Char('-') +
+           QString::number(player.age_month) + QLatin1Char('-') + QString::number(player.age_day);
 }
 
 // Opens the file for reading; EPalvaneError ("EFOpenError") when it cannot be.
@@ -224,6 +225,8 @@ private:
                       int countryId);
     void AddContact(int playerId, int typeId, const QString& content);
     void Skip(int fileRow, const QString& reason, TSummary* summary);
+    // The time now as a contact's creation; written to the second, so made once a second.
+    const QString& CreatedStamp();
 
     TPlayerCsvImport& m_import;
     const TOptions& m_options;
@@ -242,6 +245,8 @@ private:
     int m_emailType = -1;
     int m_homeLocation = -1;
     int m_created = 0;
+    qint64 m_stampSecond = -1;
+    QString m_stamp;
 
     // What the check did not find, in file order: the first spelling of each.
     QStringList m_newTeams;
@@ -368,6 +373,8 @@ void TPlayerCsvImport::TPass::Read(int fromPercent, int toPercent, TSummary* sum
     OpenForReading(file);
     const qint64 size = file.size();
     m_fromFile.clear();
+    if (summary)
+        m_fromFile.reserve(check.rows); // the check counted them
     TCsvReader reader(file, m_options.format.separator, m_options.format.encoding);
     QStringList cells;
     if (m_options.captions && !reader.Next(cells))
@@ -382,7 +389,9 @@ void TPlayerCsvImport::TPass::Read(int fromPercent, int toPercent, TSummary* sum
         if (!summary)
             for (qsizetype column = 0; column < cells.size() && column < m_options.fields.size();
                  ++column)
-                if (m_options.fields[column] == Fields::BirthDate) {
+                // Only a date written with slashes can be read in either order.
+                if (m_options.fields[column] == Fields::BirthDate &&
+                    cells[column].contains(QLatin1Char('/'))) {
                     bool dayFirst = false, monthFirst = false;
                     Fields::SlashOrders(Fields::PlainText(cells[column]), dayFirst, monthFirst);
                     int year = 0, month = 0, day = 0;
@@ -497,6 +506,15 @@ void TPlayerCsvImport::TPass::TakeRow(const TRow& row, int fileRow, TSummary* su
     }
 }
 
+const QString& TPlayerCsvImport::TPass::CreatedStamp() {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now / 1000 != m_stampSecond) {
+        m_stampSecond = now / 1000;
+        m_stamp = QDateTime::fromMSecsSinceEpoch(now).toString(kStampFormat);
+    }
+    return m_stamp;
+}
+
 void TPlayerCsvImport::TPass::AddContact(int playerId, int typeId, const QString& content) {
     if (content.isEmpty() || typeId < 0)
         return;
@@ -504,7 +522,7 @@ void TPlayerCsvImport::TPass::AddContact(int playerId, int typeId, const QString
     contact.contacttype = QString::number(typeId);
     contact.location = QString::number(m_homeLocation);
     contact.content = content;
-    contact.created = QDateTime::currentDateTime().toString(kStampFormat);
+    contact.created = CreatedStamp();
     m_import.m_contacts.AddOwnedContact(contact, playerId, TContactStore::PlayerOwner);
 }
 
@@ -635,7 +653,7 @@ TPlayerCsvImport::TSummary TPlayerCsvImport::Import(const TOptions& options,
                                                     const TProgress& progress) {
     TSummary summary;
     try {
-        m_club.RunInTransaction([&] {
+        m_club.RunInWholeTransaction([&] {
             // The same reading as the check first: the rows it lists are the rows skipped.
             TPass pass(*this, options, progress);
             pass.Load();

@@ -50,13 +50,19 @@ void TDatabaseEngine::AppendRow(const QString& table, const TColumnValues& colum
             values);
 }
 
-void TDatabaseEngine::BeginTransaction() {
+void TDatabaseEngine::BeginTransaction(bool whole) {
     Execute(Dialect().BeginTransaction());
     m_inTransaction = true;
+    m_whole = whole;
+    m_wholeFailed = false;
     ++m_transactionSerial;
 }
 
 void TDatabaseEngine::Commit() {
+    if (m_inTransaction && m_whole && m_wholeFailed) {
+        Rollback();
+        ThrowError(QStringLiteral("A part of the work failed, so none of it was saved."));
+    }
     Execute(QStringLiteral("COMMIT"));
     m_inTransaction = false;
 }

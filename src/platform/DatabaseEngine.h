@@ -64,10 +64,15 @@ public:
 
     // Transactions take the write lock at once (the dialect's transaction start), so that
     // reading a maximum and inserting the next id cannot interleave with another program.
-    void BeginTransaction();
+    // A whole transaction takes no savepoints (see TDatabaseTransaction).
+    void BeginTransaction(bool whole = false);
+    // Fails, rolling back instead, when a part of a whole transaction failed.
     void Commit();
     void Rollback();
     bool InTransaction() const { return m_inTransaction; }
+    bool InWholeTransaction() const { return m_inTransaction && m_whole; }
+    // A part of the whole transaction failed: none of it may be committed.
+    void FailWholeTransaction() { m_wholeFailed = true; }
     // Counts the transactions begun on this connection, so that a guard can tell its own
     // transaction from a later one (after a close and an open, for instance).
     quint64 TransactionSerial() const { return m_transactionSerial; }
@@ -87,6 +92,8 @@ protected:
 
 private:
     bool m_inTransaction = false;
+    bool m_whole = false;
+    bool m_wholeFailed = false;
     quint64 m_transactionSerial = 0;
     quint64 m_savepointCounter = 0;
 };

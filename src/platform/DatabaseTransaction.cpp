@@ -2,11 +2,14 @@
 
 #include "platform/DatabaseEngine.h"
 
-TDatabaseTransaction::TDatabaseTransaction(TDatabaseEngine& engine) : m_engine(engine) {
-    if (m_engine.InTransaction())
+TDatabaseTransaction::TDatabaseTransaction(TDatabaseEngine& engine, TKind kind)
+    : m_engine(engine) {
+    if (m_engine.InWholeTransaction())
+        m_joined = true;
+    else if (m_engine.InTransaction())
         m_savepoint = m_engine.BeginSavepoint();
     else
-        m_engine.BeginTransaction();
+        m_engine.BeginTransaction(kind == Whole);
     m_serial = m_engine.TransactionSerial();
     m_pending = true;
 }
@@ -14,6 +17,12 @@ TDatabaseTransaction::TDatabaseTransaction(TDatabaseEngine& engine) : m_engine(e
 TDatabaseTransaction::~TDatabaseTransaction() {
     if (!m_pending || !StillRunning())
         return;
+    if (m_joined) {
+        // A part of a whole transaction cannot be undone alone: all of it goes, when the
+        // work ends (its commit fails then).
+        m_engine.FailWholeTransaction();
+        return;
+    }
     try {
         if (m_savepoint.isEmpty())
             m_engine.Rollback();
@@ -35,9 +44,12 @@ void TDatabaseTransaction::Commit() {
     if (!StillRunning())
         TDatabaseEngine::ThrowError(
             QStringLiteral("The transaction ended before it was committed."));
-    if (m_savepoint.isEmpty())
-        m_engine.Commit();
-    else
-        m_engine.ReleaseSavepoint(m_savepoint);
+    // A joined part is committed with the whole transaction.
+    if (!m_joined) {
+        if (m_savepoint.isEmpty())
+            m_engine.Commit();
+        else
+            m_engine.ReleaseSavepoint(m_savepoint);
+    }
     m_pending = false;
 }

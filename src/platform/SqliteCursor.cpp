@@ -2,6 +2,7 @@
 
 #include "platform/DatabaseStamp.h"
 #include "platform/SqliteEngine.h"
+#include "platform/SqliteStatementCache.h"
 
 #include <sqlite3.h>
 
@@ -11,38 +12,6 @@ namespace {
 
 [[noreturn]] void ThrowSqliteError(sqlite3* db) {
     TDatabaseEngine::ThrowError(QString::fromUtf8(sqlite3_errmsg(db)));
-}
-
-// Binds as the Qt driver does: an invalid or null value is NULL, a null text is ''.
-int Bind(sqlite3_stmt* statement, int place, const QVariant& value) {
-    if (value.isNull())
-        return sqlite3_bind_null(statement, place);
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::Long:
-    case QMetaType::Short:
-    case QMetaType::Char:
-        return sqlite3_bind_int64(statement, place, value.toLongLong());
-    case QMetaType::ULongLong:
-        return sqlite3_bind_int64(statement, place,
-                                  static_cast<sqlite3_int64>(value.toULongLong()));
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return sqlite3_bind_double(statement, place, value.toDouble());
-    case QMetaType::QByteArray: {
-        const QByteArray bytes = value.toByteArray();
-        return sqlite3_bind_blob(statement, place, bytes.constData(), int(bytes.size()),
-                                 SQLITE_TRANSIENT);
-    }
-    default: {
-        const QByteArray text = TDatabaseEngine::BindValue(value).toString().toUtf8();
-        return sqlite3_bind_text(statement, place, text.constData(), int(text.size()),
-                                 SQLITE_TRANSIENT);
-    }
-    }
 }
 
 } // namespace
@@ -66,7 +35,7 @@ TSqliteCursor::TSqliteCursor(TSqliteEngine& engine, const QString& sql,
         TDatabaseEngine::ThrowError(QStringLiteral("Parameter count mismatch"));
     }
     for (int i = 0; i < values.size(); ++i) {
-        if (Bind(m_statement, i + 1, values[i]) != SQLITE_OK) {
+        if (TSqliteStatementCache::Bind(m_statement, i + 1, values[i]) != SQLITE_OK) {
             sqlite3_finalize(m_statement);
             m_statement = nullptr;
             ThrowSqliteError(db);

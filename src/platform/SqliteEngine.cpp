@@ -5,7 +5,8 @@
 #include <QAtomicInt>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlQuery>
+
+#include <memory>
 
 #include <sqlite3.h>
 
@@ -34,7 +35,15 @@ void TSqliteEngine::Open(const QString& path, TMode mode) {
         db.close();
         ThrowError(error);
     }
+    const QVariant handle = db.driver()->handle();
+    m_db = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+               ? *static_cast<sqlite3* const*>(handle.constData())
+               : nullptr;
     m_path = path;
+    if (!m_db) {
+        Close();
+        TDatabaseEngine::ThrowError(QStringLiteral("No database is open."));
+    }
     if (mode == TMode::ReadOnly)
         return;
     try {
@@ -51,19 +60,20 @@ void TSqliteEngine::Close() {
         return;
     while (!m_cursors.isEmpty())
         m_cursors.constLast()->Finish();
+    // SQLite closes no connection that still holds statements.
+    m_statements.Clear();
+    if (m_db && InTransaction())
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    m_db = nullptr;
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    if (db.isOpen()) {
-        if (InTransaction())
-            db.exec(QStringLiteral("ROLLBACK"));
+    if (db.isOpen())
         db.close();
-    }
     ForgetTransaction();
     m_path.clear();
 }
 
 bool TSqliteEngine::IsOpen() const {
-    return QSqlDatabase::contains(m_connectionName) &&
-           QSqlDatabase::database(m_connectionName, false).isOpen();
+    return m_db != nullptr;
 }
 
 QSqlDatabase TSqliteEngine::Connection() const {
@@ -72,13 +82,9 @@ QSqlDatabase TSqliteEngine::Connection() const {
 }
 
 sqlite3* TSqliteEngine::Handle() const {
-    const QVariant handle = Connection().driver()->handle();
-    sqlite3* db = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
-                      ? *static_cast<sqlite3* const*>(handle.constData())
-                      : nullptr;
-    if (!db)
+    if (!m_db)
         TDatabaseEngine::ThrowError(QStringLiteral("No database is open."));
-    return db;
+    return m_db;
 }
 
 void TSqliteEngine::RequireOpen() const {
@@ -87,18 +93,24 @@ void TSqliteEngine::RequireOpen() const {
 }
 
 void TSqliteEngine::Execute(const QString& sql, const QVariantList& values) {
-    QSqlQuery query(Connection());
-    if (!query.prepare(sql))
-        ThrowError(query.lastError());
-    for (const QVariant& value : values)
-        query.addBindValue(BindValue(value));
+    sqlite3* db = Handle();
+    sqlite3_stmt* statement = m_statements.Prepare(db, sql);
+    // Back to its first state however this ends, so that it holds no lock and no value.
+    const std::unique_ptr<sqlite3_stmt, void (*)(sqlite3_stmt*)> release(
+        statement, TSqliteStatementCache::Release);
+    if (values.size() != sqlite3_bind_parameter_count(statement))
+        TDatabaseEngine::ThrowError(QStringLiteral("Parameter count mismatch"));
+    for (int i = 0; i < values.size(); ++i)
+        if (TSqliteStatementCache::Bind(statement, i + 1, values[i]) != SQLITE_OK)
+            TDatabaseEngine::ThrowError(QString::fromUtf8(sqlite3_errmsg(db)));
     m_changedRows = 0;
-    if (!query.exec())
-        ThrowError(query.lastError());
-    m_changedRows = qMax(0, query.numRowsAffected());
-    const QVariant id = query.lastInsertId();
-    if (id.isValid())
-        m_lastInsertId = id.toLongLong();
+    // One step, as the Qt driver took: a statement that gives rows gives its first.
+    const int result = sqlite3_step(statement);
+    if (result != SQLITE_DONE && result != SQLITE_ROW)
+        TDatabaseEngine::ThrowError(QString::fromUtf8(sqlite3_errmsg(db)));
+    m_changedRows = qMax(0, sqlite3_changes(db));
+    if (const qint64 id = sqlite3_last_insert_rowid(db))
+        m_lastInsertId = id;
 }
 
 std::unique_ptr<TDatabaseCursor> TSqliteEngine::OpenCursor(const QString& sql,

@@ -2,6 +2,7 @@
 
 #include "platform/DatabaseEngine.h"
 #include "platform/SqliteDialect.h"
+#include "platform/SqliteStatementCache.h"
 
 #include <QSqlDatabase>
 
@@ -9,8 +10,9 @@ class QSqlError;
 class TSqliteCursor;
 struct sqlite3;
 
-// A connection to one SQLite database file, through Qt's QSQLITE driver; cursors step
-// SQLite's statements directly (TSqliteCursor). Opening a missing file or a file that is
+// A connection to one SQLite database file, opened through Qt's QSQLITE driver; statements
+// run on SQLite directly, those of Execute prepared once and kept (TSqliteStatementCache),
+// those of cursors stepped by TSqliteCursor. Opening a missing file or a file that is
 // not a database fails instead of creating or accepting it. Read-only leaves the file as
 // it is: a journal left by a crash is not rolled back then, and the first read fails.
 class TSqliteEngine final : public TDatabaseEngine {
@@ -45,6 +47,8 @@ private:
     void RequireOpen() const;
 
     TSqliteDialect m_dialect;
+    sqlite3* m_db = nullptr; // SQLite's handle while the connection is open
+    TSqliteStatementCache m_statements;
     QString m_connectionName;
     QString m_path;
     qint64 m_lastInsertId = 0;

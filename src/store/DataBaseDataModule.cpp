@@ -209,7 +209,16 @@ QString TDataBaseDataModule::MakeDatabaseFileName(const QString& path) {
 }
 
 int TDataBaseDataModule::NextUniqueId(const QString& table, const QString& column) {
-    return ReadLastInt(m_engine->Dialect().NextId(table, column), {}, 1);
+    // A server's ids come from sequences other sessions share; a file's are the highest
+    // plus one, which stays so while this transaction holds the write lock and inserts
+    // every id it asks for.
+    if (!m_engine->InWholeTransaction() || ServerEngine())
+        return ReadLastInt(m_engine->Dialect().NextId(table, column), {}, 1);
+    const QString key = table + QLatin1Char('.') + column;
+    auto next = m_nextIds.find(key);
+    if (next == m_nextIds.end())
+        next = m_nextIds.insert(key, ReadLastInt(m_engine->Dialect().NextId(table, column), {}, 1));
+    return (*next)++;
 }
 
 void TDataBaseDataModule::RunHouseKeeping() {
@@ -218,6 +227,14 @@ void TDataBaseDataModule::RunHouseKeeping() {
 
 void TDataBaseDataModule::RunInTransaction(const std::function<void()>& work) {
     TDatabaseTransaction transaction(*m_engine);
+    work();
+    transaction.Commit();
+}
+
+void TDataBaseDataModule::RunInWholeTransaction(const std::function<void()>& work) {
+    if (!m_engine->InTransaction())
+        m_nextIds.clear(); // counted in an earlier one
+    TDatabaseTransaction transaction(*m_engine, TDatabaseTransaction::Whole);
     work();
     transaction.Commit();
 }

@@ -19,6 +19,7 @@
 #include "model/TeamInfo.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -97,6 +98,7 @@ public:
     // throws (the exception goes on to the caller). Operations called inside join it; one
     // that fails undoes only its own statements.
     void RunInTransaction(const std::function<void()>& work) override;
+    void RunInWholeTransaction(const std::function<void()>& work) override;
 
     // ---- Version table
     void EnsureVersionTable();
@@ -341,6 +343,8 @@ private:
     QString HistoryInsertColumns() const;
     QString HistoryInsertPlaces() const;
     QVariantList HistoryValues() const;
+    // The player insert with the version columns the open database has.
+    const QString& AddPlayerSql();
     // "UPDATE table SET sets" of the row with the id, raising its version; with a version
     // above 0 only while the row still has it, else nothing is written and the conflict
     // is thrown. name names the record when the row is gone.
@@ -357,4 +361,11 @@ private:
     QString m_editorName = LocalUserName();
     bool m_rowVersions = true;
     QString m_serverUser; // session_user while a server database is open
+    // Inside a whole transaction of a file: the next id per "table.column", counted on
+    // from the highest.
+    QHash<QString, int> m_nextIds;
+    QString m_addPlayerSql[2]; // made once each: without and with the version columns
+    // The changed_at text of the second it was made in (HistoryValues).
+    mutable qint64 m_changedSecond = -1;
+    mutable QString m_changedAt;
 };

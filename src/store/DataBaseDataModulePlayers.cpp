@@ -83,31 +83,47 @@ QVariantList TDataBaseDataModule::PlayerValues(const TPlayerInfo& player, int ci
 }
 
 int TDataBaseDataModule::AddPlayer(const TPlayerInfo& player) {
-    WriteJournal(QStringLiteral("Adding player to database (new player)"), 2);
+    // The journal's lines are made only for a journal: an import adds players by the
+    // hundred thousand.
+    const bool journal = Journal() != nullptr;
+    if (journal)
+        WriteJournal(QStringLiteral("Adding player to database (new player)"), 2);
     const int city = IdOrReserved(player.address_city, true);
     const int country = IdOrReserved(player.address_country, false);
     const QString stamp = TDatabaseStamp::FromDateTime(player.timecreated);
-    WriteJournal(QStringLiteral("TimeStamp: ") + stamp, 4);
+    if (journal)
+        WriteJournal(QStringLiteral("TimeStamp: ") + stamp, 4);
     TDatabaseTransaction transaction(*m_engine);
     const int id = NextUniqueId(QStringLiteral("tblPlayer"), QStringLiteral("playerid"));
     QVariantList values = {id};
     values += PlayerValues(player, city, country);
     values += stamp;
-    WriteJournal(QStringLiteral("DB_QRY_ADD_PLAYER: ") + AddPlayerStatement, 4);
-    WriteJournal(QStringLiteral("SQL:               ") +
-                     TSqlText::WithLiterals(AddPlayerStatement, values),
-                 4);
-    // The journal shows the player's own columns; who and when go in with them.
-    QString sql = TSqlText::Bound(AddPlayerStatement);
-    sql.replace(QStringLiteral("timecreated)"),
-                QStringLiteral("timecreated") + HistoryInsertColumns() + QLatin1Char(')'));
-    sql.chop(1);
-    Execute(sql + HistoryInsertPlaces() + QLatin1Char(')'), values + HistoryValues());
+    if (journal) {
+        WriteJournal(QStringLiteral("DB_QRY_ADD_PLAYER: ") + AddPlayerStatement, 4);
+        WriteJournal(QStringLiteral("SQL:               ") +
+                         TSqlText::WithLiterals(AddPlayerStatement, values),
+                     4);
+    }
+    Execute(AddPlayerSql(), values + HistoryValues());
     transaction.Commit();
-    WriteJournal(QStringLiteral("Player added to database (%1, %2)")
-                     .arg(player.name_last, player.name_first),
-                 3);
+    if (journal)
+        WriteJournal(QStringLiteral("Player added to database (%1, %2)")
+                         .arg(player.name_last, player.name_first),
+                     3);
     return id;
+}
+
+const QString& TDataBaseDataModule::AddPlayerSql() {
+    QString& sql = m_addPlayerSql[m_rowVersions ? 1 : 0];
+    if (sql.isEmpty()) {
+        // The journal shows the player's own columns; who and when go in with them.
+        sql = TSqlText::Bound(AddPlayerStatement);
+        sql.replace(QStringLiteral("timecreated)"),
+                    QStringLiteral("timecreated") + HistoryInsertColumns() + QLatin1Char(')'));
+        sql.chop(1);
+        sql += HistoryInsertPlaces() + QLatin1Char(')');
+    }
+    return sql;
 }
 
 // The columns an add and an update of a team share, from teamname to

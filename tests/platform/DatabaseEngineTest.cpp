@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -127,6 +128,69 @@ TEST_F(DatabaseEngineTest, UsesRollbackJournalAndReopens) {
     m_engine.Open(m_path);
     EXPECT_EQ(Count(), 1);
     EXPECT_EQ(m_engine.FilePath(), m_path);
+}
+
+// Execute keeps its statements prepared. Each run starts afresh: no value of the last run
+// is left, a failure spoils nothing, a kept statement holds no lock that would stop a
+// change of its table and fits the changed table, and a newly opened file gets its own.
+TEST_F(DatabaseEngineTest, KeptStatementsStartAfreshEveryRun) {
+    const QString insert = "INSERT INTO tblThing (id, name) VALUES (?, ?)";
+    m_engine.Execute(insert, {1, "one"});
+    ExpectDatabaseError([&] { m_engine.Execute(insert, {1, "again"}); },
+                        "UNIQUE constraint failed");
+    ExpectDatabaseError([&] { m_engine.Execute(insert, {3}); }, "Parameter count mismatch");
+    m_engine.Execute(insert, {2, QVariant()});
+    EXPECT_EQ(m_engine.ChangedRows(), 1);
+    EXPECT_EQ(m_engine.LastInsertId(), 2);
+    const auto rows = [&] {
+        QStringList texts;
+        TDatabaseQuery query(m_engine, "SELECT id, name FROM tblThing ORDER BY id");
+        while (query.Next())
+            texts << query.Text(0) + ":" + (query.Variant(1).isNull() ? "null" : query.Text(1));
+        return texts.join(' ');
+    };
+    EXPECT_EQ(rows(), "1:one 2:null");
+
+    m_engine.Execute("DROP TABLE tblThing");
+    m_engine.Execute("CREATE TABLE tblThing (name TEXT, extra TEXT DEFAULT 'x', id INTEGER "
+                     "PRIMARY KEY)");
+    m_engine.Execute(insert, {5, "five"});
+    {
+        TDatabaseQuery query(m_engine, "SELECT id, name, extra FROM tblThing");
+        ASSERT_TRUE(query.Next());
+        EXPECT_EQ(query.Int(0), 5);
+        EXPECT_EQ(query.Text(1), "five");
+        EXPECT_EQ(query.Text(2), "x");
+    }
+
+    const QString other = TestEnvironment::NewFolder("engine") + "/other.kiv";
+    CreateFile(other);
+    m_engine.Close();
+    m_engine.Open(other);
+    ExpectDatabaseError([&] { m_engine.Execute(insert, {6, "six"}); }, "no such table");
+    m_engine.Execute("CREATE TABLE tblThing (id INTEGER PRIMARY KEY, name TEXT)");
+    m_engine.Execute(insert, {6, "six"});
+    EXPECT_EQ(rows(), "6:six");
+    m_engine.Close();
+    m_engine.Open(m_path);
+    EXPECT_EQ(rows(), "5:five");
+}
+
+// One statement per run, however many texts a program runs: a text holding two is refused
+// whole, and statements beyond the kept ones still run.
+TEST_F(DatabaseEngineTest, ExecuteRunsOneStatementAtATime) {
+    ExpectDatabaseError(
+        [&] { m_engine.Execute("INSERT INTO tblThing (id) VALUES (1); DROP TABLE tblThing"); },
+        "multiple statements");
+    EXPECT_EQ(Count(), 0);
+    TDatabaseTransaction transaction(m_engine);
+    for (int round = 0; round < 2; ++round)
+        for (int size = 1; size <= 200; ++size)
+            m_engine.Execute("INSERT INTO tblThing (size) VALUES (" + QString::number(size) + ")");
+    transaction.Commit();
+    TDatabaseQuery query(m_engine, "SELECT sum(size) FROM tblThing");
+    ASSERT_TRUE(query.Next());
+    EXPECT_EQ(query.Int(0), 2 * 20100);
 }
 
 } // namespace

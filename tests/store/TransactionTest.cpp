@@ -103,6 +103,10 @@ const std::vector<
          [](TDataBaseDataModule& store, const std::function<void()>& work) {
              store.RunInTransaction(work);
          }},
+        {"RunInWholeTransaction",
+         [](TDataBaseDataModule& store, const std::function<void()>& work) {
+             store.RunInWholeTransaction(work);
+         }},
 };
 
 TEST_P(TransactionTest, SeveralCallsAreCommittedTogether) {
@@ -187,6 +191,52 @@ TEST_P(TransactionTest, CaughtFailureInsideAUnitLeavesNoHalfOperation) {
     teams.clear();
     m_store.GetTeamsOfPlayer(added, teams);
     EXPECT_EQ(teams.size(), 1u);
+}
+
+// Bulk work has no savepoints: an operation that fails inside it ends all of it, so a
+// caught failure cannot leave half an operation behind; the commit then fails.
+TEST_P(TransactionTest, CaughtFailureInsideAWholeUnitUndoesAllOfIt) {
+    const int kept = m_store.AddPlayer(NewPlayer("Kept", "Whole"));
+    m_store.AddPlayerToTeam(1, kept);
+    const int players = m_store.CountPlayers();
+    Raw("DROP TABLE tblPlayer_x_Contact");
+    ExpectError(
+        [&] {
+            m_store.RunInWholeTransaction([&] {
+                m_store.AddPlayer(NewPlayer("Before", "Failure"));
+                ExpectError([&] { m_store.DeletePlayer(kept); }, "EDatabaseError",
+                            LinkTableName());
+                m_store.AddPlayer(NewPlayer("Added", "Anyway"));
+            });
+        },
+        "EDatabaseError");
+    EXPECT_EQ(Count("SELECT count(*) FROM tblPlayer"), players);
+    EXPECT_EQ(Count("SELECT count(*) FROM tblPlayer_x_Team"), 1);
+    // The store goes on working.
+    m_store.AddPlayer(NewPlayer("After", "Wards"));
+    EXPECT_EQ(Count("SELECT count(*) FROM tblPlayer"), players + 1);
+}
+
+// Inside bulk work a file's ids are counted on rather than read each time; they are the
+// ids reading would give, and a later transaction reads again.
+TEST_P(TransactionTest, WholeUnitGivesTheIdsReadingWould) {
+    QList<int> ids;
+    m_store.RunInWholeTransaction([&] {
+        for (const char* name : {"One", "Two", "Three"})
+            ids << m_store.AddPlayer(NewPlayer(name, "Bulk"));
+        TContact contact;
+        contact.contacttype = "1";
+        contact.location = "1";
+        ids << m_store.AddOwnedContact(contact, ids.front(), TDataBaseDataModule::PlayerOwner);
+    });
+    const int first = ids.front();
+    EXPECT_EQ(ids.mid(0, 3), (QList<int>{first, first + 1, first + 2}));
+    EXPECT_EQ(Count("SELECT max(playerid) FROM tblPlayer"), first + 2);
+    EXPECT_EQ(Count("SELECT max(contactid) FROM tblContact"), ids.back());
+    if (!OnServer())
+        Raw("INSERT INTO tblPlayer (playerid) VALUES (" + QString::number(first + 10) + ")");
+    m_store.RunInWholeTransaction([&] { ids << m_store.AddPlayer(NewPlayer("Four", "Bulk")); });
+    EXPECT_EQ(ids.back(), OnServer() ? first + 3 : first + 11);
 }
 
 TEST_P(TransactionTest, UnitOnAClosedStoreFailsBeforeItsWork) {

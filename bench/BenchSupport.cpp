@@ -56,6 +56,10 @@ QString Database(int players) {
     return path;
 }
 
+int LargePlayers() {
+    return qEnvironmentVariableIntValue("PALVANE_BENCH_LARGE");
+}
+
 QString ScratchCopy(int players) {
     const QString source = Database(players);
     const QString copy = g_base->filePath(QStringLiteral("scratch-%1.kiv").arg(players));

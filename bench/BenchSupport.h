@@ -17,6 +17,10 @@ void Install();
 // folder when the variable is unset).
 QString Database(int players);
 
+// The larger number of players some benchmarks also run on, from PALVANE_BENCH_LARGE
+// (bench/compare's scaling lines: 1,000,000); 0 when unset.
+int LargePlayers();
+
 // A private copy of Database(players) that a benchmark may change.
 QString ScratchCopy(int players);
 

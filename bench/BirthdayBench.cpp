@@ -41,5 +41,9 @@ int main(int argc, char** argv) {
     // The overview is a real widget; no display is needed to lay it out.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (const int large = BenchSupport::LargePlayers())
+        benchmark::RegisterBenchmark("BM_BirthdayRefresh", BM_BirthdayRefresh)
+            ->Arg(large)
+            ->Unit(benchmark::kMillisecond);
     return RunBenchmarks<QApplication>(argc, argv);
 }

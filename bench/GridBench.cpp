@@ -18,16 +18,22 @@ constexpr int ScreenRows = 40;
 
 struct TLoadedPlayers {
     TPlayerList players;
-    TLoadedPlayers() {
+    explicit TLoadedPlayers(int count) {
         TDataBaseDataModule store;
-        store.OpenDatabaseFile(BenchSupport::Database(100000));
+        store.OpenDatabaseFile(BenchSupport::Database(count));
         store.GetPlayers(players);
     }
 };
 
-const TPlayerList& Players() {
-    static TLoadedPlayers loaded;
-    return loaded.players;
+// 100,000 players, read once; another count is read for its own benchmark alone.
+const TPlayerList& Players(int count = 100000) {
+    static TLoadedPlayers loaded(100000);
+    if (count == 100000)
+        return loaded.players;
+    static std::unique_ptr<TLoadedPlayers> other;
+    if (!other || int(other->players.size()) != count)
+        other = std::make_unique<TLoadedPlayers>(count);
+    return other->players;
 }
 
 std::unique_ptr<TPlayerGridModel> SortedGrid() {
@@ -49,8 +55,8 @@ int Show(const TPlayerGridModel& model) {
     return characters;
 }
 
-void Refill(benchmark::State& state, const std::vector<TFilter>& steps) {
-    const TPlayerList& players = Players();
+void Refill(benchmark::State& state, const std::vector<TFilter>& steps, int count = 100000) {
+    const TPlayerList& players = Players(count);
     auto model = SortedGrid();
     std::size_t step = 0;
     for (auto _ : state) {
@@ -73,6 +79,11 @@ void BM_GridShowAll(benchmark::State& state) {
     Refill(state, {AllTeams(QStringLiteral("*"))});
 }
 BENCHMARK(BM_GridShowAll)->Unit(benchmark::kMillisecond);
+
+// The same on another number of players (the argument).
+void BM_GridShowAllOf(benchmark::State& state) {
+    Refill(state, {AllTeams(QStringLiteral("*"))}, static_cast<int>(state.range(0)));
+}
 
 // Clicking through the letters of the quick filter.
 void BM_GridLetter(benchmark::State& state) {
@@ -119,5 +130,10 @@ BENCHMARK(BM_GridPlayerChanged)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const int large = BenchSupport::LargePlayers())
+        for (int count : {100000, large})
+            benchmark::RegisterBenchmark("BM_GridShowAll", BM_GridShowAllOf)
+                ->Arg(count)
+                ->Unit(benchmark::kMillisecond);
     return RunBenchmarks<QCoreApplication>(argc, argv);
 }

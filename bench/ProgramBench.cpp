@@ -45,7 +45,10 @@
 
 namespace {
 
-constexpr int Players = 100000;
+// 100,000 unless PALVANE_BENCH_PLAYERS says otherwise (the scaling lines: 1,000,000).
+const int Players = qEnvironmentVariableIntValue("PALVANE_BENCH_PLAYERS") > 0
+                        ? qEnvironmentVariableIntValue("PALVANE_BENCH_PLAYERS")
+                        : 100000;
 const QString FirstFile = TProgramWindow::FirstFile;
 const QString SecondFile = TProgramWindow::SecondFile;
 

@@ -76,5 +76,9 @@ BENCHMARK(BM_Backup)->Arg(100000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const int large = BenchSupport::LargePlayers())
+        benchmark::RegisterBenchmark("BM_GetPlayers", BM_GetPlayers)
+            ->Arg(large)
+            ->Unit(benchmark::kMillisecond);
     return RunBenchmarks<QCoreApplication>(argc, argv);
 }

@@ -240,14 +240,12 @@ void BM_PrintPreview(benchmark::State& state) {
         bool shown = false;
         QHash<int, long long> start;
         double seconds = 0;
-        // Taken while the preview is up: its browser processes go with it.
+        // The preview opens once its page is loaded. Taken while it is up: its browser
+        // processes go with it.
         WhenModal<TPrintPreviewForm>([&](TPrintPreviewForm* form) {
-            QObject::connect(form->Browser(), &TBrowserView::LoadFinished, form,
-                             [form, &shown, &start, &seconds](bool ok) {
-                                 seconds = BenchSupport::ProcessTreeCpuSecondsSince(start);
-                                 shown = ok;
-                                 form->reject();
-                             });
+            seconds = BenchSupport::ProcessTreeCpuSecondsSince(start);
+            shown = !form->Browser()->Url().isEmpty();
+            form->reject();
         });
         start = BenchSupport::ProcessTreeTicks();
         view.RV_PrintReportAction->trigger();

@@ -9,10 +9,15 @@
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWebEngineView>
+
+#include <algorithm>
 
 TPrintPreviewForm::TPrintPreviewForm(QWidget* parent)
     : QDialog(parent), m_browser(new TBrowserView(this)),
@@ -97,8 +102,38 @@ void TPrintPreviewForm::ExportActionExecute() {
     ExportTo(target);
 }
 
+bool TPrintPreviewForm::LoadWithProgress(const QString& fileName) {
+    QProgressDialog progress(tr("Preparing the print preview..."), tr("Cancel"), 0, 100,
+                             parentWidget());
+    progress.setObjectName("PreviewProgress");
+    progress.setWindowTitle(tr("Print Preview"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    QEventLoop waiting;
+    bool loaded = false;
+    connect(m_browser, &TBrowserView::LoadFinished, &waiting, [&] {
+        loaded = true;
+        waiting.quit();
+    });
+    connect(m_browser->View(), &QWebEngineView::loadProgress, &progress,
+            [&progress](int percent) { progress.setValue(std::min(percent, 99)); });
+    connect(&progress, &QProgressDialog::canceled, &waiting, &QEventLoop::quit);
+    ShowFile(fileName);
+    progress.setValue(0); // from here the window shows after its minimum duration
+    if (!loaded)
+        waiting.exec();
+    if (!loaded)
+        m_browser->View()->stop();
+    return loaded;
+}
+
 int ShowPrintPreview(const QString& fileName, QWidget* parent) {
     TPrintPreviewForm form(parent);
-    form.ShowFile(fileName);
+    // A long document takes a while to lay out: the preview opens once it is ready, the
+    // progress window with its Cancel shown meanwhile.
+    if (!form.LoadWithProgress(fileName))
+        return QDialog::Rejected;
     return form.exec();
 }

@@ -14,6 +14,9 @@ public:
 
     // Remembers the file and lets the browser show it; the file need not exist.
     void ShowFile(const QString& fileName);
+    // ShowFile, then waits until the browser has loaded it, with a progress window
+    // ("PreviewProgress") after half a second; false when its Cancel stopped the load.
+    bool LoadWithProgress(const QString& fileName);
     const QString& FileName() const { return m_fileName; }
 
     // Export/html below the data root, where the save dialog starts.
@@ -38,5 +41,6 @@ private:
     QAction* m_pdfAction;
 };
 
-// Shows the file modally in a fresh preview and gives the dialog's result.
+// Shows the file modally in a fresh preview once it is loaded and gives the dialog's
+// result; Rejected when the load was cancelled.
 int ShowPrintPreview(const QString& fileName, QWidget* parent = nullptr);

@@ -159,7 +159,7 @@ void TBirthdaySubForm::Refresh() {
     const bool open = m_store.IsOpen();
     EmptyStateLabel->setVisible(!open);
     if (open) {
-        m_store.GetPlayers(m_list);
+        m_store.GetPlayerBirthdays(m_list);
         m_players = TBirthdayFigures::OrderByBirthday(m_list);
     }
     m_figures.Compute(m_players, Today());
@@ -221,16 +221,24 @@ const TPlayerInfo* TBirthdaySubForm::FindPlayer(int playerId) const {
     return nullptr;
 }
 
+void TBirthdaySubForm::SelectPlayer(const TPlayerInfo* player) {
+    if (!player)
+        return;
+    // The list holds names and birth dates only; the others see the whole record.
+    m_selected = TPlayerInfo();
+    m_store.GetPlayer(player->playerid, m_selected);
+    if (m_selected.playerid != player->playerid)
+        return; // gone since the list was read
+    m_events.Broadcast(evPlayerSelected, &m_selected);
+}
+
 void TBirthdaySubForm::TreeListChangeNode(const QModelIndex& current) {
-    if (const TPlayerInfo* player = m_model->Player(current))
-        m_events.Broadcast(evPlayerSelected, const_cast<TPlayerInfo*>(player));
+    SelectPlayer(m_model->Player(current));
 }
 
 void TBirthdaySubForm::SummaryLabelClick(TSummaryLabel which) {
-    if (m_labelIds[which] == -1)
-        return;
-    if (const TPlayerInfo* player = FindPlayer(m_labelIds[which]))
-        m_events.Broadcast(evPlayerSelected, const_cast<TPlayerInfo*>(player));
+    if (m_labelIds[which] != -1)
+        SelectPlayer(FindPlayer(m_labelIds[which]));
 }
 
 void TBirthdaySubForm::UpdateMenuItemClick() {

@@ -81,10 +81,13 @@ private:
     void ShowSummary();
     void Hover(TSummaryLabel which, bool entered);
     const TPlayerInfo* FindPlayer(int playerId) const;
+    // Tells the others about the listed player, with his whole record.
+    void SelectPlayer(const TPlayerInfo* player);
 
     TDataStore& m_store;
     TStatisticsViewEventHandler& m_events;
-    TPlayerList m_list; // as the data store gave them
+    TPlayerList m_list; // as the data store gave them: names and birth dates only
+    TPlayerInfo m_selected;
     TBirthdayFigures::TPlayerRefs m_players;
     TBirthdayFigures m_figures;
     TBirthdayModel* m_model = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/SqlDialect.h"
 #include "platform/SqliteEngine.h"
 #include "store/ChangeAnnouncements.h"
+#include "store/CheckedFiles.h"
 #include "store/DatabaseCheck.h"
 #include "store/DatabaseHousekeeping.h"
 #include "store/ServerSchema.h"
@@ -58,7 +59,9 @@ TDataBaseDataModule::TDataBaseDataModule(const TKIVRegistry& registry) : TDataBa
     m_registry = &registry;
 }
 
-TDataBaseDataModule::~TDataBaseDataModule() = default;
+TDataBaseDataModule::~TDataBaseDataModule() {
+    CloseEngine();
+}
 
 const TKIVRegistry& TDataBaseDataModule::Registry() const {
     // Looked up at each use: the global context may be replaced while a store lives.
@@ -97,6 +100,8 @@ void TDataBaseDataModule::OpenDatabaseFile(const QString& path) {
     m_engine = EngineFor(path, m_serverPassword);
     m_serverUser.clear();
     m_readOnly = false;
+    // Looked at before opening: the opening itself may write the file.
+    m_pagesRead = server || !TCheckedFiles(Registry()).IsUnchanged(path);
     try {
         // Read-write: SQLite rolls back what a crash left in the file's journal. The check
         // reads only, so a file that is not ours is left exactly as it was; one of ours made
@@ -110,7 +115,7 @@ void TDataBaseDataModule::OpenDatabaseFile(const QString& path) {
             RecordProgramVersion();
             transaction.Commit();
         }
-        TDatabaseCheck::Check(*m_engine);
+        TDatabaseCheck::Check(*m_engine, m_pagesRead);
         if (server) {
             TDatabaseQuery user(*m_engine, QStringLiteral("SELECT session_user"));
             m_serverUser = user.Next() ? user.Text(0) : QString();
@@ -181,9 +186,20 @@ void TDataBaseDataModule::ThrowOpenError(const QString& path, const QString& rea
     TDatabaseEngine::ThrowError(QStringLiteral("%1 \"%2\": %3").arg(OpenErrorStart, name, reason));
 }
 
+void TDataBaseDataModule::CloseEngine() {
+    if (!m_engine->IsOpen())
+        return;
+    const QString path = m_engine->FilePath();
+    const bool file = !IsServerDatabase();
+    m_engine->Close();
+    // A store outliving the global context has no settings left to record in.
+    if (file && (m_registry || TGlo::Exists()))
+        TCheckedFiles(Registry()).Remember(path);
+}
+
 void TDataBaseDataModule::CloseDatabase() {
     const bool wasOpen = m_engine->IsOpen();
-    m_engine->Close();
+    CloseEngine();
     if (wasOpen && m_openObserver)
         m_openObserver();
 }

@@ -60,7 +60,9 @@ public:
     // or without a table or column the program uses (TDatabaseCheck) is refused with a
     // message that names it and says why, is not written to, and leaves no database open.
     // A journal a crash left beside the file is rolled back first. A file made before rows
-    // carried versions gains their columns (see HasRowVersions for one that cannot).
+    // carried versions gains their columns (see HasRowVersions for one that cannot). Every
+    // page is read for damage unless the file is as the program closed it (TCheckedFiles);
+    // closing records that state.
     void OpenDatabaseFile(const QString& path);
     // The start of every refusal's message.
     static const QString OpenErrorStart;
@@ -74,6 +76,9 @@ public:
     TPostgresEngine* ServerEngine() const;
     // A server database opens read-only when the login may not change the club's rows.
     bool IsReadOnly() const override { return IsOpen() && m_readOnly; }
+    // Whether the last opening read every page of the file; it does not for a file left
+    // as the program closed it (TCheckedFiles).
+    bool PagesReadOnOpen() const { return m_pagesRead; }
     bool IsConnectionLost() const override;
     // Called after every opening and closing of a database (one observer: the change
     // watch, TChangeWatch); an empty function removes it.
@@ -151,6 +156,7 @@ public:
     void GetPlayer(int playerId, TPlayerInfo& player) override;
     int FindPlayerByTimestamp(const QDateTime& moment) override;
     void GetPlayersByBirthMonth(int month, TPlayerList& players) override; // appends, by day
+    void GetPlayerBirthdays(TPlayerList& players) override;
     int FindTeamByTimestamp(const QString& stamp) override;
 
     // ---- Contacts and pictures
@@ -306,6 +312,8 @@ private:
     int ReadLastInt(const QString& sql, const QVariantList& values, int fallback);
     int ReadCount(const QString& sql, const QVariantList& values);
     [[noreturn]] static void ThrowOpenError(const QString& path, const QString& reason);
+    // Closes the open database and, for a file, records the state it is left in.
+    void CloseEngine();
     // Contacts whose column (contacttypeid or contactlocationid) holds the id.
     TReferenceUses CountContactUses(const QString& column, int id);
     static QVariantList PlayerValues(const TPlayerInfo& player, int city, int country);
@@ -357,6 +365,7 @@ private:
     std::unique_ptr<TDatabaseEngine> m_engine;
     QString m_serverPassword;
     bool m_readOnly = false;
+    bool m_pagesRead = false;
     std::function<void()> m_openObserver;
     QString m_editorName = LocalUserName();
     bool m_rowVersions = true;

@@ -85,8 +85,8 @@ void Refuse(const QString& reason) {
 
 } // namespace
 
-void TDatabaseCheck::Check(TDatabaseEngine& engine) {
-    {
+void TDatabaseCheck::Check(TDatabaseEngine& engine, bool readPages) {
+    if (readPages) {
         // The first read: a file that is no database, or is held by another program,
         // fails here with the database's message.
         TDatabaseQuery query(engine, engine.Dialect().IntegrityCheck());

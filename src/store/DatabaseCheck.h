@@ -15,8 +15,9 @@ class TDatabaseCheck {
 public:
     // Fails with an EPalvaneError ("EDatabaseError") whose message is the database's own for
     // a file that cannot be read, else says what is wrong ("the file is damaged (...)", "it
-    // is not a Palvane database (no such column: tblClub.name_official)").
-    static void Check(TDatabaseEngine& engine);
+    // is not a Palvane database (no such column: tblClub.name_official)"). Without
+    // readPages only the first page is read: for a file known to be as it was left.
+    static void Check(TDatabaseEngine& engine, bool readPages = true);
 
     // The names of the tables every database of the program has.
     static QStringList ProgramTableNames();

@@ -10,13 +10,17 @@
 #include "support/TestFiles.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -35,6 +39,20 @@ bool ShowPage(TPrintPreviewForm& form, const QByteArray& text) {
     form.ShowFile(page);
     return loaded.wait(10000) && loaded.first().first().toBool();
 }
+
+// Notes whether a print preview window was shown while it lives.
+class TPreviewShowWatch : public QObject {
+public:
+    TPreviewShowWatch() { qApp->installEventFilter(this); }
+    bool shown = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && qobject_cast<TPrintPreviewForm*>(watched))
+            shown = true;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -116,6 +134,41 @@ TEST(PrintPreviewFormTest, AMissingFileStillShowsTheDialog) {
     });
     EXPECT_EQ(ShowPrintPreview(TestEnvironment::Root() + "no such file.html"), QDialog::Rejected);
     EXPECT_EQ(title, "Print Preview");
+}
+
+// A long document: the preview opens once its page is loaded, with the progress window
+// meanwhile; its Cancel stops the load and no preview opens.
+TEST(PrintPreviewFormTest, ThePreviewOpensLoadedAndCancelInItsProgressWindowOpensNone) {
+    QByteArray rows;
+    for (int i = 0; i < 20000; ++i)
+        rows += "<tr><td>Player " + QByteArray::number(i) + "</td><td>070-" +
+                QByteArray::number(1000000 + i) + "</td></tr>";
+    const QString page = WriteFile(TestEnvironment::NewFolder("page") + "/list.html",
+                                   "<html><body><table>" + rows + "</table></body></html>");
+    QWidget parent;
+    parent.show();
+
+    // Not cancelled: the preview comes up with the page already loaded.
+    QUrl shownUrl;
+    WhenModal<TPrintPreviewForm>([&](TPrintPreviewForm* form) {
+        shownUrl = form->Browser()->View()->url();
+        form->reject();
+    });
+    EXPECT_EQ(ShowPrintPreview(page, &parent), QDialog::Rejected);
+    EXPECT_EQ(shownUrl, QUrl::fromLocalFile(page));
+
+    // Cancelled: the progress window's Cancel ends the wait and the preview never shows.
+    TPreviewShowWatch watch;
+    QTimer::singleShot(0, &parent, [&parent] {
+        auto* progress = parent.findChild<QProgressDialog*>("PreviewProgress");
+        ASSERT_NE(progress, nullptr);
+        auto* cancel = progress->findChild<QPushButton*>();
+        ASSERT_NE(cancel, nullptr);
+        cancel->click();
+    });
+    EXPECT_EQ(ShowPrintPreview(page, &parent), QDialog::Rejected);
+    EXPECT_FALSE(watch.shown);
+    EXPECT_EQ(parent.findChild<QProgressDialog*>("PreviewProgress"), nullptr);
 }
 
 TEST(PrintPreviewFormTest, EscapeClosesAlsoWhenThePageHasTheFocus) {

@@ -358,6 +358,14 @@ TEST_F(BirthdayTest, ClosedDatabaseShowsAnEmptyState) {
 TEST_F(BirthdayTest, ClickingARowOrANamingLabelSelectsThatPlayer) {
     const int old = AddBorn("Old", "One", 1950, 3, 3);
     const int young = AddBorn("Young", "One", 2010, 9, 9);
+    TPlayerInfo stored;
+    m_store.GetPlayer(young, stored);
+    stored.address_street = "Lindgatan 4";
+    int city = 0, country = 0;
+    m_store.GetPlayerAddressIds(young, city, country);
+    stored.address_city = QString::number(city);
+    stored.address_country = QString::number(country);
+    m_store.UpdatePlayer(young, stored);
     ShowOn(QDate(2024, 5, 10));
 
     QTest::mouseClick(m_form.SummaryLabel(TBirthdaySubForm::slYoungest), Qt::LeftButton);
@@ -372,6 +380,11 @@ TEST_F(BirthdayTest, ClickingARowOrANamingLabelSelectsThatPlayer) {
     EXPECT_EQ(selected[0].id, young);
     EXPECT_EQ(selected[1].id, old);
     EXPECT_EQ(selected[2].id, young);
+    // The list reads names and birth dates only; the others get the whole record.
+    auto* player = dynamic_cast<TPlayerInfo*>(selected[2].object);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->address_street, "Lindgatan 4");
+    EXPECT_EQ(player->name_last, "One");
 }
 
 TEST_F(BirthdayTest, NamingLabelsLookLikeLinksUnderTheMouse) {

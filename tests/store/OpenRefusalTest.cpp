@@ -2,6 +2,7 @@
 
 #include "support/TestFiles.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -135,6 +136,97 @@ TEST_F(StoreTest, AFileWithAJournalLeftByACrashOpensWithItsCommittedState) {
     EXPECT_EQ(club.name_official, "Before");
     EXPECT_EQ(store.DatabaseFile(), path);
     EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
+}
+
+} // namespace
+
+namespace {
+
+// Overwrites the club table's first page in place, as a fault of the disk would.
+void DamageClubPage(const QString& path) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT rootpage, (SELECT page_size FROM pragma_page_size) "
+                                 "FROM sqlite_master WHERE name = 'tblClub'",
+                                 -1, &statement, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    const qint64 page = sqlite3_column_int64(statement, 0);
+    const qint64 pageSize = sqlite3_column_int64(statement, 1);
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    file.seek((page - 1) * pageSize);
+    file.write(QByteArray(int(pageSize), '\xff'));
+}
+
+// Opening reads every page of a file only when it may have changed since the program
+// closed it: a file closed by the program and untouched since opens without that reading;
+// any write to it after the closing (even one whose modification time is set back), a
+// copy in its place or a journal beside it bring the reading back, and a damaged page is
+// still refused.
+TEST_F(StoreTest, OnlyAFileUntouchedSinceTheProgramClosedItSkipsReadingEveryPage) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> afterClosing;
+        bool pagesRead;
+        const char* refusal; // empty: the file opens
+    };
+    const Case cases[] = {
+        {"untouched", [](const QString&) {}, false, ""},
+        {"written by another program",
+         [](const QString& path) {
+             TestFiles::RunSql(path, "INSERT INTO tblArenaCourt (name) VALUES ('Hall')");
+         },
+         true, ""},
+        {"times set back after a write",
+         [](const QString& path) {
+             const QDateTime modified = QFileInfo(path).lastModified();
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             file.seek(100);
+             const QByteArray same = file.read(1);
+             file.seek(100);
+             file.write(same);
+             file.close();
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+         },
+         true, ""},
+        {"replaced by a copy of itself",
+         [](const QString& path) {
+             const QByteArray bytes = ReadFile(path);
+             ASSERT_TRUE(QFile::remove(path));
+             WriteFile(path, bytes);
+         },
+         true, ""},
+        {"an empty journal beside it",
+         [](const QString& path) { WriteFile(path + "-journal", QByteArray()); }, true, ""},
+        {"a damaged page", DamageClubPage, true, "the file is damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = CopyOfShipped("KIVDB.dat", "Club.kiv");
+        {
+            TDataBaseDataModule store;
+            store.OpenDatabaseFile(path);
+            EXPECT_TRUE(store.PagesReadOnOpen());
+        }
+        ASSERT_NO_FATAL_FAILURE(c.afterClosing(path));
+        TDataBaseDataModule store;
+        if (*c.refusal) {
+            ExpectError([&] { store.OpenDatabaseFile(path); }, "EDatabaseError", c.refusal);
+            EXPECT_FALSE(store.IsOpen());
+        } else {
+            store.OpenDatabaseFile(path);
+            EXPECT_EQ(store.PagesReadOnOpen(), c.pagesRead);
+            TClubInfo club;
+            store.GetClub(club);
+        }
+    }
 }
 
 } // namespace

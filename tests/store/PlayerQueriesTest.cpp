@@ -117,6 +117,43 @@ TEST_P(PlayerQueriesTest, PlayerOfADeletedCityIsHiddenButCounted) {
     EXPECT_EQ(m_store.GetCountryOfCity(3), -1);
 }
 
+// The read for the birthday list gives GetPlayers' players in its order (a player hidden
+// by a deleted city too), with the names and birth date parts and nothing else.
+TEST_P(PlayerQueriesTest, BirthdayReadListsGetPlayersPlayersWithNamesAndDatesOnly) {
+    const struct {
+        const char* first;
+        const char* last;
+        int city, year, month, day;
+    } added[] = {{"Åsa", "O'Neil", 1, 1990, 4, 30}, {"Hidden", "City", 3, 2001, 2, 3},
+                 {"No", "Date", 1, 0, 0, 0},        {"Bad", "Month", 1, 1990, 13, 1},
+                 {"Leap", "Day", 2, 2000, 2, 29}};
+    for (const auto& a : added) {
+        TPlayerInfo player = NewPlayer(a.first, a.last, a.city);
+        player.SetDateGroup(a.year, a.month, a.day);
+        player.address_street = "Storgatan 1";
+        m_store.AddPlayer(player);
+    }
+    m_store.DeleteCity(3);
+    TPlayerList full, brief;
+    m_store.GetPlayers(full);
+    m_store.GetPlayerBirthdays(brief);
+    ASSERT_EQ(brief.size(), full.size());
+    ASSERT_EQ(brief.size(), 4u);
+    for (size_t i = 0; i < full.size(); ++i) {
+        const TPlayerInfo& f = *full[i];
+        const TPlayerInfo& b = *brief[i];
+        EXPECT_EQ(b.playerid, f.playerid);
+        EXPECT_EQ(b.name_first, f.name_first);
+        EXPECT_EQ(b.name_last, f.name_last);
+        EXPECT_EQ(QList<int>({b.age_year, b.age_month, b.age_day}),
+                  QList<int>({f.age_year, f.age_month, f.age_day}));
+        EXPECT_TRUE(b.address_street.isEmpty());
+        EXPECT_FALSE(b.timecreated.isValid());
+    }
+    EXPECT_EQ(brief[0]->name_first, "Åsa");
+    EXPECT_EQ(brief[3]->age_day, 29);
+}
+
 TEST_P(PlayerQueriesTest, HostileAndApostropheTextsSurviveUpdateAndChangeNothing) {
     const int id = m_store.AddPlayer(NewPlayer("Sean", "O'Brien"));
     TPlayerInfo player;

@@ -16,6 +16,7 @@
 #include "store/ChangeAnnouncements.h"
 #include "store/DatabaseCheck.h"
 #include "store/DatabaseHousekeeping.h"
+#include "store/HistoryRetention.h"
 #include "store/ServerSchema.h"
 
 #include <QDir>
@@ -97,6 +98,7 @@ void TDataBaseDataModule::OpenDatabaseFile(const QString& path) {
     m_engine = EngineFor(path, m_serverPassword);
     m_serverUser.clear();
     m_readOnly = false;
+    m_history = false;
     try {
         // Read-write: SQLite rolls back what a crash left in the file's journal. The check
         // reads only, so a file that is not ours is left exactly as it was; one of ours made
@@ -120,6 +122,7 @@ void TDataBaseDataModule::OpenDatabaseFile(const QString& path) {
                 TChangeAnnouncements::EnsureInstalled(*m_engine);
         }
         EnsureRowVersions();
+        EnsureHistory();
     } catch (const EPalvaneError& error) {
         m_engine->Close();
         QString reason = TDatabaseCheck::Reason(m_engine->Dialect(), error.Message());
@@ -183,6 +186,7 @@ void TDataBaseDataModule::ThrowOpenError(const QString& path, const QString& rea
 
 void TDataBaseDataModule::CloseDatabase() {
     const bool wasOpen = m_engine->IsOpen();
+    m_history = false;
     m_engine->Close();
     if (wasOpen && m_openObserver)
         m_openObserver();

@@ -139,8 +139,10 @@ QString SqliteTrigger(const TTracked& tracked, const QStringList& columns, bool 
                "INSERT INTO tblHistoryField (historyid, field, old_value, new_value) "
                "SELECT (SELECT max(historyid) FROM tblHistory), f, o, n FROM (%10) WHERE %11; "
                "END")
-        .arg(table, action, action.toUpper(), when, who, Row(tracked.recordId, row),
-             Row(tracked.ownerKind, row), Row(tracked.ownerId, row))
+        .arg(table, action, action.toUpper(), when, who,
+             QStringLiteral("CAST(%1 AS INTEGER)").arg(Row(tracked.recordId, row)),
+             Row(tracked.ownerKind, row),
+             QStringLiteral("CAST(%1 AS INTEGER)").arg(Row(tracked.ownerId, row)))
         .arg(Row(tracked.label, row), fields.join(QStringLiteral(" UNION ALL ")), filter);
 }
 

@@ -26,6 +26,10 @@
 namespace {
 
 const QString FileRow = QStringLiteral("file");
+const QString ContactsOfPlayer = QStringLiteral(
+    "SELECT contactid FROM tblPlayer_x_Contact WHERE playerid = ? ORDER BY contactid");
+const QString PicturesOfPlayer = QStringLiteral(
+    "SELECT pictureid FROM tblPlayer_x_Picture WHERE playerid = ? ORDER BY pictureid");
 const QString BytesKey = QStringLiteral("bytes");
 
 QJsonValue ToJson(const QVariant& value) {
@@ -250,14 +254,8 @@ void TDataBaseDataModule::DeletePlayerRows(int playerId, int rowVersion, bool ke
     {
         TDatabaseTransaction transaction(*m_engine);
         NoteEditor();
-        const QList<int> contactIds = ReadIds(
-            QStringLiteral("SELECT contactid FROM tblPlayer_x_Contact WHERE playerid = ? ORDER BY "
-                           "contactid"),
-            {playerId});
-        const QList<int> pictureIds = ReadIds(
-            QStringLiteral("SELECT pictureid FROM tblPlayer_x_Picture WHERE playerid = ? ORDER BY "
-                           "pictureid"),
-            {playerId});
+        const QList<int> contactIds = ReadIds(ContactsOfPlayer, {playerId});
+        const QList<int> pictureIds = ReadIds(PicturesOfPlayer, {playerId});
         const bool kept = keep && m_history && PlayerExists(playerId);
         if (kept) {
             QString name;
@@ -425,14 +423,8 @@ void TDataBaseDataModule::ErasePlayer(int playerId) {
     {
         TDatabaseTransaction transaction(*m_engine);
         THistorySchema::SetRecording(*m_engine, server, false);
-        const QList<int> contactIds = ReadIds(
-            QStringLiteral("SELECT contactid FROM tblPlayer_x_Contact WHERE playerid = ? ORDER BY "
-                           "contactid"),
-            {playerId});
-        const QList<int> pictureIds = ReadIds(
-            QStringLiteral("SELECT pictureid FROM tblPlayer_x_Picture WHERE playerid = ? ORDER BY "
-                           "pictureid"),
-            {playerId});
+        const QList<int> contactIds = ReadIds(ContactsOfPlayer, {playerId});
+        const QList<int> pictureIds = ReadIds(PicturesOfPlayer, {playerId});
         files = PictureFiles(pictureIds);
         trashIds = ReadIds(QStringLiteral("SELECT trashid FROM tblTrash WHERE kind = 'player' AND "
                                           "record_id = ? ORDER BY trashid"),

@@ -8,7 +8,8 @@
 find_program(PALVANE_SQLITE3 sqlite3 REQUIRED)
 
 set(palvane_sql_dir ${CMAKE_CURRENT_SOURCE_DIR}/sql)
-set(palvane_base_sql ${palvane_sql_dir}/schema.sql ${palvane_sql_dir}/reference.sql)
+set(palvane_base_sql ${palvane_sql_dir}/schema.sql ${palvane_sql_dir}/history.sql
+                     ${palvane_sql_dir}/reference.sql)
 
 function(palvane_database file)
   set(out "${PALVANE_SHARE_DIR}/Data/${file}")

@@ -13,7 +13,8 @@ bool TChangeAnnouncements::AreInstalled(TDatabaseEngine& engine) {
     TDatabaseQuery query(
         engine, QStringLiteral("SELECT count(*) FROM pg_class c "
                                "WHERE c.relnamespace = current_schema()::regnamespace "
-                               "AND c.relkind = 'r' AND c.relname <> 'tblkivversion' "
+                               "AND c.relkind = 'r' AND c.relname NOT IN ('tblkivversion', 'tblhistory', "
+                               "'tblhistoryfield', 'tbltrash', 'tbltrashrow') "
                                "AND NOT EXISTS (SELECT 1 FROM pg_trigger t WHERE t.tgrelid = "
                                "c.oid AND t.tgname = 'palvane_announce_update')"));
     return query.Next() && query.Int(0) == 0;

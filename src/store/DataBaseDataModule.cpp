@@ -17,6 +17,7 @@
 #include "store/CheckedFiles.h"
 #include "store/DatabaseCheck.h"
 #include "store/DatabaseHousekeeping.h"
+#include "store/HistoryRetention.h"
 #include "store/ServerSchema.h"
 
 #include <QDir>
@@ -102,6 +103,7 @@ void TDataBaseDataModule::OpenDatabaseFile(const QString& path) {
     m_readOnly = false;
     // Looked at before opening: the opening itself may write the file.
     m_pagesRead = server || !TCheckedFiles(Registry()).IsUnchanged(path);
+    m_history = false;
     try {
         // Read-write: SQLite rolls back what a crash left in the file's journal. The check
         // reads only, so a file that is not ours is left exactly as it was; one of ours made
@@ -125,6 +127,7 @@ void TDataBaseDataModule::OpenDatabaseFile(const QString& path) {
                 TChangeAnnouncements::EnsureInstalled(*m_engine);
         }
         EnsureRowVersions();
+        EnsureHistory();
     } catch (const EPalvaneError& error) {
         m_engine->Close();
         QString reason = TDatabaseCheck::Reason(m_engine->Dialect(), error.Message());
@@ -199,6 +202,7 @@ void TDataBaseDataModule::CloseEngine() {
 
 void TDataBaseDataModule::CloseDatabase() {
     const bool wasOpen = m_engine->IsOpen();
+    m_history = false;
     CloseEngine();
     if (wasOpen && m_openObserver)
         m_openObserver();

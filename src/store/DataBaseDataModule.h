@@ -32,6 +32,7 @@ class TDatabaseQuery;
 class EPalvaneError;
 class TKIVRegistry;
 class TPostgresEngine;
+class THistoryRetention;
 
 // The program's only door to the database. Construction opens nothing: the start-up
 // sequence is DataModuleCreate, whose failure (no database can be opened) reaches the
@@ -261,6 +262,23 @@ public:
     void GetAmericanStates(TAmericanStateList& states) override; // appends, without the reserved row
     void AddCalendarEvent(const TCalenderEvent& event) override;
 
+    // ---- History, recently deleted, erasure (DataBaseDataModuleHistory.cpp)
+    THistoryList GetHistory(TSubject subject, int id, const QString& field = QString()) override;
+    int RemoveHistoryBefore(const QDateTime& moment) override;
+    TDeletedList GetRecentlyDeleted() override;
+    int RestoreDeleted(int trashId) override;
+    void ErasePlayer(int playerId) override;
+    // Removes the history older than the days in a thread of its own with a connection
+    // of its own, so the start-up goes on meanwhile; a later call or the store's end waits
+    // for the one running. Nothing happens without a database the program may write.
+    void StartHistoryRetention(int days);
+    // Waits for the retention started last; gives the entries it removed (-1 on failure).
+    int WaitForHistoryRetention();
+    // False for an open database without the history (one the login may not change).
+    bool HasHistory() const { return m_history; }
+    // The folder deleted players' picture files wait in, below the data root.
+    static QString TrashFolder();
+
     // ---- Row versions (DataBaseDataModuleVersions.cpp)
     // The name every add and update records as changed_by: the local user's, unless set;
     // on a server always the server's name for the login (session_user).
@@ -361,7 +379,27 @@ private:
     void DeleteVersioned(const TVersionedTable& table, int id, int rowVersion);
     [[noreturn]] void ThrowConflict(const TVersionedTable& table, int id, const QString& name);
 
+    // Makes the history's tables and triggers of a database opened for writing.
+    void EnsureHistory();
+    // Who the file's triggers name for deletes and memberships.
+    void NoteEditor();
+    // Keeps the rows that answer the condition in the trash entry, as JSON objects.
+    void KeepRows(int trashId, const QString& table, const QString& where,
+                  const QVariantList& values);
+    int NewTrashEntry(const QString& kind, int recordId, const QString& name);
+    // Records a change the program makes itself (restore, erase) with who and when.
+    void AddHistoryEntry(const QString& action, const QString& table, const QVariant& recordId,
+                         const QString& ownerKind, const QVariant& ownerId, const QString& label);
+    QList<int> ReadIds(const QString& sql, const QVariantList& values);
+    // Deletes a player's rows; with keep, what goes is kept in a trash entry and his
+    // picture files are moved to the trash folder.
+    void DeletePlayerRows(int playerId, int rowVersion, bool keep);
+    // The preview files of the pictures, as full paths.
+    QStringList PictureFiles(const QList<int>& pictureIds);
+
     const TKIVRegistry* m_registry = nullptr; // null: the global context's
+    bool m_history = false;
+    std::unique_ptr<THistoryRetention> m_retention;
     std::unique_ptr<TDatabaseEngine> m_engine;
     QString m_serverPassword;
     bool m_readOnly = false;

@@ -50,6 +50,7 @@ void TDataBaseDataModule::LinkContact(int ownerId, int contactId, int ownerKind)
     default:
         TDatabaseEngine::ThrowError(QStringLiteral("Unknown contact owner kind %1").arg(ownerKind));
     }
+    NoteEditor();
     Execute(sql, {ownerId, contactId});
 }
 
@@ -113,6 +114,7 @@ int TDataBaseDataModule::AddPicture(QIODevice& picture, const QString& originalL
 }
 
 void TDataBaseDataModule::AddPictureToPlayer(int playerId, int pictureId) {
+    NoteEditor();
     Execute(QStringLiteral("INSERT INTO tblPlayer_x_Picture (playerid, pictureid) VALUES (?, ?)"),
             {playerId, pictureId});
 }

@@ -47,6 +47,7 @@ void TDataBaseDataModule::DeleteProvisionalPlayer(int playerId) {
                            "tblPlayer_x_Picture WHERE playerid=?)"),
             {playerId});
     Execute(QStringLiteral("DELETE FROM tblPlayer_x_Picture WHERE playerid=?"), {playerId});
-    DeletePlayer(playerId);
+    // Never confirmed: not kept among the recently deleted.
+    DeletePlayerRows(playerId, 0, false);
     transaction.Commit();
 }

@@ -164,6 +164,7 @@ int TDataBaseDataModule::AddTeam(const TTeamInfo& team) {
 }
 
 void TDataBaseDataModule::AddPlayerToTeam(int teamId, int playerId) {
+    NoteEditor();
     Execute(QStringLiteral("INSERT INTO tblPlayer_x_Team (teamid, playerid) VALUES (?, ?)"),
             {teamId, playerId});
 }
@@ -241,22 +242,48 @@ void TDataBaseDataModule::SetTeamActive(int teamId, bool active) {
 }
 
 void TDataBaseDataModule::DeletePlayer(int playerId, int rowVersion) {
-    TDatabaseTransaction transaction(*m_engine);
-    DeleteVersioned(VersionedTables::Player, playerId, rowVersion);
-    Execute(QStringLiteral("DELETE FROM tblPlayer_x_Team WHERE playerid=?"), {playerId});
-    Execute(QStringLiteral("DELETE FROM tblPlayer_x_Contact WHERE playerid=?"), {playerId});
-    transaction.Commit();
+    // Kept in the recently deleted with his contacts, pictures and teams.
+    DeletePlayerRows(playerId, rowVersion, true);
 }
 
 void TDataBaseDataModule::DeleteTeam(int teamId, int rowVersion) {
     TDatabaseTransaction transaction(*m_engine);
+    NoteEditor();
+    const QList<int> contactIds = ReadIds(
+        QStringLiteral("SELECT contactid FROM tblTeam_x_Contact WHERE teamid = ? ORDER BY 1"),
+        {teamId});
+    const bool kept = m_history &&
+                      ReadCount(QStringLiteral("SELECT count(*) FROM tblTeam WHERE teamid = ?"),
+                                {teamId}) > 0;
+    if (kept) {
+        // Kept in the recently deleted with its contacts and members.
+        QString name;
+        ReadRow(QStringLiteral("SELECT teamname, teamsubname FROM tblTeam WHERE teamid = ? "
+                               "ORDER BY teamid"),
+                {teamId}, name, [](const TDatabaseQuery& query, QString& text) {
+                    text = (query.Text(0) + QLatin1Char(' ') + query.Text(1)).trimmed();
+                });
+        const int trashId = NewTrashEntry(QStringLiteral("team"), teamId, name);
+        const QString byTeam = QStringLiteral("teamid = ?");
+        KeepRows(trashId, QStringLiteral("tblTeam"), byTeam, {teamId});
+        KeepRows(trashId, QStringLiteral("tblTeam_x_Contact"), byTeam, {teamId});
+        KeepRows(trashId, QStringLiteral("tblContact"),
+                 QStringLiteral("contactid IN (SELECT contactid FROM tblTeam_x_Contact WHERE "
+                                "teamid = ?)"),
+                 {teamId});
+        KeepRows(trashId, QStringLiteral("tblPlayer_x_Team"), byTeam, {teamId});
+    }
     DeleteVersioned(VersionedTables::Team, teamId, rowVersion);
     Execute(QStringLiteral("DELETE FROM tblTeam_x_Contact WHERE teamid=?"), {teamId});
     Execute(QStringLiteral("DELETE FROM tblPlayer_x_Team WHERE teamid=?"), {teamId});
+    if (kept)
+        for (int id : contactIds)
+            Execute(QStringLiteral("DELETE FROM tblContact WHERE contactid=?"), {id});
     transaction.Commit();
 }
 
 void TDataBaseDataModule::RemovePlayerFromTeam(int teamId, int playerId) {
+    NoteEditor();
     Execute(QStringLiteral("DELETE FROM tblPlayer_x_Team WHERE teamid=? AND playerid=?"),
             {teamId, playerId});
 }

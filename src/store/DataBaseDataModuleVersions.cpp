@@ -46,6 +46,8 @@ QString TDataBaseDataModule::EditorName() const {
 
 void TDataBaseDataModule::SetEditorName(const QString& name) {
     m_editorName = name;
+    if (IsOpen())
+        NoteEditor();
 }
 
 bool TDataBaseDataModule::HasRowVersions() const {
@@ -136,6 +138,7 @@ void TDataBaseDataModule::UpdateVersioned(const TVersionedTable& table, int id,
 }
 
 void TDataBaseDataModule::DeleteVersioned(const TVersionedTable& table, int id, int rowVersion) {
+    NoteEditor();
     QString sql =
         QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(Name(table.table), Name(table.key));
     QVariantList bound{id};

@@ -2,14 +2,18 @@
 
 #include "store/ClubStore.h"
 #include "store/ContactStore.h"
+#include "store/HistoryStore.h"
 #include "store/ReferenceStore.h"
 
 #include <QString>
 
-// The data store as the program holds it: the three parts forms use, and whether a
+// The data store as the program holds it: the parts forms use, and whether a
 // database is open in it. A backend implements it together with its catalogue
 // (TDatabaseCatalogue); nothing above the store knows which backend it is.
-class TDataStore : public TClubStore, public TContactStore, public TReferenceStore {
+class TDataStore : public TClubStore,
+                   public TContactStore,
+                   public TReferenceStore,
+                   public THistoryStore {
 public:
     virtual bool IsOpen() const = 0;
     // The open database as the user knows it (a file path); empty when none is open.

@@ -5,6 +5,7 @@
 #include "platform/PalvaneError.h"
 #include "platform/SqlDialect.h"
 #include "store/DatabaseCheck.h"
+#include "store/HistorySchema.h"
 
 #include <QSet>
 
@@ -31,7 +32,9 @@ TDatabaseCopy::TDatabaseCopy(TDatabaseEngine& source, TDatabaseEngine& target)
     : m_source(source), m_target(target) {}
 
 QStringList TDatabaseCopy::Tables() {
-    return TDatabaseCheck::ProgramTableNames() << QStringLiteral("tblKIVVersion");
+    // The history goes along: it is the club's as much as its rows are.
+    return TDatabaseCheck::ProgramTableNames() << QStringLiteral("tblKIVVersion")
+                                               << THistorySchema::TableNames();
 }
 
 QStringList TDatabaseCopy::SharedColumns(const QString& table) {

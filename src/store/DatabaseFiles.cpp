@@ -7,6 +7,7 @@
 #include "platform/SqliteEngine.h"
 #include "store/DataBaseDataModule.h"
 #include "store/DatabaseCheck.h"
+#include "store/HistorySchema.h"
 #include "store/TemporaryDatabaseFile.h"
 
 #include <QDir>
@@ -264,6 +265,10 @@ QString TDatabaseFiles::Restore(const QString& chosen) const {
             TSqliteEngine engine;
             engine.Open(temporary.Path());
             TDatabaseCheck::Check(engine);
+            // The history's triggers are the program's own, but a file could carry any
+            // statement under their names: they are dropped here and made anew by the
+            // program when it opens the file.
+            THistorySchema::DropTriggers(engine);
             // Triggers and views run with every statement on the tables: the program
             // makes none, so a file carrying some is not taken in.
             const QStringList foreign = TDatabaseCheck::ForeignObjects(engine);

@@ -78,3 +78,13 @@ void TServerSchema::SetSequencesPastHighestIds(TDatabaseEngine& engine) {
                        {table, column});
     }
 }
+
+QStringList TServerSchema::Statements(QString script) {
+    static const QRegularExpression comment(QStringLiteral("--[^\n]*"));
+    script.remove(comment);
+    QStringList statements;
+    for (const QString& part : script.split(QLatin1Char(';')))
+        if (!part.trimmed().isEmpty())
+            statements << part.trimmed();
+    return statements;
+}

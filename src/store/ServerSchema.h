@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class TDatabaseEngine;
 
@@ -25,4 +26,7 @@ public:
     // A shipped SQL script as one text, without the BEGIN and COMMIT of its own: it runs
     // inside the caller's transaction.
     static QString Script(const QString& name);
+    // The statements of a script, one by one, without comments: a file's engine runs one
+    // at a time. The program's own scripts hold no ';' inside a text.
+    static QStringList Statements(QString script);
 };

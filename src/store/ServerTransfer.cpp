@@ -9,6 +9,7 @@
 #include "platform/SqliteEngine.h"
 #include "store/DatabaseCheck.h"
 #include "store/DatabaseFiles.h"
+#include "store/HistorySchema.h"
 #include "store/ServerSchema.h"
 #include "store/TemporaryDatabaseFile.h"
 
@@ -52,18 +53,6 @@ std::unique_ptr<TPostgresEngine> Connect(const TServerAddress& address, const QS
     engine->SetPassword(password);
     engine->Open(address.Text(), mode);
     return engine;
-}
-
-// The statements of a shipped SQLite script, one by one: the file's engine runs one at a
-// time. The program's own scripts hold no ';' inside a text.
-QStringList Statements(QString script) {
-    static const QRegularExpression comment(QStringLiteral("--[^\n]*"));
-    script.remove(comment);
-    QStringList statements;
-    for (const QString& part : script.split(QLatin1Char(';')))
-        if (!part.trimmed().isEmpty())
-            statements << part.trimmed();
-    return statements;
 }
 
 void FailWithOthers(const TServerAddress& target, const QStringList& others) {
@@ -113,6 +102,9 @@ void TServerTransfer::Upload(const QString& file, const TServerAddress& target,
                                                        "uploads a club only into an empty "
                                                        "database."));
         TServerSchema::CreateTables(*server);
+        // The history's triggers come when the program first opens the database, so the
+        // rows copied here are not recorded as new.
+        THistorySchema::CreateTables(*server, true);
         TDatabaseCopy copy(source, *server);
         copy.SetStep(step);
         copy.Copy();
@@ -143,9 +135,10 @@ void TServerTransfer::Backup(const TServerAddress& source, const QString& passwo
             file.Open(temporary.Path());
             TDatabaseTransaction transaction(file);
             for (const QString& statement :
-                 Statements(TServerSchema::Script(QStringLiteral("schema.sql"))))
+                 TServerSchema::Statements(TServerSchema::Script(QStringLiteral("schema.sql"))))
                 file.Execute(statement);
             file.Execute(FileVersionTable);
+            THistorySchema::CreateTables(file, false);
             TDatabaseCopy copy(*server, file);
             copy.SetStep(step);
             copy.Copy();
@@ -212,6 +205,10 @@ void TServerTransfer::Restore(const QString& backup, const TServerAddress& targe
         others = OtherOfficials(*server);
         if (!others.isEmpty())
             FailWithOthers(target, others);
+        // The backup's own history comes with its rows; emptying and filling the tables
+        // is not recorded.
+        THistorySchema::CreateTables(*server, true);
+        THistorySchema::SetRecording(*server, true, false);
         TDatabaseCopy copy(file, *server);
         copy.SetStep(step);
         copy.EmptyTarget();

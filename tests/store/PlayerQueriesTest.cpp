@@ -239,7 +239,7 @@ TEST_P(PlayerQueriesTest, BirthMonthListsAppendInDayOrder) {
     EXPECT_EQ(all.size(), 5u);
 }
 
-TEST_P(PlayerQueriesTest, DeletePlayerRemovesLinksButLeavesContactRows) {
+TEST_P(PlayerQueriesTest, DeletePlayerRemovesLinksAndKeepsContactRowsAmongTheDeleted) {
     const int id = m_store.AddPlayer(NewPlayer("Del", "Me"));
     m_store.AddPlayerToTeam(1, id);
     TContact contact;
@@ -257,7 +257,14 @@ TEST_P(PlayerQueriesTest, DeletePlayerRemovesLinksButLeavesContactRows) {
     TContactList contacts;
     m_store.GetPlayerContacts(id, contacts);
     EXPECT_TRUE(contacts.empty());
-    EXPECT_FALSE(m_store.ContactTypeIsUnused(1)); // the contact row stays
+    // The contact row goes with him into the recently deleted, and comes back with him.
+    EXPECT_TRUE(m_store.ContactTypeIsUnused(1));
+    const TDeletedList deleted = m_store.GetRecentlyDeleted();
+    ASSERT_EQ(deleted.size(), 1u);
+    m_store.RestoreDeleted(deleted[0].trashid);
+    m_store.GetPlayerContacts(id, contacts);
+    ASSERT_EQ(contacts.size(), 1u);
+    EXPECT_EQ(contacts[0]->content, "555");
 }
 
 TEST_P(PlayerQueriesTest, AddPlayerJournalShowsTheStatementWithQuotedValues) {

@@ -2,6 +2,7 @@
 
 #include "store/ConflictError.h"
 #include "store/DatabaseCheck.h"
+#include "store/HistorySchema.h"
 #include "support/ImmutableFile.h"
 
 #include <QFile>
@@ -417,6 +418,8 @@ QString OldDatabase() {
         TDataBaseDataModule store;
         store.OpenDatabaseFile(path);
     }
+    // Nor had it the history's triggers.
+    THistorySchema::DropTriggers(*StoreBackend::Connect(path));
     QString sql;
     for (const TVersionedTable& table : VersionedTables::All)
         for (const char* column : {"row_version", "changed_by", "changed_at"})

@@ -2,6 +2,7 @@
 
 #include "platform/SqlDialect.h"
 #include "store/DatabaseCheck.h"
+#include "store/HistorySchema.h"
 
 #include <QMap>
 #include <QSet>
@@ -155,7 +156,7 @@ TEST_F(ServerDatabaseTest, BothBackendsHaveTheSameTablesAndColumns) {
         store.CloseDatabase();
         const auto engine = StoreBackend::Connect(database);
         QStringList tables = TDatabaseCheck::ProgramTableNames();
-        tables << "tblKIVVersion";
+        tables << "tblKIVVersion" << THistorySchema::TableNames();
         for (const QString& table : tables) {
             TDatabaseQuery query(*engine, engine->Dialect().ColumnsOfTable(), {table});
             while (query.Next())
@@ -164,7 +165,8 @@ TEST_F(ServerDatabaseTest, BothBackendsHaveTheSameTablesAndColumns) {
         }
         ++side;
     }
-    EXPECT_EQ(columns[0].size(), TDatabaseCheck::ProgramTableNames().size() + 1);
+    EXPECT_EQ(columns[0].size(),
+              TDatabaseCheck::ProgramTableNames().size() + 1 + THistorySchema::TableNames().size());
     EXPECT_EQ(lines(columns[0]), lines(columns[1]));
     // The server has no table beyond them.
     EXPECT_EQ(PostgresCluster::Shared().Value(serverDatabase, "SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema()").toInt(), columns[1].size());

@@ -169,7 +169,7 @@ TEST_F(HistoryFormsTest, RecentlyDeletedListsWhoAndWhenAndRestoresTheChosenOne) 
     TRecentlyDeletedForm form(Context());
     ASSERT_EQ(form.DeletedTreeWidget->topLevelItemCount(), 2);
     const QTreeWidgetItem* first = form.DeletedTreeWidget->topLevelItem(0);
-    EXPECT_EQ(first->text(0), "Empty");
+    EXPECT_EQ(first->text(0), "Empty x");
     EXPECT_EQ(first->text(1), "Team");
     EXPECT_EQ(first->text(2), "anna");
     EXPECT_TRUE(first->text(3).startsWith(QDate::currentDate().toString("dd.MM.yyyy")) ||
@@ -186,7 +186,7 @@ TEST_F(HistoryFormsTest, RecentlyDeletedListsWhoAndWhenAndRestoresTheChosenOne) 
     EXPECT_EQ(player.default_phonenumber, "555 9876");
     EXPECT_EQ(m_main.Of(evUpdateAll).size(), 1u);
     ASSERT_EQ(form.DeletedTreeWidget->topLevelItemCount(), 1);
-    EXPECT_EQ(form.DeletedTreeWidget->topLevelItem(0)->text(0), "Empty");
+    EXPECT_EQ(form.DeletedTreeWidget->topLevelItem(0)->text(0), "Empty x");
     EXPECT_TRUE(m_messages->shown.empty());
 }
 

@@ -381,6 +381,10 @@ void TPlayerGridSubForm::DeletePlayerActionExecute() {
             TPlayerChange::Announce(m_context, playerId);
         return;
     }
+    PlayerGone();
+}
+
+void TPlayerGridSubForm::PlayerGone() {
     m_context.managementEvents.Broadcast(evPlayerDeleted);
     m_context.managementEvents.Broadcast(evPlayerSelected);
     if (m_model->rowCount() > 0) {
@@ -402,12 +406,10 @@ void TPlayerGridSubForm::ExportMemberDataActionExecute() {
     if (!focused || !m_context.store.IsOpen())
         return;
     const int playerId = focused->playerid;
-    TFileDialogs::TRequest request;
-    request.save = true;
-    request.caption = tr("Export Member Data");
-    request.filter = tr("Web page and JSON file (*.html)");
-    request.defaultSuffix = QStringLiteral("html");
-    const QString fileName = TFileDialogs::GetSaveFileName(request, this);
+    const QString fileName = TFileDialogs::GetSaveFileName(
+        TFileDialogs::SaveRequest(tr("Export Member Data"),
+                                  tr("Web page and JSON file (*.html)"), QStringLiteral("html")),
+        this);
     if (fileName.isEmpty())
         return;
     try {
@@ -423,12 +425,7 @@ void TPlayerGridSubForm::EraseMemberActionExecute() {
         return;
     if (ShowEraseMember(m_context, focused->playerid, this) != QDialog::Accepted)
         return;
-    m_context.managementEvents.Broadcast(evPlayerDeleted);
-    m_context.managementEvents.Broadcast(evPlayerSelected);
-    if (m_model->rowCount() > 0) {
-        m_grid->setCurrentIndex(m_model->index(0, 0));
-        m_grid->setFocus();
-    }
+    PlayerGone();
 }
 
 void TPlayerGridSubForm::ExportTextFileActionExecute() {
@@ -461,12 +458,10 @@ QList<QStringList> TPlayerGridSubForm::CsvRows() const {
 }
 
 void TPlayerGridSubForm::ExportCsvActionExecute() {
-    TFileDialogs::TRequest request;
-    request.save = true;
-    request.caption = tr("Export To CSV");
-    request.filter = QStringLiteral("CSV file (*.csv)");
-    request.defaultSuffix = QStringLiteral("csv");
-    const QString fileName = TFileDialogs::GetSaveFileName(request, this);
+    const QString fileName = TFileDialogs::GetSaveFileName(
+        TFileDialogs::SaveRequest(tr("Export To CSV"), QStringLiteral("CSV file (*.csv)"),
+                                  QStringLiteral("csv")),
+        this);
     if (fileName.isEmpty())
         return;
     try {

@@ -100,6 +100,8 @@ private:
     void SelectionChanged();
     void ModifyPlayerMenuItemClick();
     void DeletePlayerActionExecute();
+    // After a delete or an erasure: the views reload and the first row takes the focus.
+    void PlayerGone();
     void HistoryActionExecute();
     void ExportMemberDataActionExecute();
     void EraseMemberActionExecute();

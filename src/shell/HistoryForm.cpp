@@ -80,12 +80,10 @@ void THistoryForm::FillList() {
 }
 
 void THistoryForm::ExportButtonClick() {
-    TFileDialogs::TRequest request;
-    request.save = true;
-    request.caption = tr("Export History");
-    request.filter = QStringLiteral("CSV file (*.csv)");
-    request.defaultSuffix = QStringLiteral("csv");
-    const QString fileName = TFileDialogs::GetSaveFileName(request, this);
+    const QString fileName = TFileDialogs::GetSaveFileName(
+        TFileDialogs::SaveRequest(tr("Export History"), QStringLiteral("CSV file (*.csv)"),
+                                  QStringLiteral("csv")),
+        this);
     if (fileName.isEmpty())
         return;
     try {

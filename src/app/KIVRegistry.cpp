@@ -35,6 +35,7 @@ const QString rootValue = QStringLiteral("root");
 const QString activeDatabaseValue = QStringLiteral("active_database");
 const QString quickFilterFieldValue = QStringLiteral("quickfilter_field");
 const QString informationVisibleValue = QStringLiteral("information_visible");
+const QString historyDaysValue = QStringLiteral("history_days");
 
 // What identifies one state of the file on disk: another program instance that writes
 // it changes at least one of these.
@@ -352,4 +353,13 @@ QString TKIVRegistry::ReadTemplateServerAddress() const {
 
 void TKIVRegistry::WriteTemplateServerAddress(const QString& address) const {
     WriteText(ProgramKey, QStringLiteral("template_server"), address);
+}
+
+int TKIVRegistry::ReadHistoryDays(int defaultDays) const {
+    const std::optional<int> days = TOpenKey(ProgramKey).Integer(historyDaysValue);
+    return days && *days > 0 ? *days : defaultDays;
+}
+
+void TKIVRegistry::WriteHistoryDays(int days) const {
+    TOpenKey(ProgramKey).Set(historyDaysValue, days);
 }

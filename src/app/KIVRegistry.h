@@ -69,4 +69,9 @@ public:
     void WriteWebSiteAddress(const QString& address) const;
     QString ReadTemplateServerAddress() const;
     void WriteTemplateServerAddress(const QString& address) const;
+
+    // The days the change history is kept; the default when absent, not an integer or
+    // not positive (a zero would empty the history at the next start).
+    int ReadHistoryDays(int defaultDays) const;
+    void WriteHistoryDays(int days) const;
 };

@@ -133,7 +133,12 @@ TPersonInputForm::TPersonInputForm(TDataStore& store, const TBuildClass& builder
     OKButton = Button(tr("OK"), "OKButton", this);
     OKButton->setDefault(true);
     CancelButton = Button(tr("Cancel"), "CancelButton", this);
+    HistoryButton = Button(tr("&History..."), "HistoryButton", this);
+    HistoryButton->setAutoDefault(false);
+    // A new player has no history yet.
+    HistoryButton->setVisible(!m_newMode && bool(m_dialogs.ShowHistory));
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(HistoryButton);
     buttons->addStretch();
     buttons->addWidget(OKButton);
     buttons->addWidget(CancelButton);
@@ -154,6 +159,12 @@ TPersonInputForm::TPersonInputForm(TDataStore& store, const TBuildClass& builder
         });
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(HistoryButton, &QPushButton::clicked, this, [this] {
+        if (m_dialogs.ShowHistory)
+            m_dialogs.ShowHistory(0, m_playerId,
+                                  (FirstNameEdit->text() + ' ' + LastNameEdit->text()).trimmed(),
+                                  this);
+    });
 
     for (int month = 1; month <= 12; ++month)
         AgeMonthComboBox->addItem(TGlo::MonthName(month), month);

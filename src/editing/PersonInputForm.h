@@ -120,6 +120,7 @@ public:
     TEditsPanel* EditsPanel;
     QPushButton* OKButton;
     QPushButton* CancelButton;
+    QPushButton* HistoryButton; // shown for a stored player when the program has the dialog
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -105,6 +105,8 @@ TClubTreeSubForm::TClubTreeSubForm(const TContext& context, TCommonActionsDataMo
     DeleteTeamAction->setShortcutContext(Qt::WidgetShortcut);
     VST->addAction(DeleteTeamAction);
     PopupMenu->addAction(DeleteTeamAction);
+    HistoryMenuItem = PopupMenu->addAction("History...");
+    HistoryMenuItem->setObjectName("HistoryMenuItem");
     QMenu* viewMenu = PopupMenu->addMenu("View");
     TManagmentViewEventHandler& events = m_context.managementEvents;
     View_QuickFilterMenuItem =
@@ -131,6 +133,7 @@ TClubTreeSubForm::TClubTreeSubForm(const TContext& context, TCommonActionsDataMo
     connect(DeleteTeamAction, &QAction::triggered, this,
             &TClubTreeSubForm::DeleteTeamActionExecute);
     connect(UpdateAction, &QAction::triggered, this, &TClubTreeSubForm::Reload);
+    connect(HistoryMenuItem, &QAction::triggered, this, &TClubTreeSubForm::HistoryMenuItemClick);
     // A view expanding a node whose layout is still pending does not fetch by itself.
     connect(VST, &QTreeView::expanded, this, [this](const QModelIndex& node) {
         if (m_model->canFetchMore(node))
@@ -474,6 +477,25 @@ void TClubTreeSubForm::RefreshMenuStates() {
         break;
     }
     ModifyMenuItem->setEnabled(writable && modifiable);
+    HistoryMenuItem->setEnabled(m_context.store.IsOpen() && bool(m_context.dialogs.ShowHistory) &&
+                                (kind == nkClub || kind == nkTeam || kind == nkPlayer));
+}
+
+void TClubTreeSubForm::HistoryMenuItemClick() {
+    const QModelIndex node = FocusedNode();
+    const TNodeData* data = m_model->NodeData(node);
+    const TDialogs& dialogs = m_context.dialogs;
+    if (!data || !dialogs.ShowHistory || !m_context.store.IsOpen())
+        return;
+    using TSubject = THistoryStore::TSubject;
+    if (data->kind == nkClub && m_club.clubid != 0)
+        dialogs.ShowHistory(int(TSubject::Club), m_club.clubid, m_club.name_official, this);
+    else if (data->kind == nkTeam)
+        dialogs.ShowHistory(int(TSubject::Team), TeamOf(node)->teamid, TeamOf(node)->teamname,
+                            this);
+    else if (data->kind == nkPlayer)
+        dialogs.ShowHistory(int(TSubject::Player), PlayerOf(node)->playerid,
+                            PlayerOf(node)->FullName(), this);
 }
 
 void TClubTreeSubForm::SelectFirstTeam() {
@@ -554,7 +576,8 @@ void TClubTreeSubForm::DeleteTeamActionExecute() {
     }
     const auto answer =
         TMessageDialogs::Show({QMessageBox::Warning, QStringLiteral("Palvane"),
-                               "Are you sure you want to delete the team " + label + "?",
+                               "Are you sure you want to delete the team " + label +
+                                   "? You can bring it back from Edit > Recently Deleted.",
                                QMessageBox::Ok | QMessageBox::Cancel},
                               this);
     if (answer != QMessageBox::Ok)

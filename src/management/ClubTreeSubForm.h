@@ -45,6 +45,7 @@ public:
     QAction* ModifyMenuItem = nullptr;
     QAction* MakeTeamInactiveMenuItem = nullptr;
     QAction* DeleteTeamAction = nullptr;
+    QAction* HistoryMenuItem = nullptr;
     QAction* View_QuickFilterMenuItem = nullptr;
     QAction* View_FolderMenuItem = nullptr;
     QAction* View_InformationMenuItem = nullptr;
@@ -70,6 +71,7 @@ public:
     void ModifyMenuItemClick();
     void MakeTeamInactiveMenuItemClick();
     void DeleteTeamActionExecute();
+    void HistoryMenuItemClick();
     // Marks the first team (the club node when there is none) and announces it.
     void SelectFirstTeam();
 

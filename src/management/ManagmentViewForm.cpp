@@ -14,7 +14,11 @@
 #include "shell/MessageDialogs.h"
 #include "app/MainEventHandler.h"
 #include "app/ManagmentViewEventHandler.h"
+#include "shell/MessageDialogs.h"
 #include "store/DataStore.h"
+
+#include <QDateTime>
+#include <algorithm>
 
 #include <QAction>
 #include <QDialog>
@@ -116,6 +120,11 @@ void TManagmentViewForm::CreateActions() {
     MV_ImportPlayersAction = newAction("MV_ImportPlayersAction", "Import Players...", false);
     MV_ImportPlayersAction->setEnabled(CanImport());
     MV_OutlookbarAction = newAction("MV_OutlookbarAction", "Outlookbar", true);
+    MV_UndoDeleteAction = newAction("MV_UndoDeleteAction", "Undo Delete", false);
+    MV_UndoDeleteAction->setShortcut(QKeySequence::Undo);
+    m_sessionStart = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    connect(MV_UndoDeleteAction, &QAction::triggered, this,
+            &TManagmentViewForm::MV_UndoDeleteActionExecute);
     MV_OutlookbarAction->setChecked(true);
 
     // Toggled through the view's own menu: pane and setting change, nothing is broadcast.
@@ -188,6 +197,31 @@ void TManagmentViewForm::BuildMenus() {
     BV_View_PopupMenu->addSeparator();
     BV_View_PopupMenu->addAction(MV_OutlookbarAction);
     BV_Tools_PopupMenu->addAction(MV_CustomizeViewAction);
+    BV_Edit_PopupMenu->insertAction(BV_Edit_PopupMenu->actions().value(0), MV_UndoDeleteAction);
+}
+
+void TManagmentViewForm::MV_UndoDeleteActionExecute() {
+    TDataStore& store = m_context.store;
+    if (!store.IsOpen() || !store.CanWrite())
+        return;
+    // The newest entry is this user's own, from this session: others' deletions and older
+    // ones are for Recently Deleted, where the user sees what comes back.
+    const TDeletedList deleted = store.GetRecentlyDeleted();
+    const QString me = store.EditorName();
+    const auto mine = std::find_if(deleted.cbegin(), deleted.cend(), [&](const TDeletedItem& item) {
+        return item.deleted_by == me && item.deleted_at >= m_sessionStart;
+    });
+    if (mine == deleted.cend()) {
+        TMessageDialogs::ShowMessage(tr("There is no deletion of yours to undo."), this);
+        return;
+    }
+    try {
+        store.RestoreDeleted(mine->trashid);
+    } catch (const std::exception& error) {
+        TMessageDialogs::ShowError(tr("%1 could not be restored.").arg(mine->name), error, this);
+        return;
+    }
+    m_context.mainEvents.Broadcast(evUpdateAll);
 }
 
 void TManagmentViewForm::Reload() {

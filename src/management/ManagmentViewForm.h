@@ -52,6 +52,10 @@ public:
     QAction* MV_CsvExportAction = nullptr;
     QAction* MV_ImportPlayersAction = nullptr;
     QAction* MV_OutlookbarAction = nullptr;
+    // Ctrl+Z: brings back the player or team this user deleted last since the view was
+    // made (the program's start).
+    QAction* MV_UndoDeleteAction = nullptr;
+    void MV_UndoDeleteActionExecute();
 
 private:
     void BuildLayout();
@@ -64,4 +68,5 @@ private:
     void Reload();
 
     TContext m_context;
+    QString m_sessionStart; // as the recently deleted store their moments
 };

@@ -3,6 +3,7 @@
 #include "app/KIVRegistry.h"
 #include "exchange/CsvWriter.h"
 #include "exchange/ExportFile.h"
+#include "exchange/MemberDataExport.h"
 #include "exchange/Settings.h"
 #include "management/ContextMenuKey.h"
 #include "management/CustomizePlayerGridForm.h"
@@ -18,6 +19,7 @@
 #include "shell/CommonActionsDataModule.h"
 #include "shell/ConflictResolver.h"
 #include "shell/DataModule1.h"
+#include "shell/EraseMemberForm.h"
 #include "shell/Dialogs.h"
 #include "shell/FileDialogs.h"
 #include "app/MainEventHandler.h"
@@ -152,6 +154,15 @@ void TPlayerGridSubForm::CreateActions(TCommonActionsDataModule* actions) {
     connect(m_deletePlayerAction, &QAction::triggered, this,
             &TPlayerGridSubForm::DeletePlayerActionExecute);
     addAction(m_deletePlayerAction);
+    m_historyAction = newAction("HistoryAction", tr("History..."));
+    connect(m_historyAction, &QAction::triggered, this, &TPlayerGridSubForm::HistoryActionExecute);
+    m_exportMemberDataAction = newAction("ExportMemberDataAction", tr("Export Member Data..."),
+                                         "export16");
+    connect(m_exportMemberDataAction, &QAction::triggered, this,
+            &TPlayerGridSubForm::ExportMemberDataActionExecute);
+    m_eraseMemberAction = newAction("EraseMemberAction", tr("Erase Member..."));
+    connect(m_eraseMemberAction, &QAction::triggered, this,
+            &TPlayerGridSubForm::EraseMemberActionExecute);
     m_modifyPlayerItem = newAction("ModifyPlayerMenuItem", tr("Modify Player"), "modify16");
     connect(m_modifyPlayerItem, &QAction::triggered, this,
             &TPlayerGridSubForm::ModifyPlayerMenuItemClick);
@@ -181,6 +192,10 @@ void TPlayerGridSubForm::CreateActions(TCommonActionsDataModule* actions) {
         m_popupMenu->addAction(actions->CA_NewPlayerAction);
     m_popupMenu->addAction(m_modifyPlayerItem);
     m_popupMenu->addAction(m_deletePlayerAction);
+    m_popupMenu->addAction(m_historyAction);
+    m_popupMenu->addSeparator();
+    m_popupMenu->addAction(m_exportMemberDataAction);
+    m_popupMenu->addAction(m_eraseMemberAction);
     m_popupMenu->addSeparator();
     m_popupMenu->addAction(m_exportTextFileAction);
     m_popupMenu->addAction(m_exportCsvAction);
@@ -305,6 +320,10 @@ void TPlayerGridSubForm::UpdateMenuStates() {
     const bool hasRows = m_model->rowCount() > 0 && m_context.store.CanWrite();
     m_modifyPlayerItem->setEnabled(hasRows && bool(m_context.dialogs.ShowPersonInput));
     m_deletePlayerAction->setEnabled(hasRows);
+    m_eraseMemberAction->setEnabled(hasRows);
+    const bool readable = m_model->rowCount() > 0 && m_context.store.IsOpen();
+    m_historyAction->setEnabled(readable && bool(m_context.dialogs.ShowHistory));
+    m_exportMemberDataAction->setEnabled(readable);
 }
 
 std::vector<TPlayerInfo*> TPlayerGridSubForm::DisplayedPlayers() const {
@@ -343,7 +362,8 @@ void TPlayerGridSubForm::DeletePlayerActionExecute() {
     if (!focused || !store.CanWrite())
         return;
     // A stray Del must not lose a player with his contacts, pictures and teams.
-    const QString question = QStringLiteral("Do you really want to delete the player '%1 %2'?")
+    const QString question = QStringLiteral("Do you really want to delete the player '%1 %2'? "
+                                            "You can bring it back from Edit > Recently Deleted.")
                                  .arg(focused->name_first, focused->name_last);
     if (!TMessageDialogs::Ask(question, this, true))
         return;
@@ -361,12 +381,51 @@ void TPlayerGridSubForm::DeletePlayerActionExecute() {
             TPlayerChange::Announce(m_context, playerId);
         return;
     }
+    PlayerGone();
+}
+
+void TPlayerGridSubForm::PlayerGone() {
     m_context.managementEvents.Broadcast(evPlayerDeleted);
     m_context.managementEvents.Broadcast(evPlayerSelected);
     if (m_model->rowCount() > 0) {
         m_grid->setCurrentIndex(m_model->index(0, 0));
         m_grid->setFocus();
     }
+}
+
+void TPlayerGridSubForm::HistoryActionExecute() {
+    const TPlayerInfo* focused = FocusedPlayer();
+    const TDialogs& dialogs = m_context.dialogs;
+    if (focused && dialogs.ShowHistory && m_context.store.IsOpen())
+        dialogs.ShowHistory(int(THistoryStore::TSubject::Player), focused->playerid,
+                            focused->FullName(), this);
+}
+
+void TPlayerGridSubForm::ExportMemberDataActionExecute() {
+    const TPlayerInfo* focused = FocusedPlayer();
+    if (!focused || !m_context.store.IsOpen())
+        return;
+    const int playerId = focused->playerid;
+    const QString fileName = TFileDialogs::GetSaveFileName(
+        TFileDialogs::SaveRequest(tr("Export Member Data"),
+                                  tr("Web page and JSON file (*.html)"), QStringLiteral("html")),
+        this);
+    if (fileName.isEmpty())
+        return;
+    try {
+        TMemberDataExport(m_context.store, playerId).Write(fileName);
+    } catch (const std::exception& error) {
+        TMessageDialogs::ShowError(tr("The member's data could not be exported."), error, this);
+    }
+}
+
+void TPlayerGridSubForm::EraseMemberActionExecute() {
+    const TPlayerInfo* focused = FocusedPlayer();
+    if (!focused || !m_context.store.CanWrite())
+        return;
+    if (ShowEraseMember(m_context, focused->playerid, this) != QDialog::Accepted)
+        return;
+    PlayerGone();
 }
 
 void TPlayerGridSubForm::ExportTextFileActionExecute() {
@@ -399,12 +458,10 @@ QList<QStringList> TPlayerGridSubForm::CsvRows() const {
 }
 
 void TPlayerGridSubForm::ExportCsvActionExecute() {
-    TFileDialogs::TRequest request;
-    request.save = true;
-    request.caption = tr("Export To CSV");
-    request.filter = QStringLiteral("CSV file (*.csv)");
-    request.defaultSuffix = QStringLiteral("csv");
-    const QString fileName = TFileDialogs::GetSaveFileName(request, this);
+    const QString fileName = TFileDialogs::GetSaveFileName(
+        TFileDialogs::SaveRequest(tr("Export To CSV"), QStringLiteral("CSV file (*.csv)"),
+                                  QStringLiteral("csv")),
+        this);
     if (fileName.isEmpty())
         return;
     try {

@@ -72,6 +72,9 @@ public:
 
     QAction* ModifyPlayerMenuItem() const { return m_modifyPlayerItem; }
     QAction* DeletePlayerAction() const { return m_deletePlayerAction; }
+    QAction* HistoryAction() const { return m_historyAction; }
+    QAction* ExportMemberDataAction() const { return m_exportMemberDataAction; }
+    QAction* EraseMemberAction() const { return m_eraseMemberAction; }
     QAction* ExportTextFileAction() const { return m_exportTextFileAction; }
     QAction* ExportCsvAction() const { return m_exportCsvAction; }
     // The listed players as the CSV export writes them: the captions of the visible
@@ -97,6 +100,11 @@ private:
     void SelectionChanged();
     void ModifyPlayerMenuItemClick();
     void DeletePlayerActionExecute();
+    // After a delete or an erasure: the views reload and the first row takes the focus.
+    void PlayerGone();
+    void HistoryActionExecute();
+    void ExportMemberDataActionExecute();
+    void EraseMemberActionExecute();
     void ExportTextFileActionExecute();
     void ExportCsvActionExecute();
     void PrintActionExecute();
@@ -117,6 +125,9 @@ private:
     QMenu* m_headerPopupMenu = nullptr;
     QAction* m_modifyPlayerItem = nullptr;
     QAction* m_deletePlayerAction = nullptr;
+    QAction* m_historyAction = nullptr;
+    QAction* m_exportMemberDataAction = nullptr;
+    QAction* m_eraseMemberAction = nullptr;
     QAction* m_exportTextFileAction = nullptr;
     QAction* m_exportCsvAction = nullptr;
     QAction* m_printAction = nullptr;

@@ -25,8 +25,10 @@
 #include "reports/PrintPreviewForm.h"
 #include "reports/ReportChangeDataForm.h"
 #include "reports/ReportGeneratorViewForm.h"
+#include "shell/HistoryForm.h"
 #include "shell/MainForm.h"
 #include "shell/MessageDialogs.h"
+#include "store/HistoryRetention.h"
 #include "shell/ProgressForm.h"
 #include "shell/SplashForm.h"
 #include "statistics/StatisticsViewForm.h"
@@ -86,6 +88,9 @@ void TProgram::SetUpDialogs() {
         return ShowPictureImport(c, ownerId, ownerKind, parent);
     };
     d.ShowImagePreview = ShowImagePreview;
+    d.ShowHistory = [&c](int subject, int id, const QString& title, QWidget* parent) {
+        return ShowHistory(c, THistoryStore::TSubject(subject), id, title, parent);
+    };
     d.ShowNewClubWizard = [&c](QWidget* parent) { return ShowNewClubWizard(c, parent); };
     d.ShowClubEditor = [&c](int id, QWidget* parent) { return ShowClubEditor(c, id, parent); };
     d.ShowNewTeamWizard = [&c](QWidget* parent) { return ShowNewTeamWizard(c, parent); };
@@ -133,6 +138,8 @@ void TProgram::StartStore() {
     const QStringList earlier = TPendingNotices::Take();
     try {
         m_store.DataModuleCreate();
+        // Old history goes in the background; the start-up does not wait for it.
+        m_store.StartHistoryRetention(m_registry.ReadHistoryDays(THistoryRetention::DefaultDays));
     } catch (const std::exception& error) {
         // No database could be opened: say why and start without one. In a folder that
         // cannot be written that follows from the folder, which is said once below.

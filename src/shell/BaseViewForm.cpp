@@ -126,6 +126,8 @@ void TBaseViewForm::BuildCommonMenus() {
     m_fileEnd = file->addSeparator();
     file->addAction(actions->CA_ExitAction);
 
+    BV_Edit_PopupMenu->addAction(actions->CA_RecentlyDeletedAction);
+    BV_Edit_PopupMenu->addSeparator();
     QMenu* contact = BV_Edit_PopupMenu->addMenu(tr("Contact"));
     contact->addAction(actions->CA_ContactlocationsManagementAction);
     contact->addAction(actions->CA_ContacttypesManagementAction);

@@ -10,6 +10,7 @@
 #include "shell/GlobalForwards.h"
 #include "app/MainEventHandler.h"
 #include "shell/MessageDialogs.h"
+#include "shell/RecentlyDeletedForm.h"
 #include "shell/ViewManager.h"
 #include "shell/ViewRegistration.h"
 #include "store/DataBaseDataModule.h"
@@ -110,6 +111,9 @@ void TCommonActionsDataModule::CreateActions() {
     CA_ExitAction->setIcon(TDataModule1::Icon("exit16"));
     CA_UpdateAllAction = NewAction("CA_UpdateAllAction", QString(), tr("Update"), 7, Qt::Key_F5);
     CA_UpdateAllAction->setToolTip(tr("Update"));
+    CA_RecentlyDeletedAction =
+        NewAction("CA_RecentlyDeletedAction", QString(), tr("Recently Deleted..."));
+    CA_RecentlyDeletedAction->setIcon(TDataModule1::Icon("restore16"));
 
     connect(CA_NewPlayerAction, &QAction::triggered, this,
             &TCommonActionsDataModule::CA_NewPlayerActionExecute);
@@ -123,6 +127,11 @@ void TCommonActionsDataModule::CreateActions() {
             &TCommonActionsDataModule::CA_ExitActionExecute);
     connect(CA_UpdateAllAction, &QAction::triggered, this,
             &TCommonActionsDataModule::CA_UpdateAllActionExecute);
+    connect(CA_RecentlyDeletedAction, &QAction::triggered, this,
+            &TCommonActionsDataModule::CA_RecentlyDeletedActionExecute);
+    // The list and the restore are the store's own; only the old callers lack a context.
+    if (m_context)
+        m_wired.insert(CA_RecentlyDeletedAction);
 
     const TDialogs& d = Dialogs();
     auto editorOfNew = [](const std::function<int(int, QWidget*)>& editor) {
@@ -253,6 +262,7 @@ void TCommonActionsDataModule::UpdateActionStates() {
          {CA_NewContactLocationAction, CA_NewContactTypeAction, CA_NewCityAction,
           CA_NewCountryAction})
         enable(action, writable);
+    enable(CA_RecentlyDeletedAction, writable);
     for (QAction* action :
          {CA_CityManagmentAction, CA_CountryManagementAction,
           CA_ContactlocationsManagementAction, CA_ContacttypesManagementAction, CA_DBBackupAction})
@@ -362,6 +372,13 @@ void TCommonActionsDataModule::CA_ExitActionExecute() {
 
 void TCommonActionsDataModule::CA_UpdateAllActionExecute() {
     MainEvents().Broadcast(evUpdateAll);
+}
+
+void TCommonActionsDataModule::CA_RecentlyDeletedActionExecute() {
+    if (!m_context || !CA_RecentlyDeletedAction->isEnabled())
+        return;
+    ShowRecentlyDeleted(*m_context, m_mainWindow);
+    UpdateActionStates();
 }
 
 TCommonActionsDataModule* CommonActions() {

@@ -66,6 +66,8 @@ public:
     QAction* CA_ContacttypesManagementAction = nullptr;
     QAction* CA_ExitAction = nullptr;
     QAction* CA_UpdateAllAction = nullptr;
+    // The deleted players and teams, to bring back; needs a database that may be written.
+    QAction* CA_RecentlyDeletedAction = nullptr;
 
     // File dialogs for database files (backup and restore): suffix "kiv", filter
     // "KIV Database (*.kiv)". The empty text when cancelled.
@@ -113,6 +115,7 @@ public slots:
     void CA_BrowseOfficialWebsiteActionExecute();
     void CA_ExitActionExecute();
     void CA_UpdateAllActionExecute();
+    void CA_RecentlyDeletedActionExecute();
 
 private:
     QAction* NewAction(const QString& name, const QString& category, const QString& caption,

@@ -31,6 +31,9 @@ struct TDialogs {
         ShowContactEditor;
     std::function<int(int ownerId, int ownerKind, QWidget* parent)> ShowPictureImport;
     std::function<int(const QString& fileName, QWidget* parent)> ShowImagePreview;
+    // The changes of a player, a team or the club (subject as THistoryStore::TSubject:
+    // 0 player, 1 team, 2 club); title names it.
+    std::function<int(int subject, int id, const QString& title, QWidget* parent)> ShowHistory;
 
     std::function<int(QWidget* parent)> ShowCountryManagement;
     std::function<int(int countryId, QWidget* parent)> ShowCountryEditor;

@@ -25,6 +25,16 @@ QString Run(TFileDialogs::TRequest request, QWidget* parent) {
 
 } // namespace
 
+TFileDialogs::TRequest TFileDialogs::SaveRequest(const QString& caption, const QString& filter,
+                                                const QString& defaultSuffix) {
+    TRequest request;
+    request.save = true;
+    request.caption = caption;
+    request.filter = filter;
+    request.defaultSuffix = defaultSuffix;
+    return request;
+}
+
 QString TFileDialogs::GetSaveFileName(const TRequest& request, QWidget* parent) {
     TRequest save = request;
     save.save = true;

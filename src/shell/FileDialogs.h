@@ -26,6 +26,10 @@ public:
     // Gives the chosen file, or the empty text for a cancelled dialog.
     using THook = std::function<QString(const TRequest&)>;
 
+    // A save dialog's request: its caption, filter and the suffix a name without one gets.
+    static TRequest SaveRequest(const QString& caption, const QString& filter,
+                                const QString& defaultSuffix);
+
     static QString GetSaveFileName(const TRequest& request, QWidget* parent = nullptr);
     static QString GetOpenFileName(const TRequest& request, QWidget* parent = nullptr);
     // The print dialog on the printer; true when the user confirms. Under a hook the

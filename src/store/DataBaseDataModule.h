@@ -282,7 +282,7 @@ public:
     // ---- Row versions (DataBaseDataModuleVersions.cpp)
     // The name every add and update records as changed_by: the local user's, unless set;
     // on a server always the server's name for the login (session_user).
-    QString EditorName() const;
+    QString EditorName() const override;
     void SetEditorName(const QString& name);
     // The user the program runs as (the system's name for it, else $USER).
     static QString LocalUserName();

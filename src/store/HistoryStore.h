@@ -33,4 +33,7 @@ public:
     // in the history and in the recently deleted; leaves one history entry "a member was
     // erased" with who and when. Also for a player who is only in the recently deleted.
     virtual void ErasePlayer(int playerId) = 0;
+
+    // The name this program's changes and deletions are recorded under.
+    virtual QString EditorName() const = 0;
 };

@@ -28,6 +28,9 @@
 #include "shell/AboutForm.h"
 #include "shell/CommonActionsDataModule.h"
 #include "shell/Dialogs.h"
+#include "shell/EraseMemberForm.h"
+#include "shell/HistoryForm.h"
+#include "shell/RecentlyDeletedForm.h"
 #include "shell/MainForm.h"
 #include "datafiles/DBOperationsForm.h"
 #include "store/DataBaseDataModule.h"
@@ -256,6 +259,13 @@ TEST(MnemonicsEndToEnd, NoPageOfAnyWindowRepeatsAnAltLetter) {
     audit.Dialog<TCustomizePlayerGridForm>("select columns",
                                            [&] { ShowCustomizePlayerGrid(parent); });
     audit.Dialog<TAboutForm>("about", [&] { mainForm->Actions()->CA_AboutKIVAction->trigger(); });
+
+    // The change history, the recently deleted and a member's erasure.
+    audit.Dialog<THistoryForm>("history", [&] { d.ShowHistory(0, playerId, "player", parent); });
+    audit.Dialog<TRecentlyDeletedForm>(
+        "recently deleted", [&] { mainForm->Actions()->CA_RecentlyDeletedAction->trigger(); });
+    audit.Dialog<TEraseMemberForm>("erase member",
+                                   [&] { ShowEraseMember(program.Context(), playerId, parent); });
 
     EXPECT_TRUE(audit.repeated.isEmpty()) << audit.repeated.join("\n").toStdString();
     EXPECT_TRUE(messages.shown.empty()) << messages.Texts().join("\n").toStdString();

@@ -268,7 +268,8 @@ TEST_F(ClubTreeTest, DeletesOnlyAnEmptyTeamAndOnlyAfterConfirmation) {
     Focus(Node({0, 0, 1})); // b is empty
     m_tree->DeleteTeamAction->trigger();
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[1].text, "Are you sure you want to delete the team 'Lions, b'?");
+    EXPECT_EQ(shown[1].text, "Are you sure you want to delete the team 'Lions, b'? You can bring it back "
+                             "from Edit > Recently Deleted.");
     EXPECT_EQ(shown[1].icon, QMessageBox::Warning);
     EXPECT_EQ(m_store.CountTeams(), 4);
     EXPECT_TRUE(m_mv.Of(evTeamDeleted).empty());
@@ -299,7 +300,8 @@ TEST_F(ClubTreeTest, QuotesInTheTeamNameAreDoubledInTheMessage) {
     Focus(m_tree->Model()->index(0, 0, group));
     m_tree->DeleteTeamAction->trigger();
     ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.back(), "Are you sure you want to delete the team 'O''Hara, Zz'?");
+    EXPECT_EQ(texts.back(), "Are you sure you want to delete the team 'O''Hara, Zz'? You can bring it "
+                             "back from Edit > Recently Deleted.");
 }
 
 TEST_F(ClubTreeTest, PaneItemsAskForTheOtherStateAndFollowTheEvents) {

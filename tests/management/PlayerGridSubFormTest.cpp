@@ -12,6 +12,7 @@
 #include "shell/BuildClass.h"
 #include "shell/CommonActionsDataModule.h"
 #include "shell/ConflictDialog.h"
+#include "shell/EraseMemberForm.h"
 #include "shell/Context.h"
 #include "app/MainEventHandler.h"
 #include "app/ManagmentViewEventHandler.h"
@@ -34,6 +35,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
@@ -132,6 +134,10 @@ protected:
             EXPECT_EQ(teamId, -1);
             return m_personInput ? m_personInput(playerId) : 0;
         };
+        m_dialogs.ShowHistory = [this](int subject, int id, const QString& title, QWidget*) {
+            m_histories << QStringList{QString::number(subject), QString::number(id), title};
+            return 0;
+        };
         m_actions = std::make_unique<TCommonActionsDataModule>(m_dialogs);
     }
     // This test's store, column settings and dialogs.
@@ -177,6 +183,7 @@ protected:
     QByteArray m_layoutBefore;
     std::unique_ptr<TCommonActionsDataModule> m_actions;
     std::function<int(int playerId)> m_personInput;
+    QList<QStringList> m_histories; // subject, id and title of each history shown
     TMessageRecorder m_messages;
     std::unique_ptr<TPlayerGridSubForm> m_grid;
     TRecorder m_mv{"recorder MV"};
@@ -369,7 +376,8 @@ TEST_F(PlayerGridSubFormTest, DeleteRemovesTheFocusedPlayerAtOnceAndReloads) {
     ASSERT_EQ(m_messages.shown.size(), 2u);
     EXPECT_EQ(m_messages.shown[0].text,
               "Do you really want to delete the player '" + m_grid->DisplayedPlayers()[0]->name_first +
-                  " " + m_grid->DisplayedPlayers()[0]->name_last + "'?");
+                  " " + m_grid->DisplayedPlayers()[0]->name_last +
+                  "'? You can bring it back from Edit > Recently Deleted.");
     EXPECT_EQ(m_messages.shown[0].buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(m_messages.shown[1].defaultButton, QMessageBox::No);
     EXPECT_TRUE(m_store.PlayerExists(39));
@@ -399,6 +407,45 @@ TEST_F(PlayerGridSubFormTest, DeleteRemovesTheFocusedPlayerAtOnceAndReloads) {
     // Nothing focused: nothing happens.
     m_grid->DeletePlayerAction()->trigger();
     EXPECT_EQ(m_store.CountPlayers(), 38);
+}
+
+// History, Export Member Data and Erase Member work on the focused player.
+TEST_F(PlayerGridSubFormTest, TheMemberCommandsWorkOnTheFocusedPlayer) {
+    TTeamInfo team;
+    team.teamid = 6; // Bo and Lars
+    ManagmentViewEventHandler().Broadcast(evTeamSelected, &team);
+    ASSERT_EQ(Column(pfNameFirst), QStringList({"Bo", "Lars"}));
+    SelectRow(1);
+    const TPlayerInfo lars = *m_grid->DisplayedPlayers()[1];
+
+    ASSERT_TRUE(m_grid->HistoryAction()->isEnabled());
+    m_grid->HistoryAction()->trigger();
+    EXPECT_EQ(m_histories, QList<QStringList>({{"0", QString::number(lars.playerid),
+                                                lars.FullName()}}));
+
+    TFileDialogAnswers files;
+    const QString chosen = TestEnvironment::NewFolder("member") + "/lars";
+    files.Answer(chosen);
+    m_grid->ExportMemberDataAction()->trigger();
+    for (const char* suffix : {".html", ".json"})
+        EXPECT_TRUE(ReadFile(chosen + suffix).contains(lars.name_last.toUtf8())) << suffix;
+
+    // The name typed wrong first: nothing is erased, the dialog stays.
+    bool refused = false;
+    GuiTestHelpers::WhenModal<TEraseMemberForm>([&](TEraseMemberForm* form) {
+        form->NameEdit->setText(lars.name_first);
+        form->EraseButtonClick();
+        refused = m_store.PlayerExists(lars.playerid) && form->isVisible();
+        form->NameEdit->setText(lars.FullName());
+        form->EraseButton->click();
+    });
+    m_mv.events.clear();
+    m_grid->EraseMemberAction()->trigger();
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(m_store.PlayerExists(lars.playerid));
+    EXPECT_EQ(Column(pfNameFirst), QStringList({"Bo"}));
+    ASSERT_FALSE(m_mv.events.empty());
+    EXPECT_EQ(m_mv.events[0].code, evPlayerDeleted);
 }
 
 TEST_F(PlayerGridSubFormTest, PrintShowsThePageOfTheListedRowsAndRemovesItAfterwards) {

@@ -127,6 +127,7 @@ TEST_F(CommonActionsTest, CaptionsCategoriesAndShortcuts) {
         {&M::CA_ContacttypesManagementAction, "Contacttypes...", "Managment", ""},
         {&M::CA_ExitAction, "Exit", "", ""},
         {&M::CA_UpdateAllAction, "Update", "", "F5"},
+        {&M::CA_RecentlyDeletedAction, "Recently Deleted...", "", ""},
     };
     ASSERT_EQ(actions->Actions().size(), int(std::size(cases)));
     for (const Case& c : cases) {

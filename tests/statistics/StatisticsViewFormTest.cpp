@@ -82,7 +82,9 @@ TEST_F(StatisticsViewTest, RegistersWithItsMenusTreeAndAnnouncesItselfWhenShown)
                            "Exit"}));
     EXPECT_EQ(Captions(m_menus[1]),
               QStringList({"Go To", "-", "Information", "-", "Outlookbar"}));
-    EXPECT_EQ(Captions(m_menus[2]), QStringList({"Contact", "Regional"}));
+    // The shared Recently Deleted comes first in every view's Edit menu.
+    EXPECT_EQ(Captions(m_menus[2]),
+              QStringList({"Recently Deleted...", "-", "Contact", "Regional"}));
     EXPECT_EQ(Captions(m_menus[3]), QStringList({"Download Document Templates...", "-"}));
     EXPECT_FALSE(m_view->SV_PrintAction->isEnabled());
     EXPECT_FALSE(m_view->SV_TextfileExportAction->isEnabled());

@@ -2,6 +2,7 @@
 
 #include "platform/DatabaseEngine.h"
 #include "platform/DatabaseStamp.h"
+#include "platform/PostgresEngine.h"
 
 #include <libpq-fe.h>
 
@@ -46,6 +47,55 @@ QByteArray Unescaped(const char* text) {
     return result;
 }
 
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// COPY's text form of one cell, decoded where it stands (a decoded cell is never longer):
+// backslash escapes for the control characters, the backslash itself, octal and hex bytes.
+int Decode(char* cell, int length) {
+    int out = 0;
+    for (int in = 0; in < length; ++in) {
+        char c = cell[in];
+        if (c == '\\' && in + 1 < length) {
+            c = cell[++in];
+            switch (c) {
+            case 'b': c = '\b'; break;
+            case 'f': c = '\f'; break;
+            case 'n': c = '\n'; break;
+            case 'r': c = '\r'; break;
+            case 't': c = '\t'; break;
+            case 'v': c = '\v'; break;
+            case 'x':
+                if (in + 1 < length && HexDigit(cell[in + 1]) >= 0) {
+                    int value = HexDigit(cell[++in]);
+                    if (in + 1 < length && HexDigit(cell[in + 1]) >= 0)
+                        value = value * 16 + HexDigit(cell[++in]);
+                    c = char(value);
+                }
+                break;
+            default:
+                if (c >= '0' && c <= '7') {
+                    int value = c - '0';
+                    for (int digits = 1; digits < 3 && in + 1 < length && cell[in + 1] >= '0' &&
+                                         cell[in + 1] <= '7';
+                         ++digits)
+                        value = value * 8 + (cell[++in] - '0');
+                    c = char(value);
+                }
+            }
+        }
+        cell[out++] = c;
+    }
+    return out;
+}
+
 } // namespace
 
 TPostgresCursor::TPostgresCursor(pg_result* result)
@@ -76,11 +126,31 @@ TPostgresCursor::TPostgresCursor(pg_result* result)
     }
 }
 
+TPostgresCursor::TPostgresCursor(TPostgresEngine* engine, pg_result* description)
+    : TPostgresCursor(description) {
+    m_streamed = true;
+    m_engine = engine;
+    m_cells.reserve(m_columnCount);
+}
+
 TPostgresCursor::~TPostgresCursor() {
     Finish();
 }
 
 void TPostgresCursor::Finish() {
+    // The connection is only free once the server has sent everything.
+    if (m_engine) {
+        try {
+            ReadRest(false);
+        } catch (...) {
+            // An ended cursor has no one to tell; a broken connection shows at its next use.
+        }
+    }
+    FreeLine();
+    for (const auto& [line, length] : m_ahead)
+        PQfreemem(line);
+    m_ahead.clear();
+    m_failure = nullptr;
     PQclear(m_result);
     m_result = nullptr;
     m_rowCount = 0;
@@ -88,10 +158,97 @@ void TPostgresCursor::Finish() {
 }
 
 bool TPostgresCursor::Next() {
+    if (m_streamed)
+        return NextStreamed();
     if (m_row >= m_rowCount)
         return false;
     ++m_row;
     return m_row < m_rowCount;
+}
+
+bool TPostgresCursor::NextStreamed() {
+    FreeLine();
+    if (!m_ahead.empty()) {
+        const auto [line, length] = m_ahead.front();
+        m_ahead.pop_front();
+        TakeLine(line, length);
+        return true;
+    }
+    if (m_failure)
+        std::rethrow_exception(std::exchange(m_failure, nullptr));
+    if (!m_engine)
+        return false;
+    char* line = nullptr;
+    const int length = PQgetCopyData(m_engine->m_connection, &line, 0);
+    if (length < 0) {
+        TPostgresEngine* engine = std::exchange(m_engine, nullptr);
+        engine->EndStream();
+        return false;
+    }
+    TakeLine(line, length);
+    return true;
+}
+
+void TPostgresCursor::TakeLine(char* line, int length) {
+    m_line = line;
+    if (length > 0 && line[length - 1] == '\n')
+        --length;
+    m_cells.clear();
+    int start = 0;
+    for (int i = 0; i <= length; ++i) {
+        if (i < length && line[i] != '\t')
+            continue;
+        const int size = i - start;
+        if (size == 2 && line[start] == '\\' && line[start + 1] == 'N')
+            m_cells.emplace_back(-1, 0);
+        else {
+            const int decoded = Decode(line + start, size);
+            // Ended as a result's cells are, for the calls that read up to a NUL; the byte
+            // is at most the separator (libpq ends the line with a NUL as well).
+            line[start + decoded] = '\0';
+            m_cells.emplace_back(start, decoded);
+        }
+        start = i + 1;
+    }
+    if (int(m_cells.size()) != m_columnCount) {
+        FreeLine();
+        TDatabaseEngine::ThrowError(QStringLiteral("The server sent a row that does not fit "
+                                                   "its columns."));
+    }
+}
+
+void TPostgresCursor::FreeLine() {
+    if (m_line)
+        PQfreemem(m_line);
+    m_line = nullptr;
+    m_cells.clear();
+}
+
+void TPostgresCursor::ReadRest(bool keep) {
+    TPostgresEngine* engine = std::exchange(m_engine, nullptr);
+    char* line = nullptr;
+    int length = 0;
+    while ((length = PQgetCopyData(engine->m_connection, &line, 0)) >= 0) {
+        if (keep)
+            m_ahead.emplace_back(line, length);
+        else
+            PQfreemem(line);
+    }
+    engine->EndStream();
+}
+
+void TPostgresCursor::Settle() {
+    if (!m_engine)
+        return;
+    try {
+        ReadRest(true);
+    } catch (...) {
+        m_failure = std::current_exception();
+    }
+}
+
+void TPostgresCursor::Abandon() {
+    m_engine = nullptr;
 }
 
 QString TPostgresCursor::ColumnName(int position) const {
@@ -100,6 +257,13 @@ QString TPostgresCursor::ColumnName(int position) const {
 
 const char* TPostgresCursor::Cell(int position, int& length) const {
     RequireColumn(position);
+    if (m_streamed) {
+        if (!m_line)
+            TDatabaseEngine::ThrowError(QStringLiteral("No row to read"));
+        const auto [offset, size] = m_cells[position];
+        length = size;
+        return offset < 0 ? nullptr : m_line + offset;
+    }
     if (m_row < 0 || m_row >= m_rowCount)
         TDatabaseEngine::ThrowError(QStringLiteral("No row to read"));
     if (PQgetisnull(m_result, m_row, position))

@@ -59,6 +59,8 @@ void TPostgresEngine::Open(const QString& address, TMode mode) {
 void TPostgresEngine::Close() {
     if (!m_connection)
         return;
+    if (m_stream)
+        std::exchange(m_stream, nullptr)->Abandon();
     // The server rolls back a transaction whose connection ends.
     PQfinish(m_connection);
     m_connection = nullptr;
@@ -91,6 +93,7 @@ TPostgresEngine::TResult TPostgresEngine::Send(const TPostgresParameters& parame
 
 TPostgresEngine::TResult TPostgresEngine::Run(const QString& sql, const QVariantList& values) {
     RequireOpen();
+    Settle();
     const TPostgresParameters parameters(sql, values);
     TResult result = Send(parameters);
     const ExecStatusType status = PQresultStatus(result.get());
@@ -132,13 +135,21 @@ void TPostgresEngine::InsertRows(const QString& table, const QStringList& column
     const QByteArray statement = QStringLiteral("COPY %1 (%2) FROM STDIN")
                                      .arg(table, columns.join(QStringLiteral(", ")))
                                      .toUtf8();
+    Settle();
     TResult started(PQexec(m_connection, statement.constData()), &PQclear);
     if (PQresultStatus(started.get()) != PGRES_COPY_IN)
         ThrowFailure(started.get());
     started.reset();
     const bool sent = PQputCopyData(m_connection, data.constData(), int(data.size())) == 1 &&
                       PQputCopyEnd(m_connection, nullptr) == 1;
-    // The server's answer comes either way; the first result tells how it went.
+    // The server's answer comes either way and tells how it went.
+    FinishStatement();
+    if (!sent)
+        ThrowFailure(nullptr);
+    m_changedRows = values.size() / width;
+}
+
+void TPostgresEngine::FinishStatement() {
     TResult failed(nullptr, &PQclear);
     while (PGresult* result = PQgetResult(m_connection)) {
         if (!failed && PQresultStatus(result) != PGRES_COMMAND_OK)
@@ -148,9 +159,16 @@ void TPostgresEngine::InsertRows(const QString& table, const QStringList& column
     }
     if (failed)
         ThrowFailure(failed.get());
-    if (!sent)
-        ThrowFailure(nullptr);
-    m_changedRows = values.size() / width;
+}
+
+void TPostgresEngine::EndStream() {
+    m_stream = nullptr;
+    FinishStatement();
+}
+
+void TPostgresEngine::Settle() {
+    if (m_stream)
+        m_stream->Settle();
 }
 
 void TPostgresEngine::Execute(const QString& sql, const QVariantList& values) {
@@ -213,8 +231,31 @@ QString TPostgresEngine::KeyColumn(const QString& table) {
 
 std::unique_ptr<TDatabaseCursor> TPostgresEngine::OpenCursor(const QString& sql,
                                                             const QVariantList& values) {
-    TResult result = Run(sql, values);
-    return std::make_unique<TPostgresCursor>(result.release());
+    // COPY takes no values, so only a plain SELECT of one statement streams.
+    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (!values.isEmpty() || !select.match(sql).hasMatch() || sql.contains(QLatin1Char(';'))) {
+        TResult result = Run(sql, values);
+        return std::make_unique<TPostgresCursor>(result.release());
+    }
+    RequireOpen();
+    Settle();
+    // The columns and their types, which COPY's text does not carry.
+    const QByteArray statement = sql.toUtf8();
+    TResult prepared(PQprepare(m_connection, "", statement.constData(), 0, nullptr), &PQclear);
+    if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK)
+        ThrowFailure(prepared.get());
+    TResult description(PQdescribePrepared(m_connection, ""), &PQclear);
+    if (PQresultStatus(description.get()) != PGRES_COMMAND_OK)
+        ThrowFailure(description.get());
+    // On a line of its own, so that a comment ending the SELECT leaves the bracket.
+    const QByteArray copy = "COPY (" + statement + "\n) TO STDOUT";
+    TResult started(PQexec(m_connection, copy.constData()), &PQclear);
+    if (PQresultStatus(started.get()) != PGRES_COPY_OUT)
+        ThrowFailure(started.get());
+    auto cursor = std::make_unique<TPostgresCursor>(this, description.release());
+    m_stream = cursor.get();
+    return cursor;
 }
 
 void TPostgresEngine::Listen(const QString& channel) {
@@ -238,6 +279,7 @@ QList<TPostgresEngine::TNotification> TPostgresEngine::TakeNotifications() {
     QList<TNotification> arrived;
     if (!m_connection)
         return arrived;
+    Settle();
     PQconsumeInput(m_connection);
     while (PGnotify* notify = PQnotifies(m_connection)) {
         arrived.append({QString::fromUtf8(notify->relname), QString::fromUtf8(notify->extra),
@@ -278,6 +320,8 @@ bool TPostgresEngine::Reconnect() {
     if (!m_connection)
         return false;
     ForgetTransaction();
+    if (m_stream)
+        std::exchange(m_stream, nullptr)->Abandon();
     PQreset(m_connection);
     if (PQstatus(m_connection) != CONNECTION_OK)
         return false;

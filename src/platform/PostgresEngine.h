@@ -10,13 +10,14 @@
 
 struct pg_conn;
 struct pg_result;
+class TPostgresCursor;
 class TPostgresParameters;
 
 // A connection to one club database on a PostgreSQL server, through libpq. Open takes the
 // database's address in its text form (TServerAddress); the password is handed over
 // beforehand (SetPassword) and never travels in a text. Statements keep the store's '?'
-// places (see TPostgresParameters); cursors read the whole result at once
-// (TPostgresCursor). A failure's message is the server's, followed by its SQLSTATE in
+// places (see TPostgresParameters). A cursor of a SELECT with values reads the whole result
+// at once; one without streams its rows through COPY, as psql reads fastest (TPostgresCursor). A failure's message is the server's, followed by its SQLSTATE in
 // brackets ("... (SQLSTATE 23505)"), which the dialect reads to tell failures apart.
 //
 // Beyond the engine's calls: changes announced by other connections (LISTEN/NOTIFY), a
@@ -83,12 +84,21 @@ public:
     bool CanWrite(const QString& table);
 
 private:
+    friend class TPostgresCursor;
     using TResult = std::unique_ptr<pg_result, void (*)(pg_result*)>;
     // Runs one statement (several when it has no values) and gives its result; fails with
     // the server's message.
     TResult Run(const QString& sql, const QVariantList& values);
     TResult Send(const TPostgresParameters& parameters);
     [[noreturn]] void ThrowFailure(const pg_result* result);
+    // Reads the server's answers to the statement that ran last, up to the end; fails with
+    // the first that is a failure.
+    void FinishStatement();
+    // A streamed cursor has read its last row: the connection is free again.
+    void EndStream();
+    // Has a streamed cursor still reading read the rest of its rows, so that the
+    // connection can run the next statement.
+    void Settle();
     void RequireOpen() const;
     // The identity or serial column of a table, "" for none; asked once per table.
     QString KeyColumn(const QString& table);
@@ -102,4 +112,5 @@ private:
     bool m_lost = false;
     QStringList m_channels;
     QHash<QString, QString> m_keyColumns;
+    TPostgresCursor* m_stream = nullptr;
 };

@@ -242,6 +242,79 @@ TEST_F(PostgresEngineTest, RowsAddedInOneGoReadBackAsBound) {
     EXPECT_EQ(count.Int(0), int(std::size(rows)));
 }
 
+// A SELECT without values streams its rows through COPY; every kind of cell reads as the
+// same SELECT with a value, whose rows come as one result.
+TEST_F(PostgresEngineTest, StreamedRowsReadAsAResultsRows) {
+    m_engine.Execute(
+        "CREATE TABLE tblKinds (id INTEGER, b BOOLEAN, i BIGINT, r DOUBLE PRECISION, "
+        "n NUMERIC, t TEXT, d BYTEA, s TIMESTAMP)");
+    m_engine.Execute(
+        "INSERT INTO tblKinds VALUES "
+        "(1, true, 9000000000, 2.5, 3.25, E'a\\tb\\nc\\\\d \\\\N', '\\x00ff5c0a', "
+        "'2024-01-01 12:00'), "
+        "(2, false, -7, 'NaN', -0.5, '\\N', '', '1999-12-31 23:59:59'), "
+        "(3, NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
+        "(4, true, 0, 'Infinity', 0, '', 'text', NULL), "
+        "(5, NULL, 1, 1e-300, 1e20, E'\\x01\\r\\u00e9 \\\\x41 \\\\101', '\\x5c4e', NULL)");
+    const QString columns = "SELECT id, b, i, r, n, t, d, s, t IS NULL FROM tblKinds ";
+    TDatabaseQuery streamed(m_engine, columns + "ORDER BY id");
+    TDatabaseQuery bound(m_engine, columns + "WHERE id > ? ORDER BY id", {-1});
+    int rows = 0;
+    while (bound.Next()) {
+        ASSERT_TRUE(streamed.Next());
+        ++rows;
+        for (int column = 0; column < 9; ++column) {
+            SCOPED_TRACE(QString("row %1, column %2").arg(rows).arg(column).toStdString());
+            EXPECT_EQ(streamed.Variant(column), bound.Variant(column));
+            EXPECT_EQ(streamed.Text(column), bound.Text(column));
+            EXPECT_EQ(streamed.SharedText(column), bound.SharedText(column));
+            EXPECT_EQ(streamed.Int(column), bound.Int(column));
+            EXPECT_EQ(streamed.DateTime(column), bound.DateTime(column));
+        }
+    }
+    EXPECT_EQ(rows, 5);
+    EXPECT_FALSE(streamed.Next());
+    EXPECT_THROW(streamed.Text("t"), EPalvaneError) << "no row after the last";
+}
+
+// While a stream is being read the connection may run anything else: the stream's rows
+// are read ahead first, and its failure still reaches its reader.
+TEST_F(PostgresEngineTest, OtherStatementsRunBetweenAStreamsRows) {
+    const QString series = "SELECT x, 'row ' || x FROM generate_series(1, 20000) AS x";
+    {
+        TDatabaseQuery stream(m_engine, series);
+        ASSERT_TRUE(stream.Next());
+        m_engine.Execute("INSERT INTO tblThing (name) VALUES (?)", {"between"});
+        EXPECT_EQ(Count(), 1);
+        int last = stream.Int(0);
+        while (stream.Next()) {
+            ASSERT_EQ(stream.Int(0), last + 1);
+            last = stream.Int(0);
+        }
+        EXPECT_EQ(last, 20000);
+        EXPECT_THROW(stream.Text(1), EPalvaneError); // past the end
+    }
+    {
+        // Left after one row: the rest is read and dropped.
+        TDatabaseQuery stream(m_engine, series);
+        ASSERT_TRUE(stream.Next());
+    }
+    EXPECT_EQ(Count(), 1);
+
+    const QString failing = "SELECT 1 / (x - 15000) FROM generate_series(1, 20000) AS x";
+    const auto readAll = [](TDatabaseQuery& query) {
+        while (query.Next()) {
+        }
+    };
+    TDatabaseQuery direct(m_engine, failing);
+    EXPECT_EQ(TPostgresDialect::StateOf(FailureOf([&] { readAll(direct); })), "22012");
+    EXPECT_EQ(Count(), 1);
+    TDatabaseQuery ahead(m_engine, failing);
+    ASSERT_TRUE(ahead.Next());
+    EXPECT_EQ(Count(), 1); // the failure waits for the stream's reader
+    EXPECT_EQ(TPostgresDialect::StateOf(FailureOf([&] { readAll(ahead); })), "22012");
+}
+
 // The key of the row an INSERT made, generated or given; an INSERT into a table without
 // a key column leaves it as it was.
 TEST_F(PostgresEngineTest, LastInsertIdIsTheKeyOfTheInsertedRow) {

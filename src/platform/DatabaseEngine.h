@@ -42,7 +42,8 @@ public:
     virtual qint64 ChangedRows() const = 0;
     // Adds rows to a table in one go: values holds them one after the other, a value per
     // column. Table and column names are the program's own. Here one INSERT; an engine
-    // with a faster way overrides it.
+    // with a faster way overrides it, and may still be sending the rows when it returns:
+    // a failure then shows in the engine's next call at the latest.
     virtual void InsertRows(const QString& table, const QStringList& columns,
                             const QVariantList& values);
     // Runs one SELECT and gives its rows to read forward (see TDatabaseQuery).

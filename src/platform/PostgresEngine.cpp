@@ -61,6 +61,12 @@ void TPostgresEngine::Close() {
         return;
     if (m_stream)
         std::exchange(m_stream, nullptr)->Abandon();
+    // Rows sent are rows asked for: outside a transaction they are kept.
+    try {
+        Settle();
+    } catch (...) {
+        // Closing has no one to tell; the rows were not added.
+    }
     // The server rolls back a transaction whose connection ends.
     PQfinish(m_connection);
     m_connection = nullptr;
@@ -132,20 +138,20 @@ void TPostgresEngine::InsertRows(const QString& table, const QStringList& column
         data += TPostgresParameters::CopyText(values[i]);
         data += (i + 1) % width == 0 ? '\n' : '\t';
     }
-    const QByteArray statement = QStringLiteral("COPY %1 (%2) FROM STDIN")
-                                     .arg(table, columns.join(QStringLiteral(", ")))
-                                     .toUtf8();
-    Settle();
-    TResult started(PQexec(m_connection, statement.constData()), &PQclear);
-    if (PQresultStatus(started.get()) != PGRES_COPY_IN)
-        ThrowFailure(started.get());
-    started.reset();
-    const bool sent = PQputCopyData(m_connection, data.constData(), int(data.size())) == 1 &&
-                      PQputCopyEnd(m_connection, nullptr) == 1;
-    // The server's answer comes either way and tells how it went.
-    FinishStatement();
-    if (!sent)
+    const QString statement =
+        QStringLiteral("COPY %1 (%2) FROM STDIN").arg(table, columns.join(QStringLiteral(", ")));
+    if (m_copying != statement) {
+        Settle();
+        TResult started(PQexec(m_connection, statement.toUtf8().constData()), &PQclear);
+        if (PQresultStatus(started.get()) != PGRES_COPY_IN)
+            ThrowFailure(started.get());
+        m_copying = statement;
+    }
+    if (PQputCopyData(m_connection, data.constData(), int(data.size())) != 1) {
+        // The server's answer tells what went wrong.
+        Settle();
         ThrowFailure(nullptr);
+    }
     m_changedRows = values.size() / width;
 }
 
@@ -169,6 +175,14 @@ void TPostgresEngine::EndStream() {
 void TPostgresEngine::Settle() {
     if (m_stream)
         m_stream->Settle();
+    if (m_copying.isEmpty())
+        return;
+    m_copying.clear();
+    const bool ended = PQputCopyEnd(m_connection, nullptr) == 1;
+    // The server's answer comes either way and tells how it went.
+    FinishStatement();
+    if (!ended)
+        ThrowFailure(nullptr);
 }
 
 void TPostgresEngine::Execute(const QString& sql, const QVariantList& values) {
@@ -322,6 +336,7 @@ bool TPostgresEngine::Reconnect() {
     ForgetTransaction();
     if (m_stream)
         std::exchange(m_stream, nullptr)->Abandon();
+    m_copying.clear();
     PQreset(m_connection);
     if (PQstatus(m_connection) != CONNECTION_OK)
         return false;

@@ -43,7 +43,9 @@ public:
     // The address text of the open database.
     QString FilePath() const override { return m_address; }
     void Execute(const QString& sql, const QVariantList& values = {}) override;
-    // Through COPY, as the server's own restore does: no statement to parse per row.
+    // Through COPY, as the server's own restore does: no statement to parse per row. The
+    // COPY stays open for more rows of the same table, so the server stores them while the
+    // caller reads the next; the engine's next other call ends it and fails if it failed.
     void InsertRows(const QString& table, const QStringList& columns,
                     const QVariantList& values) override;
     // The key of the last row an INSERT through Execute or AppendRow made: the value of the
@@ -96,8 +98,9 @@ private:
     void FinishStatement();
     // A streamed cursor has read its last row: the connection is free again.
     void EndStream();
-    // Has a streamed cursor still reading read the rest of its rows, so that the
-    // connection can run the next statement.
+    // Ends a COPY that InsertRows left open, and has a streamed cursor still reading read
+    // the rest of its rows, so that the connection can run the next statement. Fails as
+    // the COPY failed.
     void Settle();
     void RequireOpen() const;
     // The identity or serial column of a table, "" for none; asked once per table.
@@ -113,4 +116,5 @@ private:
     QStringList m_channels;
     QHash<QString, QString> m_keyColumns;
     TPostgresCursor* m_stream = nullptr;
+    QString m_copying; // the table and columns of the COPY InsertRows left open
 };

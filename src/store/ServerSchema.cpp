@@ -56,6 +56,19 @@ void TServerSchema::CreateTables(TDatabaseEngine& engine) {
     engine.Execute(Script(QStringLiteral("schema-postgresql.sql")));
 }
 
+QStringList TServerSchema::CreateTablesIndexesLater(TDatabaseEngine& engine,
+                                                   const QStringList& scripts) {
+    static const QRegularExpression index(QStringLiteral("^CREATE\\s+(UNIQUE\\s+)?INDEX\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QStringList tables;
+    QStringList indexes;
+    for (const QString& name : scripts)
+        for (const QString& statement : Statements(Script(name)))
+            (index.match(statement).hasMatch() ? indexes : tables) << statement;
+    engine.Execute(tables.join(QStringLiteral(";\n")));
+    return indexes;
+}
+
 void TServerSchema::SetSequencesPastHighestIds(TDatabaseEngine& engine) {
     QList<std::pair<QString, QString>> keys;
     {

@@ -19,6 +19,11 @@ public:
     // The tables alone, empty (Create's first step), for rows that come from elsewhere: an
     // upload of a club's file.
     static void CreateTables(TDatabaseEngine& engine);
+    // The tables of the shipped scripts, empty and without their indexes, for a whole
+    // club's rows to come (an upload). Gives the statements that make the indexes: made once
+    // the rows are in, they cost a fraction of keeping them up row by row.
+    static QStringList CreateTablesIndexesLater(TDatabaseEngine& engine,
+                                                const QStringList& scripts);
     // Sets the sequence of every identity column past the highest id its table holds, so
     // that rows that came with their ids (reference rows, an upload) are never handed out
     // again.

@@ -101,13 +101,16 @@ void TServerTransfer::Upload(const QString& file, const TServerAddress& target,
             TDatabaseEngine::ThrowError(QStringLiteral("the database is no longer empty; Palvane "
                                                        "uploads a club only into an empty "
                                                        "database."));
-        TServerSchema::CreateTables(*server);
         // The history's triggers come when the program first opens the database, so the
         // rows copied here are not recorded as new.
-        THistorySchema::CreateTables(*server, true);
+        const QStringList indexes = TServerSchema::CreateTablesIndexesLater(
+            *server, {QStringLiteral("schema-postgresql.sql"),
+                      QStringLiteral("history-postgresql.sql")});
         TDatabaseCopy copy(source, *server);
         copy.SetStep(step);
         copy.Copy();
+        for (const QString& index : indexes)
+            server->Execute(index);
         TServerSchema::SetSequencesPastHighestIds(*server);
         transaction.Commit();
         source.Execute(QStringLiteral("COMMIT"));

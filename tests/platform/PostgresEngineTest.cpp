@@ -231,15 +231,28 @@ TEST_F(PostgresEngineTest, RowsAddedInOneGoReadBackAsBound) {
     }
     EXPECT_FALSE(query.Next());
 
-    // A row the table refuses adds nothing and says why.
+    // A row the table refuses adds nothing of its rows, and the next call says why: the
+    // rows are still on their way when InsertRows returns.
     m_engine.Execute("ALTER TABLE tblMixed ADD PRIMARY KEY (id)");
-    EXPECT_THROW(m_engine.InsertRows("tblMixed", {"id", "name", "size", "data"},
-                                     {7, "new", 1, QVariant(), 1, "taken", 1, QVariant()}),
-                 EPalvaneError);
-    EXPECT_EQ(m_engine.ChangedRows(), 0);
+    const QString refused = FailureOf([&] {
+        m_engine.InsertRows("tblMixed", {"id", "name", "size", "data"},
+                            {7, "new", 1, QVariant(), 8, "newer", 1, QVariant()});
+        m_engine.InsertRows("tblMixed", {"id", "name", "size", "data"},
+                            {1, "taken", 1, QVariant()});
+        m_engine.Execute("SELECT 1");
+    });
+    EXPECT_EQ(TPostgresDialect::StateOf(refused), "23505") << refused.toStdString();
     TDatabaseQuery count(m_engine, "SELECT count(*) FROM tblMixed");
     ASSERT_TRUE(count.Next());
     EXPECT_EQ(count.Int(0), int(std::size(rows)));
+
+    // Rows still on their way when the connection closes are added all the same.
+    m_engine.InsertRows("tblMixed", {"id", "name"}, {9, "last"});
+    m_engine.Close();
+    m_engine.Open(Cluster().Address(m_database).Text());
+    TDatabaseQuery last(m_engine, "SELECT name FROM tblMixed WHERE id = 9");
+    ASSERT_TRUE(last.Next());
+    EXPECT_EQ(last.Text(0), "last");
 }
 
 // A SELECT without values streams its rows through COPY; every kind of cell reads as the

@@ -21,6 +21,7 @@
 #include "store/ServerSchema.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -254,6 +255,20 @@ void TDataBaseDataModule::RunInTransaction(const std::function<void()>& work) {
 void TDataBaseDataModule::RunInWholeTransaction(const std::function<void()>& work) {
     if (!m_engine->InTransaction())
         m_nextIds.clear(); // counted in an earlier one
+    // The history's triggers make SQLite keep an undo journal for every statement; in
+    // memory rather than in a temporary file, a large import takes half the time. Only
+    // for the transaction: big sorts elsewhere still spill to disk.
+    const bool file = !ServerEngine() && !m_engine->InTransaction();
+    if (file)
+        m_engine->Execute(QStringLiteral("PRAGMA temp_store = MEMORY"));
+    const auto restore = qScopeGuard([&] {
+        try {
+            if (file && m_engine->IsOpen())
+                m_engine->Execute(QStringLiteral("PRAGMA temp_store = DEFAULT"));
+        } catch (const EPalvaneError&) {
+            // Only a setting for speed; the next open starts from the default again.
+        }
+    });
     TDatabaseTransaction transaction(*m_engine, TDatabaseTransaction::Whole);
     work();
     transaction.Commit();

@@ -455,6 +455,14 @@ void TDataBaseDataModule::ReadPlayers(const QString& sql, const QVariantList& va
 
 void TDataBaseDataModule::GetPlayers(TPlayerList& players) {
     players.clear();
+    if (ServerEngine()) {
+        // A server sorts every row before it sends the first; sorted here, the rows arrive
+        // while the first ones are being made into players.
+        ReadPlayers(PlayerColumns(), {}, players);
+        std::sort(players.begin(), players.end(),
+                  [](const auto& a, const auto& b) { return a->playerid < b->playerid; });
+        return;
+    }
     ReadPlayers(PlayerColumns() + QStringLiteral(" ORDER BY tblPlayer.playerid"), {}, players);
 }
 

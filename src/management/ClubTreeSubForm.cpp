@@ -490,9 +490,14 @@ void TClubTreeSubForm::HistoryMenuItemClick() {
     using TSubject = THistoryStore::TSubject;
     if (data->kind == nkClub && m_club.clubid != 0)
         dialogs.ShowHistory(int(TSubject::Club), m_club.clubid, m_club.name_official, this);
-    else if (data->kind == nkTeam)
-        dialogs.ShowHistory(int(TSubject::Team), TeamOf(node)->teamid, TeamOf(node)->teamname,
-                            this);
+    else if (data->kind == nkTeam) {
+        // The subname tells the teams of one name apart ("Mälarvik HK, J20").
+        const auto* team = TeamOf(node);
+        const QString name = team->teamsubname.isEmpty()
+                                 ? team->teamname
+                                 : team->teamname + QStringLiteral(", ") + team->teamsubname;
+        dialogs.ShowHistory(int(TSubject::Team), team->teamid, name, this);
+    }
     else if (data->kind == nkPlayer)
         dialogs.ShowHistory(int(TSubject::Player), PlayerOf(node)->playerid,
                             PlayerOf(node)->FullName(), this);

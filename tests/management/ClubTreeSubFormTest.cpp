@@ -249,6 +249,25 @@ TEST_F(ClubTreeTest, MenuFollowsTheFocusedNodeAndTogglesTheTeamsActiveFlag) {
     }
 }
 
+// History names the club, the team with its subname, or the player it is about.
+TEST_F(ClubTreeTest, HistoryNamesWhatTheFocusedNodeStandsFor) {
+    QStringList asked;
+    m_dialogs.ShowHistory = [&](int, int id, const QString& title, QWidget*) {
+        asked << QString("%1 %2").arg(id).arg(title);
+        return 0;
+    };
+    CreateTree();
+    m_tree->VST->expand(Node({0, 0}));
+    m_tree->VST->expand(Node({0, 0, 0}));
+    for (const QModelIndex& node : {Node({0, 0, 0}), Node({0, 0, 0, 0})}) {
+        Focus(node);
+        ASSERT_TRUE(m_tree->HistoryMenuItem->isEnabled());
+        m_tree->HistoryMenuItem->trigger();
+    }
+    EXPECT_EQ(asked, QStringList({QString("%1 Lions, A").arg(m_lionsA),
+                                  QString("%1 adam Alpha").arg(m_adam)}));
+}
+
 TEST_F(ClubTreeTest, DeletesOnlyAnEmptyTeamAndOnlyAfterConfirmation) {
     CreateTree();
     std::vector<TMessageDialogs::TMessage> shown;

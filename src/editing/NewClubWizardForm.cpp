@@ -176,6 +176,11 @@ void TNewClubWizardForm::OpenClub(int clubId) {
     ContactPage->SetOwner(clubId);
     ReshapeIntoDialog(tr("Club Information"), WelcomePage, GeneralPage);
     LoadStoredClub();
+    if (m_dialogs.ShowHistory)
+        OfferHistory([this] {
+            m_dialogs.ShowHistory(int(THistoryStore::TSubject::Club), m_clubId,
+                                  ClubNameEdit->text(), this);
+        });
 }
 
 void TNewClubWizardForm::LoadStoredClub() {

@@ -34,7 +34,7 @@ constexpr quint32 White = 0xFFFFFF;
 
 TNewTeamWizardForm::TNewTeamWizardForm(TDataStore& store, const TBuildClass& builder,
                                        const TDialogs& dialogs, QWidget* parent)
-    : TWizardForm(builder, parent), m_store(store) {
+    : TWizardForm(builder, parent), m_store(store), m_showHistory(dialogs.ShowHistory) {
     setObjectName("NewTeamWizardForm");
     // FormCreate: the club and every team, for the team tree.
     m_store.GetClub(m_club);
@@ -195,6 +195,14 @@ void TNewTeamWizardForm::OpenTeam(int teamId) {
     ContactPage->LoadContacts();
     ReshapeIntoDialog(tr("Teamname"), WelcomePage, TeamNamePage);
     LoadStoredTeam();
+    if (m_showHistory)
+        OfferHistory([this] {
+            const QString subname = SubnameEdit->text().trimmed();
+            m_showHistory(int(THistoryStore::TSubject::Team), m_teamId,
+                          subname.isEmpty() ? TeamNameEdit->text()
+                                            : TeamNameEdit->text() + QStringLiteral(", ") + subname,
+                          this);
+        });
 }
 
 void TNewTeamWizardForm::LoadStoredTeam() {

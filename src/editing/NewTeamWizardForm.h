@@ -86,6 +86,7 @@ private:
     void LoadStoredTeam();
 
     TDataStore& m_store;
+    std::function<int(int, int, const QString&, QWidget*)> m_showHistory;
     TFoundingDateFields* m_date;
     TClubInfo m_club;
     TTeamList m_teams;

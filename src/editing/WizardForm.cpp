@@ -55,8 +55,14 @@ TWizardForm::TWizardForm(const TBuildClass& builder, QWidget* parent)
     CancelButton = new QPushButton(tr("Cancel"), this);
     CancelButton->setObjectName("CancelButton");
     CancelButton->setAutoDefault(false);
+    // The pages already use Alt+H, Alt+S, Alt+Y and the other letters of the word.
+    HistoryButton = new QPushButton(tr("Hist&ory..."), this);
+    HistoryButton->setObjectName("HistoryButton");
+    HistoryButton->setAutoDefault(false);
+    HistoryButton->hide();
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(10, 6, 10, 10);
+    buttons->addWidget(HistoryButton);
     buttons->addStretch();
     buttons->addWidget(BackButton);
     buttons->addWidget(NextButton);
@@ -157,9 +163,15 @@ void TWizardForm::FinishTabOrder() {
             last = w;
     if (!last)
         return;
-    setTabOrder(last, BackButton);
+    setTabOrder(last, HistoryButton);
+    setTabOrder(HistoryButton, BackButton);
     setTabOrder(BackButton, NextButton);
     setTabOrder(NextButton, CancelButton);
+}
+
+void TWizardForm::OfferHistory(const std::function<void()>& show) {
+    connect(HistoryButton, &QPushButton::clicked, this, show);
+    HistoryButton->show();
 }
 
 void TWizardForm::NextButtonClick() {

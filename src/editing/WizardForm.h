@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QList>
 
+#include <functional>
+
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -40,6 +42,8 @@ public:
     QPushButton* BackButton;
     QPushButton* NextButton;
     QPushButton* CancelButton;
+    // "Hist&ory...", at the left; shown only for a stored record (OfferHistory).
+    QPushButton* HistoryButton;
     // The user's edits a reload of the stored record replaced, after a save that found it
     // changed by someone else.
     TEditsPanel* EditsPanel;
@@ -73,10 +77,12 @@ protected:
     // Turns the wizard into a dialog: caption, the welcome page dropped, tabs shown,
     // header and back button hidden, the next button reading "OK"; shows firstPage.
     void ReshapeIntoDialog(const QString& caption, QWidget* welcomePage, QWidget* firstPage);
+    // Shows the History button, which runs show: the dialog of a stored record has one.
+    void OfferHistory(const std::function<void()>& show);
     // Back and next buttons and the header for the current page.
     void UpdateButtonsAndHeader();
-    // Tab order: the pages' controls first, then back, next and cancel. Called once the
-    // pages are added.
+    // Tab order: the pages' controls first, then history, back, next and cancel. Called
+    // once the pages are added.
     void FinishTabOrder();
 
 private:

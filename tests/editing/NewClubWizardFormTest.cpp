@@ -278,6 +278,29 @@ TEST_F(NewClubWizardTest, TheDialogShowsThreeTabsAndOkKeepsAnUntouchedClub) {
 
 // Texts longer than the edits take for typing, or with blanks around them, are written
 // back unchanged by an untouched OK.
+// The dialog of the stored club offers its history; the wizard of a new one does not.
+TEST_F(NewClubWizardTest, TheDialogOffersTheClubsHistory) {
+    QStringList asked;
+    m_dialogs.ShowHistory = [&](int subject, int id, const QString& title, QWidget*) {
+        asked << QString("%1 %2 %3").arg(subject).arg(id).arg(title);
+        return 0;
+    };
+    TNewClubWizardForm wizard(m_store, Builder(), m_dialogs);
+    EXPECT_TRUE(wizard.HistoryButton->isHidden());
+    TClubInfo club;
+    club.name_official = "Mälarvik Hockeyklubb";
+    club.address_country = QString::number(Sweden);
+    club.address_city = QString::number(Gothenburg);
+    const int clubId = m_store.AddClub(club);
+    TNewClubWizardForm form(m_store, Builder(), m_dialogs);
+    form.OpenClub(clubId);
+    ASSERT_FALSE(form.HistoryButton->isHidden());
+    form.HistoryButton->click();
+    EXPECT_EQ(asked, QStringList({QString("%1 %2 Mälarvik Hockeyklubb")
+                                      .arg(int(THistoryStore::TSubject::Club))
+                                      .arg(clubId)}));
+}
+
 TEST_F(NewClubWizardTest, OkNeverCutsOrTrimsStoredTexts) {
     TClubInfo club;
     club.name_official = QString(75, QChar('M'));

@@ -296,6 +296,26 @@ TEST_F(NewTeamWizardTest, TheDialogKeepsAnUntouchedTeam) {
     EXPECT_EQ(after.contact_default_homepage, "www.example.org");
 }
 
+// The dialog of a stored team offers its history, named as the tree names it; a new
+// team has none.
+TEST_F(NewTeamWizardTest, TheDialogOffersTheTeamsHistory) {
+    QStringList asked;
+    m_dialogs.ShowHistory = [&](int subject, int id, const QString& title, QWidget*) {
+        asked << QString("%1 %2 %3").arg(subject).arg(id).arg(title);
+        return 0;
+    };
+    TNewTeamWizardForm wizard(m_store, Builder(), m_dialogs);
+    EXPECT_TRUE(wizard.HistoryButton->isHidden());
+    const int teamId = AddStoredTeam("Mälarvik HK", "B-team", 1);
+    TNewTeamWizardForm form(m_store, Builder(), m_dialogs);
+    form.OpenTeam(teamId);
+    ASSERT_FALSE(form.HistoryButton->isHidden());
+    form.HistoryButton->click();
+    EXPECT_EQ(asked, QStringList({QString("%1 %2 Mälarvik HK, B-team")
+                                      .arg(int(THistoryStore::TSubject::Team))
+                                      .arg(teamId)}));
+}
+
 TEST_F(NewTeamWizardTest, EditsAreWrittenOnOkOnly) {
     const int teamId = AddStoredTeam("Mälarvik HK", "B-team", 1);
     {

@@ -61,6 +61,13 @@ bool TDatabaseStamp::ParsePlain(const char* text, qsizetype length, double& days
 }
 
 void TDatabaseStamp::Split(double days, QDate& date, int& msecsOfDay) {
+    // Beyond this the milliseconds overflow 64 bits; a column of other numbers may hold it.
+    constexpr double Largest = 1e11;
+    if (!std::isfinite(days) || std::abs(days) >= Largest) {
+        date = QDate();
+        msecsOfDay = 0;
+        return;
+    }
     const qint64 totalMsecs = std::llround(days * MsecsPerDay);
     const qint64 whole = totalMsecs >= 0 ? totalMsecs / MsecsPerDay
                                          : -((-totalMsecs + MsecsPerDay - 1) / MsecsPerDay);

@@ -15,7 +15,8 @@ public:
 
     // The plain form only ("45292.5", ',' accepted), from UTF-8 bytes: false otherwise.
     static bool ParsePlain(const char* text, qsizetype length, double& days);
-    // The local date and the milliseconds into it that a day number stands for.
+    // The local date and the milliseconds into it that a day number stands for; no date
+    // for a number too large to be one.
     static void Split(double days, QDate& date, int& msecsOfDay);
     // The same moment as local wall-clock milliseconds since 1 January 1970, for day
     // numbers within MaxDays of the epoch.

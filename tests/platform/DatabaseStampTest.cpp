@@ -25,6 +25,10 @@ TEST(DatabaseStampTest, ReadsCommaDecimalsIsoAndRejectsJunk) {
               QDateTime(QDate(2024, 1, 1), QTime(12, 0)));
     EXPECT_FALSE(TDatabaseStamp::ToDateTime("").isValid());
     EXPECT_FALSE(TDatabaseStamp::ToDateTime("yesterday").isValid());
+    // Numbers no day can be: a column of other numbers read as a stamp.
+    for (const char* huge : {"1e20", "-1e20", "1e300", "100000000000"})
+        EXPECT_FALSE(TDatabaseStamp::ToDateTime(huge).isValid()) << huge;
+    EXPECT_TRUE(TDatabaseStamp::ToDateTime("9000000000").date().isValid());
 }
 
 } // namespace

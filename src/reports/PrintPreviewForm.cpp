@@ -121,12 +121,15 @@ bool TPrintPreviewForm::LoadWithProgress(const QString& fileName) {
             [&progress](int percent) { progress.setValue(std::min(percent, 99)); });
     connect(&progress, &QProgressDialog::canceled, &waiting, &QEventLoop::quit);
     ShowFile(fileName);
-    progress.setValue(0); // from here the window shows after its minimum duration
-    if (!loaded)
+    // From here the window shows after its minimum duration. A modal progress window
+    // handles events in setValue, so Cancel may come before the wait starts.
+    progress.setValue(0);
+    if (!loaded && !progress.wasCanceled())
         waiting.exec();
-    if (!loaded)
-        m_browser->View()->stop();
-    return loaded;
+    if (loaded && !progress.wasCanceled())
+        return true;
+    m_browser->View()->stop();
+    return false;
 }
 
 int ShowPrintPreview(const QString& fileName, QWidget* parent) {

@@ -1,4 +1,5 @@
 #include "app/InstanceLock.h"
+#include "support/DamagedTable.h"
 #include "support/RefusingFolder.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
@@ -69,26 +70,6 @@ void Execute(const QString& path, const char* statement) {
     sqlite3_free(error);
     sqlite3_close(db);
     ASSERT_EQ(result, SQLITE_OK) << text;
-}
-
-// Overwrites the first page of the table's data with noise; the file still opens.
-void DamageTable(const QString& path, const char* table) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    sqlite3_stmt* statement = nullptr;
-    const QByteArray sql =
-        QByteArray("SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master "
-                   "WHERE name = '") + table + "'";
-    ASSERT_EQ(sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
-    const qint64 page = sqlite3_column_int64(statement, 0);
-    const qint64 size = sqlite3_column_int64(statement, 1);
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.seek((page - 1) * size));
-    ASSERT_EQ(file.write(QByteArray(int(size), char(0xA5))), size);
 }
 
 // The program as a whole: started with the journal switch in a fresh data root, it comes

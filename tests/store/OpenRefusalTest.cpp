@@ -1,5 +1,6 @@
 #include "StoreFixture.h"
 
+#include "support/DamagedTable.h"
 #include "support/TestFiles.h"
 
 #include <QDateTime>
@@ -138,31 +139,6 @@ TEST_F(StoreTest, AFileWithAJournalLeftByACrashOpensWithItsCommittedState) {
     EXPECT_FALSE(QFileInfo::exists(path + "-journal"));
 }
 
-} // namespace
-
-namespace {
-
-// Overwrites the club table's first page in place, as a fault of the disk would.
-void DamageClubPage(const QString& path) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
-    sqlite3_stmt* statement = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db,
-                                 "SELECT rootpage, (SELECT page_size FROM pragma_page_size) "
-                                 "FROM sqlite_master WHERE name = 'tblClub'",
-                                 -1, &statement, nullptr),
-              SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
-    const qint64 page = sqlite3_column_int64(statement, 0);
-    const qint64 pageSize = sqlite3_column_int64(statement, 1);
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    file.seek((page - 1) * pageSize);
-    file.write(QByteArray(int(pageSize), '\xff'));
-}
-
 // Opening reads every page of a file only when it may have changed since the program
 // closed it: a file closed by the program and untouched since opens without that reading;
 // any write to it after the closing (even one whose modification time is set back), a
@@ -205,7 +181,8 @@ TEST_F(StoreTest, OnlyAFileUntouchedSinceTheProgramClosedItSkipsReadingEveryPage
          true, ""},
         {"an empty journal beside it",
          [](const QString& path) { WriteFile(path + "-journal", QByteArray()); }, true, ""},
-        {"a damaged page", DamageClubPage, true, "the file is damaged"},
+        {"a damaged page", [](const QString& path) { DamageTable(path, "tblClub"); }, true,
+         "the file is damaged"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

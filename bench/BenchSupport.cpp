@@ -45,12 +45,16 @@ void Install() {
 }
 
 QString Database(int players) {
-    const QString path = DataFolder() + QStringLiteral("/players-%1.kiv").arg(players);
+    const int history = qEnvironmentVariableIntValue("PALVANE_BENCH_HISTORY");
+    const QString path =
+        DataFolder() + (history > 0 ? QStringLiteral("/players-%1-history-%2.kiv").arg(players).arg(history)
+                                    : QStringLiteral("/players-%1.kiv").arg(players));
     if (!QFile::exists(path)) {
         TTestDataGenerator::TOptions options;
         options.players = players;
         options.teams = 300;
         options.seed = 7;
+        options.historyRows = history;
         TTestDataGenerator::Generate(options, path);
     }
     return path;

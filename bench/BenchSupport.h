@@ -14,7 +14,8 @@ void Install();
 
 // A generated database with the given number of players (300 teams, seed 7). Taken from
 // $PALVANE_BENCH_DATA when that folder holds it, else generated there (or in a temporary
-// folder when the variable is unset).
+// folder when the variable is unset). With PALVANE_BENCH_HISTORY set to N, the same
+// players with N change history rows (players-<n>-history-<N>.kiv).
 QString Database(int players);
 
 // The larger number of players some benchmarks also run on, from PALVANE_BENCH_LARGE

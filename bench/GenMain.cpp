@@ -1,5 +1,5 @@
 // palvane-gen: writes a database file full of test data.
-//   palvane-gen --players 100000 --teams 300 --seed 7 [--template FILE] OUT.kiv
+//   palvane-gen --players 100000 --teams 300 --seed 7 [--template FILE] [--history-rows N] OUT.kiv
 
 #include "TestDataGenerator.h"
 
@@ -39,6 +39,9 @@ int main(int argc, char* argv[]) {
     parser.addOption({QStringLiteral("template"),
                       QStringLiteral("Empty database to start from (default: the shipped one)."),
                       QStringLiteral("file")});
+    parser.addOption({QStringLiteral("history-rows"),
+                      QStringLiteral("Change history rows about the players (default 0)."),
+                      QStringLiteral("n"), QStringLiteral("0")});
     parser.addPositionalArgument(QStringLiteral("OUT"), QStringLiteral("Database file to write."));
     parser.process(app);
 
@@ -50,9 +53,11 @@ int main(int argc, char* argv[]) {
     qint64 players = 0;
     qint64 teams = 0;
     qint64 seed = 0;
+    qint64 historyRows = 0;
     if (!ReadNumber(parser, QStringLiteral("players"), 0, 10000000, players) ||
         !ReadNumber(parser, QStringLiteral("teams"), 1, 100000, teams) ||
-        !ReadNumber(parser, QStringLiteral("seed"), 0, 0xFFFFFFFFll, seed))
+        !ReadNumber(parser, QStringLiteral("seed"), 0, 0xFFFFFFFFll, seed) ||
+        !ReadNumber(parser, QStringLiteral("history-rows"), 0, 100000000, historyRows))
         return 2;
 
     TTestDataGenerator::TOptions options;
@@ -60,13 +65,14 @@ int main(int argc, char* argv[]) {
     options.teams = static_cast<int>(teams);
     options.seed = static_cast<std::uint32_t>(seed);
     options.templatePath = parser.value(QStringLiteral("template"));
+    options.historyRows = static_cast<int>(historyRows);
     try {
         QElapsedTimer timer;
         timer.start();
         const auto summary = TTestDataGenerator::Generate(options, files.first());
         QTextStream(stdout) << files.first() << ": " << summary.players << " players, "
                             << summary.teams << " teams, " << summary.memberships
-                            << " memberships, " << summary.contacts << " contacts in "
+                            << " memberships, " << summary.contacts << " contacts, " << summary.historyRows << " history rows in "
                             << timer.elapsed() << " ms\n";
     } catch (const EPalvaneError& error) {
         QTextStream(stderr) << "palvane-gen: " << error.Message() << "\n";

@@ -6,7 +6,9 @@
 
 #include "platform/PalvaneError.h"
 #include "store/DataBaseDataModule.h"
+#include "platform/SqliteEngine.h"
 #include "store/DatabaseFiles.h"
+#include "store/HistorySchema.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -59,6 +61,45 @@ void BM_AddPlayer(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AddPlayer)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// Saving 1,000 players one after the other as the person input form does (a changed
+// street each, every save a write of its own), with the history's triggers (1) and with
+// the triggers dropped by another connection after the store opened the file (0).
+void BM_SavePlayers(benchmark::State& state) {
+    const bool history = state.range(0) != 0;
+    const QString path = BenchSupport::ScratchCopy(100000);
+    auto store = OpenStore(path);
+    if (!history) {
+        TSqliteEngine other;
+        other.Open(path);
+        THistorySchema::DropTriggers(other);
+    }
+    QList<int> ids;
+    for (int id = 1; id <= 1000; ++id)
+        ids << id;
+    TPlayerList players;
+    store->GetPlayersById(ids, players);
+    if (qsizetype(players.size()) != ids.size()) {
+        state.SkipWithError("the first 1,000 players are not there");
+        return;
+    }
+    // The form hands the store the city's and country's ids, not their names.
+    for (const auto& player : players) {
+        int city = -1, country = -1;
+        store->GetPlayerAddressIds(player->playerid, city, country);
+        player->address_city = city < 0 ? QString() : QString::number(city);
+        player->address_country = country < 0 ? QString() : QString::number(country);
+    }
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        for (const auto& player : players) {
+            player->address_street = QStringLiteral("Street %1").arg(round);
+            store->UpdatePlayer(player->playerid, *player);
+        }
+    }
+}
+BENCHMARK(BM_SavePlayers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The backup command on the open database, onto a file that exists from the round before
 // (replaced whole).

@@ -7,6 +7,7 @@
 #include "app/Paths.h"
 #include "model/PlayerInfo.h"
 #include "platform/SqliteEngine.h"
+#include "store/HistorySchema.h"
 #include "platform/DatabaseQuery.h"
 #include "platform/DatabaseStamp.h"
 
@@ -505,6 +506,24 @@ private:
     TTestDataGenerator::TSummary m_summary;
 };
 
+// Each history row names a player and carries one changed field, as a saved street does.
+int AddHistory(TSqliteEngine& engine, int rows, int players) {
+    THistorySchema::CreateTables(engine, false);
+    engine.Execute(
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+            "INSERT INTO tblHistory (changed_at, changed_by, action, table_name, record_id, "
+            "owner_kind, owner_id, label) SELECT strftime('%Y-%m-%dT%H:%M:%SZ', 'now', "
+            "'start of day', '-' || (700 - i * 700 / ?) || ' days', '+' || (i % 86400) || "
+            "' seconds'), 'bench', 'update', 'tblPlayer', 1 + i % ?, 'player', 1 + i % ?, '' "
+            "FROM n"),
+        {rows, rows, std::max(players, 1), std::max(players, 1)});
+    engine.Execute(QStringLiteral("INSERT INTO tblHistoryField (historyid, field, old_value, "
+                                  "new_value) SELECT historyid, 'address_street', 'Road ' || "
+                                  "historyid, 'Road ' || (historyid + 1) FROM tblHistory"));
+    return rows;
+}
+
 [[noreturn]] void Fail(const QString& message) {
     throw EPalvaneError(message, QStringLiteral("EInOutError"));
 }
@@ -539,6 +558,8 @@ TTestDataGenerator::TSummary TTestDataGenerator::Generate(const TOptions& option
             TGeneration generation(options, engine);
             summary = generation.Run();
         }
+        if (options.historyRows > 0)
+            summary.historyRows = AddHistory(engine, options.historyRows, summary.players);
         engine.Commit();
         engine.Close();
     } catch (...) {

@@ -15,6 +15,10 @@ public:
         std::uint32_t seed = 1;
         // The empty database every new file is copied from; empty = the shipped one.
         QString templatePath;
+        // Change history rows about the players (a changed street each, stamped over the
+        // last 700 days before the day of generation), so reads can be measured beside a
+        // long history. 0: the file has no history tables until the program adds them.
+        int historyRows = 0;
     };
 
     struct TSummary {
@@ -23,6 +27,7 @@ public:
         int players = 0;
         int contacts = 0;
         int memberships = 0;
+        int historyRows = 0;
     };
 
     // Writes the file at outPath, replacing a file already there only when the whole

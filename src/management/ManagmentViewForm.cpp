@@ -17,14 +17,13 @@
 #include "shell/MessageDialogs.h"
 #include "store/DataStore.h"
 
-#include <QDateTime>
-#include <algorithm>
 
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QSplitter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -50,7 +49,7 @@ private:
 
 TManagmentViewForm::TManagmentViewForm(const TContext& context, QWidget* parent)
     : TBaseViewForm({ViewName, "Management", "ICON_TWOPERSONS_16X16"}, context, parent),
-      m_context(context) {
+      m_context(context), m_undo(std::make_unique<TLastOwnChange>(context.store)) {
     setObjectName("TManagmentViewForm");
     // Creation order: information pane, quick filter, player grid, club tree.
     InformationPane = new TInformationSubForm(m_context, m_context.managementEvents, this);
@@ -120,9 +119,9 @@ void TManagmentViewForm::CreateActions() {
     MV_ImportPlayersAction = newAction("MV_ImportPlayersAction", "Import Players...", false);
     MV_ImportPlayersAction->setEnabled(CanImport());
     MV_OutlookbarAction = newAction("MV_OutlookbarAction", "Outlookbar", true);
-    MV_UndoDeleteAction = newAction("MV_UndoDeleteAction", "Undo Delete", false);
+    MV_UndoDeleteAction = newAction("MV_UndoDeleteAction", "Undo", false);
     MV_UndoDeleteAction->setShortcut(QKeySequence::Undo);
-    m_sessionStart = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    MV_UndoDeleteAction->setEnabled(false);
     connect(MV_UndoDeleteAction, &QAction::triggered, this,
             &TManagmentViewForm::MV_UndoDeleteActionExecute);
     MV_OutlookbarAction->setChecked(true);
@@ -198,30 +197,61 @@ void TManagmentViewForm::BuildMenus() {
     BV_View_PopupMenu->addAction(MV_OutlookbarAction);
     BV_Tools_PopupMenu->addAction(MV_CustomizeViewAction);
     BV_Edit_PopupMenu->insertAction(BV_Edit_PopupMenu->actions().value(0), MV_UndoDeleteAction);
+    connect(BV_Edit_PopupMenu, &QMenu::aboutToShow, this, &TManagmentViewForm::RefreshUndo);
 }
 
 void TManagmentViewForm::MV_UndoDeleteActionExecute() {
     TDataStore& store = m_context.store;
-    if (!store.IsOpen() || !store.CanWrite())
-        return;
-    // The newest entry is this user's own, from this session: others' deletions and older
-    // ones are for Recently Deleted, where the user sees what comes back.
-    const TDeletedList deleted = store.GetRecentlyDeleted();
-    const QString me = store.EditorName();
-    const auto mine = std::find_if(deleted.cbegin(), deleted.cend(), [&](const TDeletedItem& item) {
-        return item.deleted_by == me && item.deleted_at >= m_sessionStart;
-    });
-    if (mine == deleted.cend()) {
-        TMessageDialogs::ShowMessage(tr("There is no deletion of yours to undo."), this);
+    if (!store.IsOpen() || !store.CanWrite()) {
+        RefreshUndo();
         return;
     }
+    TLastOwnChange::TKind kind = TLastOwnChange::TKind::Nothing;
     try {
-        store.RestoreDeleted(mine->trashid);
+        kind = m_undo->Find();
+        if (kind == TLastOwnChange::TKind::Nothing) {
+            TMessageDialogs::ShowMessage(tr("There is nothing of yours to undo."), this);
+            RefreshUndo();
+            return;
+        }
+        m_undo->Undo();
     } catch (const std::exception& error) {
-        TMessageDialogs::ShowError(tr("%1 could not be restored.").arg(mine->name), error, this);
+        TMessageDialogs::ShowError(kind == TLastOwnChange::TKind::Deletion
+                                       ? tr("%1 could not be restored.").arg(m_undo->Name())
+                                       : tr("The change could not be undone."),
+                                   error, this);
+        // Not offered again: the next undo goes further back.
+        m_undo->PassOver();
+        RefreshUndo();
         return;
     }
     m_context.mainEvents.Broadcast(evUpdateAll);
+    RefreshUndo();
+}
+
+void TManagmentViewForm::RefreshUndo() {
+    m_undoRefreshPending = false;
+    TLastOwnChange::TKind kind = TLastOwnChange::TKind::Nothing;
+    try {
+        if (m_context.store.IsOpen() && m_context.store.CanWrite())
+            kind = m_undo->Find();
+    } catch (const std::exception&) {
+        // A server out of reach: nothing to offer until it answers again.
+    }
+    MV_UndoDeleteAction->setText(kind == TLastOwnChange::TKind::Deletion ? tr("Undo Delete")
+                                 : kind == TLastOwnChange::TKind::Change ? tr("Undo Change")
+                                                                         : tr("Undo"));
+    MV_UndoDeleteAction->setEnabled(kind != TLastOwnChange::TKind::Nothing);
+}
+
+void TManagmentViewForm::RefreshUndoLater() {
+    if (m_undoRefreshPending)
+        return;
+    m_undoRefreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_undoRefreshPending)
+            RefreshUndo();
+    });
 }
 
 void TManagmentViewForm::Reload() {
@@ -236,9 +266,16 @@ void TManagmentViewForm::Reload() {
 void TManagmentViewForm::Notify(TEventCode code, TObject* object, const QString& text) {
     TBaseViewForm::Notify(code, object, text);
     MV_ImportPlayersAction->setEnabled(CanImport());
+    RefreshUndoLater();
     TManagmentViewEventHandler& dispatcher = m_context.managementEvents;
     switch (code) {
     case evDatabaseOpened:
+        // Only what is done in this database from now on is undone.
+        try {
+            m_undo->Restart();
+        } catch (const std::exception&) {
+            // Read again at the next open; meanwhile the undo offers what it finds.
+        }
         m_context.progress.SetStatus("Updating views - Management");
         m_context.progress.SetPosition(3);
         Reload();

@@ -2,6 +2,9 @@
 
 #include "shell/BaseViewForm.h"
 #include "shell/Context.h"
+#include "store/LastOwnChange.h"
+
+#include <memory>
 
 class QAction;
 class QSplitter;
@@ -52,10 +55,13 @@ public:
     QAction* MV_CsvExportAction = nullptr;
     QAction* MV_ImportPlayersAction = nullptr;
     QAction* MV_OutlookbarAction = nullptr;
-    // Ctrl+Z: brings back the player or team this user deleted last since the view was
-    // made (the program's start).
+    // Ctrl+Z: takes back this user's last deletion of a player or team, or his last change
+    // of a player's, team's, club's or contact's fields, since the program's start. Named
+    // "Undo Delete" or "Undo Change" by what it would take back; disabled with nothing.
     QAction* MV_UndoDeleteAction = nullptr;
     void MV_UndoDeleteActionExecute();
+    // Names and enables the undo by what the history holds now.
+    void RefreshUndo();
 
 private:
     void BuildLayout();
@@ -66,7 +72,10 @@ private:
     // An open database that may be written to.
     bool CanImport() const;
     void Reload();
+    // Once the events of this round are handled.
+    void RefreshUndoLater();
 
     TContext m_context;
-    QString m_sessionStart; // as the recently deleted store their moments
+    std::unique_ptr<TLastOwnChange> m_undo;
+    bool m_undoRefreshPending = false;
 };

@@ -264,6 +264,8 @@ public:
 
     // ---- History, recently deleted, erasure (DataBaseDataModuleHistory.cpp)
     THistoryList GetHistory(TSubject subject, int id, const QString& field = QString()) override;
+    THistoryList OwnChangesSince(const QString& since) override;
+    void UndoChanges(const THistoryList& entries) override;
     int RemoveHistoryBefore(const QDateTime& moment) override;
     TDeletedList GetRecentlyDeleted() override;
     int RestoreDeleted(int trashId) override;
@@ -329,6 +331,9 @@ private:
     // without rows.
     int ReadLastInt(const QString& sql, const QVariantList& values, int fallback);
     int ReadCount(const QString& sql, const QVariantList& values);
+    // The history entries the join and condition pick (on h and f), newest first.
+    void ReadHistory(const QString& join, const QString& where, const QVariantList& values,
+                     THistoryList& entries);
     [[noreturn]] static void ThrowOpenError(const QString& path, const QString& reason);
     // Closes the open database and, for a file, records the state it is left in.
     void CloseEngine();

@@ -7,6 +7,7 @@
 #include "platform/PalvaneError.h"
 #include "platform/SqlDialect.h"
 #include "store/HistoryRetention.h"
+#include "store/VersionedTable.h"
 #include "store/HistorySchema.h"
 
 #include <QDir>
@@ -158,6 +159,22 @@ THistoryList TDataBaseDataModule::GetHistory(TSubject subject, int id, const QSt
         join = QStringLiteral("JOIN tblHistoryField f ON f.historyid = h.historyid AND f.field = ?");
         values.prepend(field);
     }
+    ReadHistory(join, where, values, entries);
+    return entries;
+}
+
+THistoryList TDataBaseDataModule::OwnChangesSince(const QString& since) {
+    THistoryList entries;
+    if (!m_history)
+        return entries;
+    ReadHistory(QStringLiteral("LEFT JOIN tblHistoryField f ON f.historyid = h.historyid"),
+                QStringLiteral("h.changed_at >= ? AND h.changed_by = ?"), {since, EditorName()},
+                entries);
+    return entries;
+}
+
+void TDataBaseDataModule::ReadHistory(const QString& join, const QString& where,
+                                      const QVariantList& values, THistoryList& entries) {
     ForEachRow(QStringLiteral("SELECT h.historyid, h.changed_at, h.changed_by, h.action, "
                               "h.table_name, h.record_id, h.owner_kind, h.owner_id, h.label, "
                               "f.field, f.old_value, f.new_value FROM tblHistory h %1 WHERE %2 "
@@ -186,7 +203,46 @@ THistoryList TDataBaseDataModule::GetHistory(TSubject subject, int id, const QSt
                            newValue.isNull() ? QString() : newValue.toString()};
                    }
                });
-    return entries;
+}
+
+void TDataBaseDataModule::UndoChanges(const THistoryList& entries) {
+    if (!m_history)
+        TDatabaseEngine::ThrowError(QStringLiteral("This database keeps no history to undo from."));
+    TDatabaseTransaction transaction(*m_engine);
+    NoteEditor();
+    for (const THistoryEntry& entry : entries) {
+        static const QStringList undoable = {QStringLiteral("tblPlayer"), QStringLiteral("tblTeam"),
+                                             QStringLiteral("tblClub"), QStringLiteral("tblContact")};
+        const TVersionedTable* table = nullptr;
+        for (const TVersionedTable& versioned : VersionedTables::All)
+            if (entry.table_name == QLatin1String(versioned.table) &&
+                undoable.contains(entry.table_name))
+                table = &versioned;
+        if (!table || entry.action != QLatin1String("update") || entry.changes.isEmpty())
+            TDatabaseEngine::ThrowError(QStringLiteral("This change cannot be undone."));
+        // The field names come from the history rows: only the table's own columns pass.
+        const QStringList columns = OrderedColumns(*m_engine, entry.table_name);
+        QStringList sets;
+        QVariantList values;
+        QString unchanged = QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?")
+                                .arg(entry.table_name, QLatin1String(table->key));
+        QVariantList current{entry.record_id};
+        for (const THistoryEntry::TChange& change : entry.changes) {
+            if (!columns.contains(change.field))
+                TDatabaseEngine::ThrowError(QStringLiteral("This change cannot be undone."));
+            sets << change.field + QStringLiteral(" = ?");
+            values << (change.oldValue.isNull() ? QVariant() : QVariant(change.oldValue));
+            unchanged += QStringLiteral(" AND COALESCE(CAST(%1 AS TEXT), '') = ?").arg(change.field);
+            current << (change.newValue.isNull() ? QString(QLatin1String("")) : change.newValue);
+        }
+        // A later change, someone else's or one the history did not see, is not overwritten.
+        if (ReadCount(unchanged, current) == 0)
+            TDatabaseEngine::ThrowError(QStringLiteral(
+                "It was changed again since, or deleted; its History shows what happened."));
+        UpdateVersioned(*table, entry.record_id, sets.join(QStringLiteral(", ")), values, 0,
+                        QString());
+    }
+    transaction.Commit();
 }
 
 int TDataBaseDataModule::RemoveHistoryBefore(const QDateTime& moment) {

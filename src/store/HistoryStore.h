@@ -18,6 +18,14 @@ public:
     // row, contacts and members) or the club, newest first. With a field (a column name
     // such as "default_phonenumber"), only the changes of that field.
     virtual THistoryList GetHistory(TSubject subject, int id, const QString& field = QString()) = 0;
+    // Every change recorded under this program's editor name since the moment (ISO 8601
+    // UTC, to the second), newest first, with its fields.
+    virtual THistoryList OwnChangesSince(const QString& since) = 0;
+    // Writes the old values of the fields the entries changed back, in one transaction,
+    // as a change of this program's own (recorded in the history). Only changes of a
+    // player's, team's, club's or contact's row can be taken back, and only while each
+    // field still holds what the entry wrote; else EPalvaneError and nothing is written.
+    virtual void UndoChanges(const THistoryList& entries) = 0;
     // Removes the history and the deleted players and teams (with their trashed files)
     // recorded before the moment; gives the number of history entries removed.
     virtual int RemoveHistoryBefore(const QDateTime& moment) = 0;

@@ -8,6 +8,7 @@
 #include "support/SamplePlayers.h"
 
 #include <QAction>
+#include <QTest>
 #include <QTreeView>
 
 #include <QDateTime>
@@ -93,19 +94,33 @@ QList<int> Shown(const TPlayerGridSubForm& grid) {
 
 using HistoryEndToEnd = EndToEndTest;
 
-// Ctrl+Z in the Management view brings back the user's own deletions of this session,
-// newest first, and the grid shows each again; with none left it says so.
-TEST_P(HistoryEndToEnd, CtrlZUndoesTheUsersOwnLastDeletes) {
+// Ctrl+Z in the Management view takes back the user's own deletions and changes of this
+// session, newest first, and the grid shows each again; with none left it is disabled.
+TEST_P(HistoryEndToEnd, CtrlZUndoesTheUsersOwnLastDeletesAndChanges) {
     TEndToEndProgram program;
     TMainForm& mainForm = ShowMainWindowOnDemo(program, GetParam());
     auto* view =
         dynamic_cast<TManagmentViewForm*>(mainForm.ViewNamed(TManagmentViewForm::ViewName));
     ASSERT_NE(view, nullptr);
     TPlayerGridSubForm& grid = *view->PlayerGrid;
-    EXPECT_EQ(view->MV_UndoDeleteAction->shortcut(), QKeySequence(QKeySequence::Undo));
+    QAction* undo = view->MV_UndoDeleteAction;
+    EXPECT_EQ(undo->shortcut(), QKeySequence(QKeySequence::Undo));
+    view->RefreshUndo();
+    EXPECT_FALSE(undo->isEnabled());
     const QList<int> before = Shown(grid);
-    ASSERT_GE(before.size(), 2);
+    ASSERT_GE(before.size(), 3);
 
+    // A change first, then two deletions.
+    const int changedId = grid.DisplayedPlayers()[2]->playerid;
+    TPlayerInfo player;
+    program.Store().GetPlayer(changedId, player);
+    const QString street = player.address_street;
+    int city = -1, country = -1;
+    program.Store().GetPlayerAddressIds(changedId, city, country);
+    player.address_city = QString::number(city);
+    player.address_country = QString::number(country);
+    player.address_street = "Changed Road 1";
+    program.Store().UpdatePlayer(changedId, player);
     TMessageRecorder messages;
     QList<int> deleted;
     for (int i = 0; i < 2; ++i) {
@@ -116,19 +131,30 @@ TEST_P(HistoryEndToEnd, CtrlZUndoesTheUsersOwnLastDeletes) {
         ASSERT_FALSE(program.Store().PlayerExists(deleted.last()));
     }
     EXPECT_FALSE(Shown(grid).contains(deleted[0]));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), "Undo Delete");
 
-    view->MV_UndoDeleteAction->trigger();
+    // By its key, as the user takes it back.
+    grid.Grid()->setFocus();
+    QTest::keySequence(grid.Grid(), QKeySequence(QKeySequence::Undo));
     EXPECT_TRUE(program.Store().PlayerExists(deleted[1]));
     EXPECT_FALSE(program.Store().PlayerExists(deleted[0]));
     EXPECT_TRUE(Shown(grid).contains(deleted[1]));
-    view->MV_UndoDeleteAction->trigger();
+    undo->trigger();
     EXPECT_TRUE(program.Store().PlayerExists(deleted[0]));
     EXPECT_TRUE(Shown(grid).contains(deleted[0]));
+    EXPECT_EQ(undo->text(), "Undo Change");
+    undo->trigger();
+    program.Store().GetPlayer(changedId, player);
+    EXPECT_EQ(player.address_street, street);
+    for (const TPlayerInfo* shown : grid.DisplayedPlayers())
+        if (shown->playerid == changedId) {
+            EXPECT_EQ(shown->address_street, street);
+        }
 
-    messages.shown.clear();
-    view->MV_UndoDeleteAction->trigger();
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].text, "There is no deletion of yours to undo.");
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_EQ(undo->text(), "Undo");
 }
 
 INSTANTIATE_END_TO_END_ON_BOTH_BACKENDS(HistoryEndToEnd);

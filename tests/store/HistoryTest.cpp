@@ -3,6 +3,7 @@
 #include "platform/SqlDialect.h"
 #include "store/ConflictError.h"
 #include "store/HistorySchema.h"
+#include "store/LastOwnChange.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -250,6 +251,114 @@ TEST_P(HistoryTest, AFailedWriteLeavesNeitherChangeNorHistory) {
         EXPECT_EQ(Count("SELECT count(*) FROM tblHistoryField"), fields) << c.name;
         EXPECT_EQ(Count("SELECT count(*) FROM tblTrash"), 0) << c.name;
     }
+}
+
+// Undo goes back through the user's own deletions and field changes, newest first, and
+// passes over what it wrote itself; a field changed again meanwhile is not overwritten.
+TEST_P(HistoryTest, UndoTakesBackTheUsersOwnChangesAndDeletionsNewestFirst) {
+    using TKind = TLastOwnChange::TKind;
+    TLastOwnChange undo(m_store);
+    EXPECT_EQ(undo.Find(), TKind::Nothing);
+
+    TPlayerInfo eva = NewPlayer("Eva", "Berg");
+    eva.default_phonenumber = "555 1234";
+    const int evaId = m_store.AddPlayer(eva);
+    const int boId = m_store.AddPlayer(NewPlayer("Bo", "Lind"));
+    TTeamInfo team;
+    team.teamname = "Lions";
+    const int teamId = m_store.AddTeam(team);
+    const int contact =
+        m_store.AddOwnedContact(NewContact("eva@example.org"), evaId, TContactStore::PlayerOwner);
+    // Nothing of the user's own to take back yet: adding is not undone this way.
+    EXPECT_EQ(undo.Find(), TKind::Nothing);
+
+    m_store.GetPlayer(evaId, eva);
+    eva.address_city = "1";
+    eva.address_country = "1";
+    eva.default_phonenumber = "555 9876";
+    m_store.UpdatePlayer(evaId, eva);
+    m_store.UpdateContact(contact, NewContact("eva.berg@example.org"));
+    m_store.DeletePlayer(boId);
+    m_store.GetTeam(teamId, team);
+    team.teamname = "Tigers";
+    m_store.UpdateTeam(teamId, team);
+
+    const auto teamName = [&] {
+        TTeamInfo read;
+        m_store.GetTeam(teamId, read);
+        return read.teamname;
+    };
+    const auto phone = [&] {
+        TPlayerInfo read;
+        m_store.GetPlayer(evaId, read);
+        return read.default_phonenumber;
+    };
+    const auto content = [&] {
+        TContact read;
+        m_store.GetContact(contact, read);
+        return read.content;
+    };
+    struct TStep {
+        TKind kind;
+        std::function<bool()> undone;
+    };
+    const std::vector<TStep> steps = {
+        {TKind::Change, [&] { return teamName() == "Lions"; }},
+        {TKind::Deletion, [&] { return m_store.PlayerExists(boId); }},
+        {TKind::Change, [&] { return content() == "eva@example.org"; }},
+        {TKind::Change, [&] { return phone() == "555 1234"; }},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        ASSERT_EQ(undo.Find(), steps[i].kind) << i;
+        if (steps[i].kind == TKind::Deletion) {
+            EXPECT_EQ(undo.Name(), "Bo Lind");
+        }
+        undo.Undo();
+        EXPECT_TRUE(steps[i].undone()) << i;
+    }
+    EXPECT_EQ(undo.Find(), TKind::Nothing);
+    // Each undo is a change of the user's own in the history, old and new swapped.
+    const THistoryList phoneHistory = m_store.GetHistory(TSubject::Player, evaId,
+                                                         "default_phonenumber");
+    ASSERT_FALSE(phoneHistory.isEmpty());
+    EXPECT_EQ(Describe(phoneHistory.first()),
+              "update tblPlayer  | default_phonenumber: 555 9876 -> 555 1234");
+    EXPECT_EQ(phoneHistory.first().changed_by, Editor());
+
+    // Changed again after the user's change: the undo refuses and
+    // writes nothing, and the next undo goes further back.
+    team.row_version = 0; // saved without the version check, as a form that read it anew
+    m_store.UpdateTeam(teamId, team); // the user's own: Lions -> Tigers
+    m_store.GetPlayer(evaId, eva);
+    eva.address_city = "1";
+    eva.address_country = "1";
+    eva.name_nick = "Evi";
+    m_store.UpdatePlayer(evaId, eva);
+    {
+        // A write the history does not see (recording off), as a tool outside the program.
+        const auto other = Connection();
+        other->BeginTransaction();
+        THistorySchema::SetRecording(*other, OnServer(), false);
+        other->Execute("UPDATE tblPlayer SET name_nick = 'Someone' WHERE playerid = ?", {evaId});
+        THistorySchema::SetRecording(*other, OnServer(), true);
+        other->Commit();
+    }
+    const int entries = Count("SELECT count(*) FROM tblHistory");
+    ASSERT_EQ(undo.Find(), TKind::Change);
+    EXPECT_THROW(undo.Undo(), EPalvaneError);
+    TPlayerInfo read;
+    m_store.GetPlayer(evaId, read);
+    EXPECT_EQ(read.name_nick, "Someone");
+    EXPECT_EQ(Count("SELECT count(*) FROM tblHistory"), entries);
+    undo.PassOver();
+    ASSERT_EQ(undo.Find(), TKind::Change);
+    undo.Undo();
+    EXPECT_EQ(teamName(), "Lions");
+
+    // Another database, or a start: what came before is not offered.
+    m_store.UpdateTeam(teamId, team);
+    undo.Restart();
+    EXPECT_EQ(undo.Find(), TKind::Nothing);
 }
 
 TEST_P(HistoryTest, RetentionRemovesExactlyTheOldEntries) {

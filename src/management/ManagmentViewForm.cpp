@@ -119,7 +119,7 @@ void TManagmentViewForm::CreateActions() {
     MV_ImportPlayersAction = newAction("MV_ImportPlayersAction", "Import Players...", false);
     MV_ImportPlayersAction->setEnabled(CanImport());
     MV_OutlookbarAction = newAction("MV_OutlookbarAction", "Outlookbar", true);
-    MV_UndoDeleteAction = newAction("MV_UndoDeleteAction", "Undo", false);
+    MV_UndoDeleteAction = newAction("MV_UndoDeleteAction", "&Undo", false);
     MV_UndoDeleteAction->setShortcut(QKeySequence::Undo);
     MV_UndoDeleteAction->setEnabled(false);
     connect(MV_UndoDeleteAction, &QAction::triggered, this,
@@ -238,9 +238,9 @@ void TManagmentViewForm::RefreshUndo() {
     } catch (const std::exception&) {
         // A server out of reach: nothing to offer until it answers again.
     }
-    MV_UndoDeleteAction->setText(kind == TLastOwnChange::TKind::Deletion ? tr("Undo Delete")
-                                 : kind == TLastOwnChange::TKind::Change ? tr("Undo Change")
-                                                                         : tr("Undo"));
+    MV_UndoDeleteAction->setText(kind == TLastOwnChange::TKind::Deletion ? tr("&Undo Delete")
+                                 : kind == TLastOwnChange::TKind::Change ? tr("&Undo Change")
+                                                                         : tr("&Undo"));
     MV_UndoDeleteAction->setEnabled(kind != TLastOwnChange::TKind::Nothing);
 }
 

@@ -133,7 +133,7 @@ TEST_P(HistoryEndToEnd, CtrlZUndoesTheUsersOwnLastDeletesAndChanges) {
     EXPECT_FALSE(Shown(grid).contains(deleted[0]));
     QCoreApplication::processEvents();
     EXPECT_TRUE(undo->isEnabled());
-    EXPECT_EQ(undo->text(), "Undo Delete");
+    EXPECT_EQ(undo->text(), "&Undo Delete");
 
     // By its key, as the user takes it back.
     grid.Grid()->setFocus();
@@ -144,7 +144,7 @@ TEST_P(HistoryEndToEnd, CtrlZUndoesTheUsersOwnLastDeletesAndChanges) {
     undo->trigger();
     EXPECT_TRUE(program.Store().PlayerExists(deleted[0]));
     EXPECT_TRUE(Shown(grid).contains(deleted[0]));
-    EXPECT_EQ(undo->text(), "Undo Change");
+    EXPECT_EQ(undo->text(), "&Undo Change");
     undo->trigger();
     program.Store().GetPlayer(changedId, player);
     EXPECT_EQ(player.address_street, street);
@@ -154,7 +154,7 @@ TEST_P(HistoryEndToEnd, CtrlZUndoesTheUsersOwnLastDeletesAndChanges) {
         }
 
     EXPECT_FALSE(undo->isEnabled());
-    EXPECT_EQ(undo->text(), "Undo");
+    EXPECT_EQ(undo->text(), "&Undo");
 }
 
 INSTANTIATE_END_TO_END_ON_BOTH_BACKENDS(HistoryEndToEnd);

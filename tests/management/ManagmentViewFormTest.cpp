@@ -71,7 +71,7 @@ TEST_F(ManagmentViewTest, ShowsItselfFirstWithItsMenusAndAnnouncesItself) {
     EXPECT_TRUE(m_view->MV_ImportPlayersAction->isEnabled());
     EXPECT_EQ(Captions(m_host->menus[1]), QStringList({"Go To", "-", "Quickfilter", "Folder",
                                                        "Information", "-", "Outlookbar"}));
-    EXPECT_EQ(Captions(m_host->menus[2]), QStringList({"Undo", "Recently Deleted...", "-",
+    EXPECT_EQ(Captions(m_host->menus[2]), QStringList({"&Undo", "Recently Deleted...", "-",
                                                        "Contact", "Regional"}));
     EXPECT_EQ(Captions(m_host->menus[3]),
               QStringList({"Download Document Templates...", "-", "Select Columns..."}));

@@ -178,7 +178,9 @@ void TDataBaseDataModule::ReadHistory(const QString& join, const QString& where,
     ForEachRow(QStringLiteral("SELECT h.historyid, h.changed_at, h.changed_by, h.action, "
                               "h.table_name, h.record_id, h.owner_kind, h.owner_id, h.label, "
                               "f.field, f.old_value, f.new_value FROM tblHistory h %1 WHERE %2 "
-                              "ORDER BY h.historyid DESC, f.field")
+                              // The + keeps SQLite from walking every entry backwards by its
+                              // key instead of taking the few the condition's index finds.
+                              "ORDER BY +h.historyid DESC, f.field")
                    .arg(join, where),
                values, [&](const TDatabaseQuery& query) {
                    const qint64 historyId = query.Variant(0).toLongLong();

@@ -36,12 +36,12 @@ QString TBirthdayFigures::AverageText(double average) {
     return QStringLiteral("%1 years %2 days").arg(years).arg(days);
 }
 
-TBirthdayFigures::TPlayerRefs TBirthdayFigures::OrderByBirthday(const TPlayerList& players) {
+TBirthdayFigures::TPlayerRefs TBirthdayFigures::OrderByBirthday(const TPlayerBirthdayList& players) {
     TPlayerRefs ordered;
     ordered.reserve(players.size());
     for (const auto& player : players)
-        if (player->age_month >= 1 && player->age_month <= 12)
-            ordered.push_back(player.get());
+        if (player.age_month >= 1 && player.age_month <= 12)
+            ordered.push_back(&player);
     std::stable_sort(ordered.begin(), ordered.end(), [](const auto* a, const auto* b) {
         return a->age_month != b->age_month ? a->age_month < b->age_month
                                             : a->age_day < b->age_day;
@@ -66,7 +66,7 @@ void TBirthdayFigures::Compute(const TPlayerRefs& players, const QDate& today) {
 
     double sum = 0;
     for (size_t i = 0; i < players.size(); ++i) {
-        const TPlayerInfo& player = *players[i];
+        const TPlayerBirthday& player = *players[i];
         if (!player.HasBirthDate())
             continue;
         TEntry& entry = m_entries[i];

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/PlayerInfo.h"
+#include "model/PlayerBirthday.h"
 
 #include <QDate>
 #include <QString>
@@ -14,7 +14,7 @@
 class TBirthdayFigures {
 public:
     // Players of an owning list, in another order.
-    using TPlayerRefs = std::vector<const TPlayerInfo*>;
+    using TPlayerRefs = std::vector<const TPlayerBirthday*>;
 
     struct TEntry {
         bool valid = false;
@@ -38,7 +38,7 @@ public:
     // gives, from one pass over the table instead of twelve index walks. The list itself
     // keeps its order, so that it is freed in the order it was allocated (much cheaper
     // for the allocator on many players).
-    static TPlayerRefs OrderByBirthday(const TPlayerList& players);
+    static TPlayerRefs OrderByBirthday(const TPlayerBirthdayList& players);
 
     void Compute(const TPlayerRefs& players, const QDate& today);
 

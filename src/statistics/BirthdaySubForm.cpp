@@ -24,7 +24,7 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& text) {
     return label;
 }
 
-QString PersonText(const TPlayerInfo& player, int age) {
+QString PersonText(const TPlayerBirthday& player, int age) {
     return QStringLiteral("%1 years - %2 %3").arg(age).arg(player.FullName(), player.DateText());
 }
 
@@ -180,7 +180,7 @@ void TBirthdaySubForm::ShowSummary() {
         AverageDynamicLabel->setText(TBirthdayFigures::AverageText(m_figures.Average()));
         for (auto [which, at] : {std::pair{slOldest, m_figures.Oldest()},
                                  std::pair{slYoungest, m_figures.Youngest()}}) {
-            const TPlayerInfo& player = *m_players[static_cast<size_t>(at)];
+            const TPlayerBirthday& player = *m_players[static_cast<size_t>(at)];
             SetLabel(which, PersonText(player, m_figures.Entry(at).age), player.playerid);
         }
     }
@@ -192,7 +192,7 @@ void TBirthdaySubForm::ShowSummary() {
             SetLabel(which, QString(), -1);
         } else if (slot < static_cast<int>(next.size())) {
             const int at = next[static_cast<size_t>(slot)];
-            const TPlayerInfo& player = *m_players[static_cast<size_t>(at)];
+            const TPlayerBirthday& player = *m_players[static_cast<size_t>(at)];
             SetLabel(which,
                      QStringLiteral("%1  (%2) - %3")
                          .arg(player.FullName(), player.DateText(),
@@ -214,14 +214,14 @@ void TBirthdaySubForm::SetLabel(TSummaryLabel which, const QString& text, int pl
         Hover(which, true);
 }
 
-const TPlayerInfo* TBirthdaySubForm::FindPlayer(int playerId) const {
-    for (const TPlayerInfo* player : m_players)
+const TPlayerBirthday* TBirthdaySubForm::FindPlayer(int playerId) const {
+    for (const TPlayerBirthday* player : m_players)
         if (player->playerid == playerId)
             return player;
     return nullptr;
 }
 
-void TBirthdaySubForm::SelectPlayer(const TPlayerInfo* player) {
+void TBirthdaySubForm::SelectPlayer(const TPlayerBirthday* player) {
     if (!player)
         return;
     // The list holds names and birth dates only; the others see the whole record.

@@ -159,8 +159,10 @@ void TBirthdaySubForm::Refresh() {
     const bool open = m_store.IsOpen();
     EmptyStateLabel->setVisible(!open);
     if (open) {
-        m_store.GetPlayerBirthdays(m_list);
-        m_players = TBirthdayFigures::OrderByBirthday(m_list);
+        m_store.GetPlayerBirthdays(m_read);
+        // In birthday order in memory too: the figures and the view then walk it in order.
+        TBirthdayFigures::OrderByBirthday(m_read, m_list);
+        m_players = TBirthdayFigures::Refs(m_list);
     }
     m_figures.Compute(m_players, Today());
     m_model->SetPlayers(&m_players, &m_figures);

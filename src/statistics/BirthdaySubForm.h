@@ -86,7 +86,8 @@ private:
 
     TDataStore& m_store;
     TStatisticsViewEventHandler& m_events;
-    TPlayerBirthdayList m_list; // as the data store gave them
+    TPlayerBirthdayList m_read; // as the data store gave them; empty between refreshes
+    TPlayerBirthdayList m_list; // the listed players, month by month
     TPlayerInfo m_selected;
     TBirthdayFigures::TPlayerRefs m_players;
     TBirthdayFigures m_figures;

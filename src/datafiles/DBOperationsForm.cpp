@@ -8,6 +8,7 @@
 #include "shell/GlobalContext.h"
 #include "app/MainEventHandler.h"
 #include "shell/MessageDialogs.h"
+#include "shell/WorkProgress.h"
 #include "store/DataStore.h"
 #include "store/DatabaseCatalogue.h"
 #include "store/ServerTransfer.h"
@@ -92,6 +93,14 @@ bool RunTransfer(TProgress& progress, const QString& title, const QString& subTi
     }
     progress.HideProgress();
     return true;
+}
+
+// A file copy's steps in the progress window: the bar runs over the source's pages.
+TDatabaseFileCopy::TStep PageSteps(TWorkProgress& progress) {
+    return [&progress](qint64 done, qint64 total) {
+        progress.SetMaximum(total);
+        return progress.Step(done);
+    };
 }
 
 // The password kept for a server login (keyring or password file); empty: none is kept,
@@ -538,8 +547,19 @@ bool BackupDatabase(const TContext& context, QWidget* parent) {
         return true;
     }
     try {
-        context.catalogue.Backup(context.store.DatabaseFile(), chosen, replace);
+        // Pages copied of the file's pages; a Cancel leaves an existing backup as it was.
+        TWorkProgress progress("BackupProgress", QStringLiteral("Backing up Database"),
+                               QStringLiteral("Backing up - ") +
+                                   QFileInfo(context.store.DatabaseFile()).fileName(),
+                               0, parent);
+        context.catalogue.Backup(context.store.DatabaseFile(), chosen, replace,
+                                 PageSteps(progress));
     } catch (const EPalvaneError& error) {
+        if (error.ClassName() == QLatin1String("EAbort")) {
+            TMessageDialogs::ShowMessage(
+                QStringLiteral("The backup was cancelled. No backup was written."), parent);
+            return false;
+        }
         TMessageDialogs::Show({QMessageBox::Critical, QStringLiteral("Palvane"),
                                QStringLiteral("Could not backup database. \n (%1)")
                                    .arg(error.Message()),
@@ -610,8 +630,16 @@ bool RestoreDatabase(const TContext& context, QWidget* parent) {
         return RestoreIntoServer(context, chosen, parent);
     QString target;
     try {
-        target = context.catalogue.Restore(chosen);
+        TWorkProgress progress("RestoreProgress", QStringLiteral("Restoring Database"),
+                               QStringLiteral("Restoring - ") + QFileInfo(chosen).fileName(), 0,
+                               parent);
+        target = context.catalogue.Restore(chosen, PageSteps(progress));
     } catch (const EPalvaneError& error) {
+        if (error.ClassName() == QLatin1String("EAbort")) {
+            TMessageDialogs::ShowMessage(
+                QStringLiteral("The restore was cancelled. Nothing was restored."), parent);
+            return false;
+        }
         // The file is not taken in; its message says why and that nothing was restored.
         TMessageDialogs::Show({QMessageBox::Critical, QStringLiteral("Palvane"), error.Message(),
                                QMessageBox::Ok},

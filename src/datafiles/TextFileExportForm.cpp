@@ -2,6 +2,7 @@
 
 #include "exchange/KIVTXTExport.h"
 #include "shell/FileDialogs.h"
+#include "shell/WorkProgress.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -94,6 +95,16 @@ int ShowTextFileExport(const TPlayerList* players, QWidget* parent) {
     TTextFileExportForm form(parent);
     if (form.exec() != QDialog::Accepted)
         return TTextFileExportForm::ModalResultCancel;
-    TKIVTXTExport().ExportText(players, form.Separator(), form.FileName());
+    TKIVTXTExport exporter;
+    TWorkProgress progress("ExportProgress", form.windowTitle(), QStringLiteral("Writing the players..."),
+                           players ? qint64(players->size()) : 0, parent);
+    exporter.Progress = progress.Callback();
+    try {
+        exporter.ExportText(players, form.Separator(), form.FileName());
+    } catch (const std::exception&) {
+        if (progress.Cancelled())
+            return TTextFileExportForm::ModalResultCancel; // the old file stays
+        throw;
+    }
     return TTextFileExportForm::ModalResultOK;
 }

@@ -42,5 +42,6 @@ private:
 };
 
 // Shows the dialog modally; on OK writes the players with the chosen separator to the
-// chosen file. Gives 1 for OK, 2 for Cancel. The caller keeps the list.
+// chosen file, with a progress window ("ExportProgress") whose Cancel leaves the file as
+// it was. Gives 1 for OK, 2 for Cancel (of either). The caller keeps the list.
 int ShowTextFileExport(const TPlayerList* players, QWidget* parent = nullptr);

@@ -50,7 +50,11 @@ void TKIVTXTExport::ExportText(const TPlayerList* players, const QString& separa
         return;
     const QLatin1String lineEnd("\r\n");
     QString text = HeaderLine() + lineEnd;
-    for (const auto& player : *players)
+    const qsizetype total = qsizetype(players->size());
+    qsizetype done = 0;
+    for (const auto& player : *players) {
         text += PlayerLine(*player, separator) + lineEnd;
+        PlayerDone(done, total);
+    }
     ExportFile::Write(fileName, text.toUtf8());
 }

@@ -9,7 +9,8 @@
 class TKIVTXTExport : public TKIVExport {
 public:
     // Writes nothing (no file is created or changed) for an absent or empty list;
-    // otherwise replaces the file with the header line and one line per player.
+    // otherwise replaces the file with the header line and one line per player. Progress
+    // may stop it before the file is touched.
     void ExportText(const TPlayerList* players, const QString& separator, const QString& fileName);
 
     // Always joined with ";": "#;Position;Name;Address;Phone;Email;Cellular".

@@ -175,9 +175,7 @@ void AppendPlayerBlock(QString& out, const TPlayerValues& v) {
     w.Close("player"_L1);
 }
 
-void AppendPlayerBlocks(QString& out, const TPlayerList* players,
-                        const QHash<int, TKIVXMLExport::TTeamNames>& teams,
-                        const std::function<bool(qsizetype, qsizetype)>& progress) {
+void AppendPlayerBlocks(QString& out, const TPlayerList* players, const TKIVXMLExport& exporter) {
     if (players == nullptr || players->empty()) {
         AppendPlayerBlock(out, PlaceholderValues());
         return;
@@ -185,10 +183,9 @@ void AppendPlayerBlocks(QString& out, const TPlayerList* players,
     const qsizetype total = qsizetype(players->size());
     qsizetype done = 0;
     for (const auto& player : *players) {
-        AppendPlayerBlock(out, ValuesOf(*player, teams)); // blocks follow each other directly
-        if (progress && ++done % TKIVXMLExport::ProgressStep == 0 && !progress(done, total))
-            throw EPalvaneError(QStringLiteral("The export was cancelled."),
-                                QStringLiteral("EAbort"));
+        // blocks follow each other directly
+        AppendPlayerBlock(out, ValuesOf(*player, exporter.Teams));
+        exporter.BlockDone(done, total);
     }
 }
 
@@ -311,7 +308,7 @@ QString TKIVXMLExport::Document(const TPlayerList* players, const THeaderOptions
     document += documentInformation;
     w.Next();
     w.Open("players"_L1);
-    AppendPlayerBlocks(document, players, Teams, Progress);
+    AppendPlayerBlocks(document, players, *this);
     w.Close("players"_L1);
     w.Close("document"_L1);
     return document;

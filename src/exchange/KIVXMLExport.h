@@ -23,15 +23,12 @@ public:
     // The players' default teams by team id; a player whose team is missing here gets
     // empty team names.
     QHash<int, TTeamNames> Teams;
-    // Asked after every ProgressStep players while the document is built, with the number
-    // done and the total; false stops the export before anything is written: Export then
-    // throws EPalvaneError ("EAbort") and the old file stays.
-    std::function<bool(qsizetype done, qsizetype total)> Progress;
-    static constexpr qsizetype ProgressStep = 1000;
-
     // Replaces the file. An empty or absent list writes one placeholder player (id -1).
     void Export(const TPlayerList* players, const THeaderOptions& header,
                 const TBorderOptions& border, const QString& fileName) override;
+
+    // One player block of the document is made (Progress asked as in the base).
+    void BlockDone(qsizetype& done, qsizetype total) const { PlayerDone(done, total); }
 
     // The document as written, without the final CR LF.
     QString Document(const TPlayerList* players, const THeaderOptions& header,

@@ -24,6 +24,7 @@
 #include "shell/FileDialogs.h"
 #include "app/MainEventHandler.h"
 #include "shell/MessageDialogs.h"
+#include "shell/WorkProgress.h"
 #include "app/ManagmentViewEventHandler.h"
 #include "store/DataStore.h"
 
@@ -438,6 +439,11 @@ void TPlayerGridSubForm::ExportTextFileActionExecute() {
 }
 
 QList<QStringList> TPlayerGridSubForm::CsvRows() const {
+    return CsvRows({});
+}
+
+QList<QStringList> TPlayerGridSubForm::CsvRows(
+    const std::function<bool(qint64 done, qint64 total)>& step) const {
     const QHeaderView* header = m_grid->header();
     QList<int> columns;
     for (int visual = 0; visual < header->count(); ++visual)
@@ -448,11 +454,14 @@ QList<QStringList> TPlayerGridSubForm::CsvRows() const {
     for (const int column : std::as_const(columns))
         captions += m_model->headerData(column, Qt::Horizontal).toString();
     rows.append(captions);
-    for (int row = 0; row < m_model->rowCount(); ++row) {
+    const int count = m_model->rowCount();
+    for (int row = 0; row < count; ++row) {
         QStringList cells;
         for (const int column : std::as_const(columns))
             cells += m_model->data(m_model->index(row, column)).toString();
         rows.append(cells);
+        if (step && (row + 1) % 1000 == 0 && !step(row + 1, count))
+            return {};
     }
     return rows;
 }
@@ -464,9 +473,14 @@ void TPlayerGridSubForm::ExportCsvActionExecute() {
         this);
     if (fileName.isEmpty())
         return;
+    // The file is written whole at the end: a Cancel leaves the old one as it was.
+    TWorkProgress progress("ExportProgress", tr("Export To CSV"), tr("Writing the players..."),
+                           m_model->rowCount(), this);
     try {
-        ExportFile::Write(fileName,
-                          TCsvWriter::Document(CsvRows(), TCsvWriter::SeparatorFor(QLocale())));
+        const QList<QStringList> rows = CsvRows(progress.Callback());
+        if (progress.Cancelled())
+            return;
+        ExportFile::Write(fileName, TCsvWriter::Document(rows, TCsvWriter::SeparatorFor(QLocale())));
     } catch (const std::exception& error) {
         TMessageDialogs::ShowError(tr("The players could not be exported."), error, this);
     }

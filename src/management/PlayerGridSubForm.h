@@ -80,6 +80,9 @@ public:
     // The listed players as the CSV export writes them: the captions of the visible
     // columns in display order, then one row of cell texts per player.
     QList<QStringList> CsvRows() const;
+    // The same, telling step the rows done after every thousand; empty when step said
+    // to stop.
+    QList<QStringList> CsvRows(const std::function<bool(qint64 done, qint64 total)>& step) const;
     QAction* PrintAction() const { return m_printAction; }
     QAction* CustomizeViewAction() const { return m_customizeViewAction; }
     QAction* AdjustColumnsAction() const { return m_adjustColumnsAction; }

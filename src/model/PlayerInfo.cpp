@@ -1,5 +1,6 @@
 #include "model/PlayerInfo.h"
 
+#include "model/PlayerBirthday.h"
 #include "model/PlayerField.h"
 #include "model/RecordFormat.h"
 #include "platform/PalvaneError.h"
@@ -36,7 +37,7 @@ void TPlayerInfo::SetDateGroup(int year, int month, int day) {
 }
 
 QString TPlayerInfo::FullName() const {
-    return QStringLiteral("%1 %2").arg(name_first, name_last);
+    return TPlayerBirthday::FullName(name_first, name_last);
 }
 
 QString TPlayerInfo::DateText() const {
@@ -48,16 +49,11 @@ QString TPlayerInfo::BirthdayText() const {
 }
 
 bool TPlayerInfo::HasBirthDate() const {
-    return QDate(age_year, age_month, age_day).isValid();
+    return TPlayerBirthday::IsBirthDate(age_year, age_month, age_day);
 }
 
 int TPlayerInfo::Age(const QDate& today) const {
-    // The birthday itself completes the year. One conversion for all three parts: an
-    // overview asks this of every player.
-    int year = 0, month = 0, day = 0;
-    today.getDate(&year, &month, &day);
-    const bool birthdayPassed = month > age_month || (month == age_month && day >= age_day);
-    return year - age_year - (birthdayPassed ? 0 : 1);
+    return TPlayerBirthday::AgeOn(age_year, age_month, age_day, today);
 }
 
 QDate TPlayerInfo::BirthDate() const {

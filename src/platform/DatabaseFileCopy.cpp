@@ -1,6 +1,7 @@
 #include "platform/DatabaseFileCopy.h"
 
 #include "platform/DatabaseEngine.h"
+#include "platform/PalvaneError.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -76,23 +77,42 @@ bool TDatabaseFileCopy::HasJournal(const QString& path) {
     return QFileInfo(JournalOf(path)).size() > 0;
 }
 
-void TDatabaseFileCopy::Copy(const QString& source, const QString& target) {
+void TDatabaseFileCopy::Copy(const QString& source, const QString& target, const TStep& step) {
     if (!QFileInfo(source).isFile())
         TDatabaseEngine::ThrowError(QStringLiteral("unable to open database file"));
     int rc = SQLITE_OK;
+    bool cancelled = false;
     {
         TConnection from(source, SQLITE_OPEN_READONLY);
         TConnection to(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        sqlite3_backup* backup = sqlite3_backup_init(to.Db(), "main", from.Db(), "main");
-        if (!backup)
-            to.Fail();
-        // All pages in one step: the source stays read-locked for the whole copy, so no
-        // writer can slip a change in between two pages. The source connection's busy
-        // time-out is the one wait for a writer.
-        rc = sqlite3_backup_step(backup, -1);
-        const int finished = sqlite3_backup_finish(backup);
-        if (rc == SQLITE_DONE && finished != SQLITE_OK)
-            to.Fail();
+        // The source stays read-locked from the first page to the last, so no writer can
+        // slip a change in between two steps: one read transaction around them all. The
+        // source connection's busy time-out is the one wait for a writer.
+        rc = sqlite3_exec(from.Db(), "BEGIN; SELECT count(*) FROM sqlite_master", nullptr,
+                          nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_backup* backup = sqlite3_backup_init(to.Db(), "main", from.Db(), "main");
+            if (!backup)
+                to.Fail();
+            do {
+                rc = sqlite3_backup_step(backup, step ? StepPages : -1);
+                // Asked after the last step too: a Cancel pressed meanwhile still holds.
+                cancelled = (rc == SQLITE_OK || rc == SQLITE_DONE) && step &&
+                            !step(sqlite3_backup_pagecount(backup) -
+                                      sqlite3_backup_remaining(backup),
+                                  sqlite3_backup_pagecount(backup));
+            } while (rc == SQLITE_OK && !cancelled);
+            const int finished = sqlite3_backup_finish(backup);
+            if (rc == SQLITE_DONE && finished != SQLITE_OK)
+                to.Fail();
+        }
+        sqlite3_exec(from.Db(), "COMMIT", nullptr, nullptr, nullptr);
+    }
+    if (cancelled) {
+        // Pages of a part copy are no database: the target is emptied again.
+        QFile::resize(target, 0);
+        QFile::remove(JournalOf(target));
+        throw EPalvaneError(QStringLiteral("The copy was cancelled."), QStringLiteral("EAbort"));
     }
     if (rc == SQLITE_DONE)
         return;

@@ -8,9 +8,9 @@
 #include "shell/DataModule1.h"
 #include "shell/GlobalContext.h"
 #include "shell/MessageDialogs.h"
+#include "shell/WorkProgress.h"
 #include "store/DataStore.h"
 
-#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
@@ -18,7 +18,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QHash>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QSet>
@@ -273,25 +272,13 @@ bool TReportChangeDataForm::WriteDataFile() {
     QDir().mkpath(QFileInfo(m_dataFile).path());
     // Shown when the writing takes a while (many thousand players); the dialog itself is
     // closed by now, so the window comes over the caller's.
-    QProgressDialog progress(tr("Writing the chosen players..."), tr("Cancel"), 0,
-                             int(m_selected.size()), parentWidget());
-    progress.setObjectName("WriteProgress");
-    progress.setWindowTitle(tr("Change data"));
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setMinimumDuration(500);
-    progress.setAutoReset(false);
-    progress.setAutoClose(false);
-    exporter.Progress = [&progress](qsizetype done, qsizetype) {
-        progress.setValue(int(done));
-        // The window paints and its timers run before the progress shows; the user's
-        // input waits for the progress window, which then takes it alone.
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        return !progress.wasCanceled();
-    };
+    TWorkProgress progress("WriteProgress", tr("Change data"), tr("Writing the chosen players..."),
+                           qint64(m_selected.size()), parentWidget());
+    exporter.Progress = progress.Callback();
     try {
         exporter.Export(&m_selected, HeaderOptions, BorderOptions, m_dataFile);
     } catch (const std::exception&) {
-        if (progress.wasCanceled())
+        if (progress.Cancelled())
             return false;
         throw;
     }

@@ -1,6 +1,7 @@
 #include "statistics/BirthdayFigures.h"
 
 #include <algorithm>
+#include <array>
 #include <cfenv>
 #include <cmath>
 
@@ -36,17 +37,53 @@ QString TBirthdayFigures::AverageText(double average) {
     return QStringLiteral("%1 years %2 days").arg(years).arg(days);
 }
 
-TBirthdayFigures::TPlayerRefs TBirthdayFigures::OrderByBirthday(const TPlayerList& players) {
-    TPlayerRefs ordered;
-    ordered.reserve(players.size());
-    for (const auto& player : players)
-        if (player->age_month >= 1 && player->age_month <= 12)
-            ordered.push_back(player.get());
-    std::stable_sort(ordered.begin(), ordered.end(), [](const auto* a, const auto* b) {
-        return a->age_month != b->age_month ? a->age_month < b->age_month
-                                            : a->age_day < b->age_day;
-    });
-    return ordered;
+namespace {
+
+// Each month has a slot per day 0 to 31 and one after them for any larger day, which
+// only a damaged or foreign row holds.
+constexpr int DaySlots = 33;
+constexpr int NoSlot = -1;
+
+int Slot(const TPlayerBirthday& player) {
+    if (player.age_month < 1 || player.age_month > 12)
+        return NoSlot;
+    return (player.age_month - 1) * DaySlots + std::min(std::max(player.age_day, 0), 32);
+}
+
+} // namespace
+
+void TBirthdayFigures::OrderByBirthday(TPlayerBirthdayList& players, TPlayerBirthdayList& ordered) {
+    // A counting sort: the slots are counted, each slot's first place is the sum of the
+    // counts before it, and every player moves straight to the next free place of his.
+    std::array<size_t, 12 * DaySlots + 1> start{};
+    for (const TPlayerBirthday& player : players)
+        if (const int slot = Slot(player); slot != NoSlot)
+            ++start[static_cast<size_t>(slot) + 1];
+    for (size_t slot = 1; slot < start.size(); ++slot)
+        start[slot] += start[slot - 1];
+    ordered.clear();
+    ordered.resize(start.back());
+    std::array<size_t, 12 * DaySlots> next{};
+    std::copy(start.begin(), start.end() - 1, next.begin());
+    for (TPlayerBirthday& player : players)
+        if (const int slot = Slot(player); slot != NoSlot)
+            ordered[next[static_cast<size_t>(slot)]++] = std::move(player);
+    players.clear();
+    // The days beyond 31 of a month are ordered among themselves.
+    for (int month = 0; month < 12; ++month) {
+        const size_t slot = static_cast<size_t>(month * DaySlots + DaySlots - 1);
+        std::stable_sort(ordered.begin() + static_cast<std::ptrdiff_t>(start[slot]),
+                         ordered.begin() + static_cast<std::ptrdiff_t>(start[slot + 1]),
+                         [](const auto& a, const auto& b) { return a.age_day < b.age_day; });
+    }
+}
+
+TBirthdayFigures::TPlayerRefs TBirthdayFigures::Refs(const TPlayerBirthdayList& players) {
+    TPlayerRefs refs;
+    refs.reserve(players.size());
+    for (const TPlayerBirthday& player : players)
+        refs.push_back(&player);
+    return refs;
 }
 
 void TBirthdayFigures::Compute(const TPlayerRefs& players, const QDate& today) {
@@ -66,7 +103,7 @@ void TBirthdayFigures::Compute(const TPlayerRefs& players, const QDate& today) {
 
     double sum = 0;
     for (size_t i = 0; i < players.size(); ++i) {
-        const TPlayerInfo& player = *players[i];
+        const TPlayerBirthday& player = *players[i];
         if (!player.HasBirthDate())
             continue;
         TEntry& entry = m_entries[i];

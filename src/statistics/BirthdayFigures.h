@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/PlayerInfo.h"
+#include "model/PlayerBirthday.h"
 
 #include <QDate>
 #include <QString>
@@ -14,7 +14,7 @@
 class TBirthdayFigures {
 public:
     // Players of an owning list, in another order.
-    using TPlayerRefs = std::vector<const TPlayerInfo*>;
+    using TPlayerRefs = std::vector<const TPlayerBirthday*>;
 
     struct TEntry {
         bool valid = false;
@@ -33,12 +33,14 @@ public:
     // "28 years 122 days", or "28 years" when the days round to 0.
     static QString AverageText(double average);
 
-    // The players born in a month 1 to 12, ordered by month, then day, then their order
-    // in the list: what reading month by month with the players of each month by day
-    // gives, from one pass over the table instead of twelve index walks. The list itself
-    // keeps its order, so that it is freed in the order it was allocated (much cheaper
-    // for the allocator on many players).
-    static TPlayerRefs OrderByBirthday(const TPlayerList& players);
+    // Moves the players born in a month 1 to 12 into ordered (resized to them), by month,
+    // then day, then their order in players: what reading month by month with the players
+    // of each month by day gives, from one pass over the table instead of twelve index
+    // walks. In time linear in the players; players is left empty. Both lists keep their
+    // capacity, so a refresh of as many players takes no fresh memory.
+    static void OrderByBirthday(TPlayerBirthdayList& players, TPlayerBirthdayList& ordered);
+    // The players of the list, in its order.
+    static TPlayerRefs Refs(const TPlayerBirthdayList& players);
 
     void Compute(const TPlayerRefs& players, const QDate& today);
 

@@ -39,7 +39,7 @@ int TBirthdayModel::PlayerIndex(const QModelIndex& index) const {
     return m_start[index.internalId() - 1] + index.row();
 }
 
-const TPlayerInfo* TBirthdayModel::Player(const QModelIndex& index) const {
+const TPlayerBirthday* TBirthdayModel::Player(const QModelIndex& index) const {
     const int at = PlayerIndex(index);
     return at < 0 ? nullptr : (*m_players)[static_cast<size_t>(at)];
 }
@@ -53,7 +53,7 @@ QModelIndex TBirthdayModel::IndexOf(int playerIndex) const {
     return {};
 }
 
-QString TBirthdayModel::NextBirthdayText(const TPlayerInfo& player,
+QString TBirthdayModel::NextBirthdayText(const TPlayerBirthday& player,
                                          const TBirthdayFigures::TEntry& entry) {
     const QDate& next = entry.nextBirthday;
     return QStringLiteral("%1 years on the %2")
@@ -62,7 +62,7 @@ QString TBirthdayModel::NextBirthdayText(const TPlayerInfo& player,
 }
 
 QString TBirthdayModel::Text(int playerIndex, int column) const {
-    const TPlayerInfo& player = *(*m_players)[static_cast<size_t>(playerIndex)];
+    const TPlayerBirthday& player = *(*m_players)[static_cast<size_t>(playerIndex)];
     const TBirthdayFigures::TEntry& entry = m_figures->Entry(playerIndex);
     switch (column) {
     case colName:

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "model/PlayerInfo.h"
 #include "statistics/BirthdayFigures.h"
 
 #include <QAbstractItemModel>
@@ -21,7 +20,7 @@ public:
     void SetPlayers(const TBirthdayFigures::TPlayerRefs* players, const TBirthdayFigures* figures);
 
     // The player of a row; nullptr for a month node or an invalid index.
-    const TPlayerInfo* Player(const QModelIndex& index) const;
+    const TPlayerBirthday* Player(const QModelIndex& index) const;
     // The list position of a row's player; -1 for a month node.
     int PlayerIndex(const QModelIndex& index) const;
     // The row of the list position.
@@ -32,7 +31,7 @@ public:
     // The row texts of a player at a list position.
     QString Text(int playerIndex, int column) const;
     // The age reached on the next birthday and its date: "34 years on the 15:th of June".
-    static QString NextBirthdayText(const TPlayerInfo& player,
+    static QString NextBirthdayText(const TPlayerBirthday& player,
                                     const TBirthdayFigures::TEntry& entry);
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;

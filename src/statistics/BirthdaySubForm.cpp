@@ -24,7 +24,7 @@ QLabel* NewLabel(QWidget* parent, const char* name, const QString& text) {
     return label;
 }
 
-QString PersonText(const TPlayerInfo& player, int age) {
+QString PersonText(const TPlayerBirthday& player, int age) {
     return QStringLiteral("%1 years - %2 %3").arg(age).arg(player.FullName(), player.DateText());
 }
 
@@ -159,8 +159,10 @@ void TBirthdaySubForm::Refresh() {
     const bool open = m_store.IsOpen();
     EmptyStateLabel->setVisible(!open);
     if (open) {
-        m_store.GetPlayerBirthdays(m_list);
-        m_players = TBirthdayFigures::OrderByBirthday(m_list);
+        m_store.GetPlayerBirthdays(m_read);
+        // In birthday order in memory too: the figures and the view then walk it in order.
+        TBirthdayFigures::OrderByBirthday(m_read, m_list);
+        m_players = TBirthdayFigures::Refs(m_list);
     }
     m_figures.Compute(m_players, Today());
     m_model->SetPlayers(&m_players, &m_figures);
@@ -180,7 +182,7 @@ void TBirthdaySubForm::ShowSummary() {
         AverageDynamicLabel->setText(TBirthdayFigures::AverageText(m_figures.Average()));
         for (auto [which, at] : {std::pair{slOldest, m_figures.Oldest()},
                                  std::pair{slYoungest, m_figures.Youngest()}}) {
-            const TPlayerInfo& player = *m_players[static_cast<size_t>(at)];
+            const TPlayerBirthday& player = *m_players[static_cast<size_t>(at)];
             SetLabel(which, PersonText(player, m_figures.Entry(at).age), player.playerid);
         }
     }
@@ -192,7 +194,7 @@ void TBirthdaySubForm::ShowSummary() {
             SetLabel(which, QString(), -1);
         } else if (slot < static_cast<int>(next.size())) {
             const int at = next[static_cast<size_t>(slot)];
-            const TPlayerInfo& player = *m_players[static_cast<size_t>(at)];
+            const TPlayerBirthday& player = *m_players[static_cast<size_t>(at)];
             SetLabel(which,
                      QStringLiteral("%1  (%2) - %3")
                          .arg(player.FullName(), player.DateText(),
@@ -214,14 +216,14 @@ void TBirthdaySubForm::SetLabel(TSummaryLabel which, const QString& text, int pl
         Hover(which, true);
 }
 
-const TPlayerInfo* TBirthdaySubForm::FindPlayer(int playerId) const {
-    for (const TPlayerInfo* player : m_players)
+const TPlayerBirthday* TBirthdaySubForm::FindPlayer(int playerId) const {
+    for (const TPlayerBirthday* player : m_players)
         if (player->playerid == playerId)
             return player;
     return nullptr;
 }
 
-void TBirthdaySubForm::SelectPlayer(const TPlayerInfo* player) {
+void TBirthdaySubForm::SelectPlayer(const TPlayerBirthday* player) {
     if (!player)
         return;
     // The list holds names and birth dates only; the others see the whole record.

@@ -80,13 +80,14 @@ private:
     void SetLabel(TSummaryLabel which, const QString& text, int playerId);
     void ShowSummary();
     void Hover(TSummaryLabel which, bool entered);
-    const TPlayerInfo* FindPlayer(int playerId) const;
+    const TPlayerBirthday* FindPlayer(int playerId) const;
     // Tells the others about the listed player, with his whole record.
-    void SelectPlayer(const TPlayerInfo* player);
+    void SelectPlayer(const TPlayerBirthday* player);
 
     TDataStore& m_store;
     TStatisticsViewEventHandler& m_events;
-    TPlayerList m_list; // as the data store gave them: names and birth dates only
+    TPlayerBirthdayList m_read; // as the data store gave them; empty between refreshes
+    TPlayerBirthdayList m_list; // the listed players, month by month
     TPlayerInfo m_selected;
     TBirthdayFigures::TPlayerRefs m_players;
     TBirthdayFigures m_figures;

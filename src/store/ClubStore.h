@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ClubInfo.h"
+#include "model/PlayerBirthday.h"
 #include "model/PlayerInfo.h"
 #include "model/TeamInfo.h"
 #include "store/StoreTransactions.h"
@@ -61,9 +62,9 @@ public:
     virtual int FindPlayerByTimestamp(const QDateTime& moment) = 0;
     virtual void GetPlayersByBirthMonth(int month, TPlayerList& players) = 0; // appends, by day
     // The players GetPlayers gives, in its order, with only the id, the first and last
-    // name and the three birth date parts read (the rest stays empty): what a list by
-    // birthday shows, at a fraction of the time and memory. Cleared first.
-    virtual void GetPlayerBirthdays(TPlayerList& players) = 0;
+    // name and the three birth date parts: what a list by birthday shows, at a fraction
+    // of the time and memory. Cleared first (its capacity kept for the next read).
+    virtual void GetPlayerBirthdays(TPlayerBirthdayList& players) = 0;
     virtual int FindTeamByTimestamp(const QString& stamp) = 0;
 
     // The stored city and country ids of a player's or a club's address; -1 each when

@@ -157,7 +157,7 @@ public:
     void GetPlayer(int playerId, TPlayerInfo& player) override;
     int FindPlayerByTimestamp(const QDateTime& moment) override;
     void GetPlayersByBirthMonth(int month, TPlayerList& players) override; // appends, by day
-    void GetPlayerBirthdays(TPlayerList& players) override;
+    void GetPlayerBirthdays(TPlayerBirthdayList& players) override;
     int FindTeamByTimestamp(const QString& stamp) override;
 
     // ---- Contacts and pictures

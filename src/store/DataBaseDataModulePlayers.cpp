@@ -568,21 +568,25 @@ void TDataBaseDataModule::GetPlayersByBirthMonth(int month, TPlayerList& players
                 {month}, players);
 }
 
-void TDataBaseDataModule::GetPlayerBirthdays(TPlayerList& players) {
+void TDataBaseDataModule::GetPlayerBirthdays(TPlayerBirthdayList& players) {
     players.clear();
     // The same joins as GetPlayers, so the same players.
-    ReadRows(QStringLiteral(
-                 "SELECT tblPlayer.playerid, tblPlayer.name_first, tblPlayer.name_last, "
-                 "tblPlayer.age_year, tblPlayer.age_month, tblPlayer.age_day FROM tblCountry "
-                 "INNER JOIN (tblCity INNER JOIN tblPlayer ON tblCity.cityid = "
-                 "tblPlayer.address_city) ON tblCountry.countryid = tblPlayer.address_country "
-                 "ORDER BY tblPlayer.playerid"),
-             {}, players, [](const TDatabaseQuery& query, TPlayerInfo& player) {
-                 player.playerid = query.Int(0);
-                 player.name_first = query.SharedText(1);
-                 player.name_last = query.SharedText(2);
-                 player.SetDateGroup(query.Int(3), query.Int(4), query.Int(5));
-             });
+    ForEachRow(QStringLiteral(
+                   "SELECT tblPlayer.playerid, tblPlayer.name_first, tblPlayer.name_last, "
+                   "tblPlayer.age_year, tblPlayer.age_month, tblPlayer.age_day FROM tblCountry "
+                   "INNER JOIN (tblCity INNER JOIN tblPlayer ON tblCity.cityid = "
+                   "tblPlayer.address_city) ON tblCountry.countryid = tblPlayer.address_country "
+                   "ORDER BY tblPlayer.playerid"),
+               {}, [&](const TDatabaseQuery& query) {
+                   TPlayerBirthday& player = players.emplace_back();
+                   player.playerid = query.Int(0);
+                   player.name_first = query.SharedText(1);
+                   player.name_last = query.SharedText(2);
+                   // A part below 1 reads as not given, as in a whole record.
+                   player.age_year = std::max(0, query.Int(3));
+                   player.age_month = std::max(0, query.Int(4));
+                   player.age_day = std::max(0, query.Int(5));
+               });
 }
 
 int TDataBaseDataModule::FindTeamByTimestamp(const QString& stamp) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DatabaseFileCopy.h"
 #include "store/KIVDatabase.h"
 
 #include <QString>
@@ -24,10 +25,12 @@ public:
     virtual void Delete(const TKIVDatabase& entry) = 0;
     virtual bool IsInUse(const TKIVDatabase& entry) const = 0;
     // Writes one consistent copy of the database at source to a local file.
-    virtual void Backup(const QString& source, const QString& target, bool replace) = 0;
+    // step hears how far the copy is and may stop it (TDatabaseFileCopy::Copy).
+    virtual void Backup(const QString& source, const QString& target, bool replace,
+                        const TDatabaseFileCopy::TStep& step = {}) = 0;
     // Brings a backup file back as a new database; gives its path. A file that is not an
     // intact database of this program leaves nothing behind.
-    virtual QString Restore(const QString& chosen) = 0;
+    virtual QString Restore(const QString& chosen, const TDatabaseFileCopy::TStep& step = {}) = 0;
     // Opens the database, checked first, and records it as active. When that fails, the
     // database open before stays open and active.
     virtual void Open(const QString& path) = 0;

@@ -188,19 +188,21 @@ void TDatabaseFiles::DeleteDatabase(const TDataBaseDataModule* store,
     QFile::remove(path + QStringLiteral("-journal"));
 }
 
-void TDatabaseFiles::CopyDatabase(const QString& source, const QString& target, bool replace) {
+void TDatabaseFiles::CopyDatabase(const QString& source, const QString& target, bool replace,
+                                  const TDatabaseFileCopy::TStep& step) {
     if (SameFile(source, target))
         Fail(QStringLiteral("A database cannot be copied onto itself."));
     if (!replace && QFileInfo::exists(target))
         Fail(QStringLiteral("The file %1 already exists.")
                  .arg(Quoted(QDir::toNativeSeparators(target))));
     TTemporaryDatabaseFile temporary(target);
-    temporary.CopyFrom(source);
+    temporary.CopyFrom(source, step);
     temporary.PlaceAt(target, replace);
 }
 
-void TDatabaseFiles::Backup(const QString& source, const QString& target, bool replace) {
-    CopyDatabase(source, target, replace);
+void TDatabaseFiles::Backup(const QString& source, const QString& target, bool replace,
+                            const TDatabaseFileCopy::TStep& step) {
+    CopyDatabase(source, target, replace, step);
     SetFileDate(target, QDateTime::currentDateTime());
 }
 
@@ -254,13 +256,13 @@ QString TDatabaseFiles::RestoreTarget(const QString& chosen) const {
     return target;
 }
 
-QString TDatabaseFiles::Restore(const QString& chosen) const {
+QString TDatabaseFiles::Restore(const QString& chosen, const TDatabaseFileCopy::TStep& step) const {
     try {
         const QString target = RestoreTarget(chosen);
         TTemporaryDatabaseFile temporary(target);
         // Checked on the copy: SQLite may roll back a crash's journal, which it does only
         // on a file it may write, and the chosen file is not the program's to change.
-        temporary.CopyFrom(chosen);
+        temporary.CopyFrom(chosen, step);
         {
             TSqliteEngine engine;
             engine.Open(temporary.Path());
@@ -278,6 +280,11 @@ QString TDatabaseFiles::Restore(const QString& chosen) const {
                                    "(%1).")
                         .arg(foreign.join(QStringLiteral(", "))));
         }
+        // A Cancel pressed during the check still keeps the copy out.
+        const qint64 size = QFileInfo(temporary.Path()).size();
+        if (step && !step(size, size))
+            throw EPalvaneError(QStringLiteral("The restore was cancelled."),
+                                QStringLiteral("EAbort"));
         temporary.PlaceAt(target, false);
         SetFileDate(target, QDateTime::currentDateTime());
         return target;

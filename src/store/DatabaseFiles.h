@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DatabaseFileCopy.h"
 #include "store/KIVDatabase.h"
 
 #include <QDateTime>
@@ -61,9 +62,13 @@ public:
     // another connection writes to it. An existing target is replaced only when replace
     // is set (then whole); otherwise the copy fails. The copy is readable by its owner
     // only (0600). A full disk is reported as such, naming the folder.
-    static void CopyDatabase(const QString& source, const QString& target, bool replace);
+    // step hears how far the copy is and may stop it (TDatabaseFileCopy::Copy): the
+    // target then stays as it was.
+    static void CopyDatabase(const QString& source, const QString& target, bool replace,
+                             const TDatabaseFileCopy::TStep& step = {});
     // A backup: CopyDatabase, then the target is dated now.
-    static void Backup(const QString& source, const QString& target, bool replace);
+    static void Backup(const QString& source, const QString& target, bool replace,
+                       const TDatabaseFileCopy::TStep& step = {});
 
     // The check of a database file before the program takes it into use: it opens, its
     // pages hold together, and it has every table and column the program uses
@@ -81,8 +86,10 @@ public:
     // The copy is checked before it takes the target's name (a journal a crash left beside
     // the chosen file is rolled back in the copy only); a file that is no intact Palvane
     // database, or carries triggers or views, leaves nothing behind. The failure's message
-    // is whole: 'Palvane cannot restore "x.kiv": <why> Nothing was restored.'.
-    QString Restore(const QString& chosen) const;
+    // is whole: 'Palvane cannot restore "x.kiv": <why> Nothing was restored.'. step hears
+    // how far the copy is, and once more after the check; when it stops the restore, the
+    // error's class is "EAbort" and nothing is left behind either.
+    QString Restore(const QString& chosen, const TDatabaseFileCopy::TStep& step = {}) const;
 
     // True when both paths name one existing file (links and spellings resolved).
     static bool SameFile(const QString& first, const QString& second);

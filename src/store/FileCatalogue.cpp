@@ -27,11 +27,14 @@ bool TFileCatalogue::IsInUse(const TKIVDatabase& entry) const {
     return Files().IsInUse(&m_store, entry);
 }
 
-void TFileCatalogue::Backup(const QString& source, const QString& target, bool replace) {
-    TDatabaseFiles::Backup(source, target, replace);
+void TFileCatalogue::Backup(const QString& source, const QString& target, bool replace,
+                            const TDatabaseFileCopy::TStep& step) {
+    TDatabaseFiles::Backup(source, target, replace, step);
 }
 
-QString TFileCatalogue::Restore(const QString& chosen) { return Files().Restore(chosen); }
+QString TFileCatalogue::Restore(const QString& chosen, const TDatabaseFileCopy::TStep& step) {
+    return Files().Restore(chosen, step);
+}
 
 void TFileCatalogue::Open(const QString& path) { m_store.SwitchDatabaseFile(path); }
 

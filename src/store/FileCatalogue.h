@@ -17,8 +17,9 @@ public:
     QString Rename(const TKIVDatabase& entry, const QString& newName) override;
     void Delete(const TKIVDatabase& entry) override;
     bool IsInUse(const TKIVDatabase& entry) const override;
-    void Backup(const QString& source, const QString& target, bool replace) override;
-    QString Restore(const QString& chosen) override;
+    void Backup(const QString& source, const QString& target, bool replace,
+                const TDatabaseFileCopy::TStep& step = {}) override;
+    QString Restore(const QString& chosen, const TDatabaseFileCopy::TStep& step = {}) override;
     void Open(const QString& path) override;
     bool IsActive(const QString& path) const override;
     QString Folder() const override;

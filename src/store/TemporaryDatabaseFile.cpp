@@ -55,9 +55,9 @@ TTemporaryDatabaseFile::~TTemporaryDatabaseFile() {
     QFile::remove(m_path + QStringLiteral("-journal"));
 }
 
-void TTemporaryDatabaseFile::CopyFrom(const QString& source) {
+void TTemporaryDatabaseFile::CopyFrom(const QString& source, const TDatabaseFileCopy::TStep& step) {
     try {
-        TDatabaseFileCopy::Copy(source, m_path);
+        TDatabaseFileCopy::Copy(source, m_path, step);
     } catch (const EPalvaneError& error) {
         // Named as such, with the folder, rather than in SQLite's words.
         if (TDatabaseCheck::IsDiskFull(Dialect(), error.Message()))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DatabaseFileCopy.h"
+
 #include <QString>
 
 // A database copy made beside its target under a temporary name and renamed into place
@@ -20,8 +22,9 @@ public:
     // The file is no longer removed.
     void Kept() { m_path.clear(); }
 
-    // Copies the database source into the temporary file.
-    void CopyFrom(const QString& source);
+    // Copies the database source into the temporary file, telling step its progress (see
+    // TDatabaseFileCopy::Copy).
+    void CopyFrom(const QString& source, const TDatabaseFileCopy::TStep& step = {});
     // Renames the copy into place; replace: over an existing target.
     void PlaceAt(const QString& target, bool replace);
 

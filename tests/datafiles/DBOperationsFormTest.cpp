@@ -403,6 +403,52 @@ TEST_F(DBOperationsTest, AFailedBackupSaysSoAndNeverReportsSuccess) {
     EXPECT_FALSE(QFileInfo::exists(TestEnvironment::Base() + "/no such folder"));
 }
 
+// On a club of 20,000 players the backup and the restore run with a progress window that
+// shows itself after half a second; its Cancel stops them with nothing half-done: the
+// old backup stays as it was, no restored file appears and the open database stays.
+TEST_F(DBOperationsTest, CancelOfABackupOrRestoreOfManyPlayersLeavesEverythingAsItWas) {
+    TCommonActionsDataModule actions;
+    TestFiles::AddManyPlayers(m_data + "Club.kiv", 20000, 0);
+    const QString folder = TestEnvironment::NewFolder("backups");
+    const QString copy = folder + "/Copy.kiv";
+    const QByteArray old = "an older backup";
+    TestFiles::WriteFile(copy, old);
+    {
+        GuiTestHelpers::TProgressCanceller cancel("BackupProgress");
+        m_files->Answer(copy);
+        m_messages->Answer(QMessageBox::Yes); // replace the older file
+        EXPECT_FALSE(BackupDatabase(Context(), nullptr));
+        EXPECT_TRUE(cancel.Pressed());
+        EXPECT_EQ(cancel.MinimumDuration(), 500);
+    }
+    EXPECT_EQ(m_messages->Texts(),
+              QStringList({"Copy.kiv already exists.\nDo you want to replace it?",
+                           "The backup was cancelled. No backup was written."}));
+    EXPECT_EQ(TestFiles::ReadFile(copy), old);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"Copy.kiv"}));
+
+    // A whole backup to restore from.
+    m_messages->shown.clear();
+    const QString backup = folder + "/Many.kiv";
+    m_files->Answer(backup);
+    ASSERT_TRUE(BackupDatabase(Context(), nullptr));
+    m_messages->shown.clear();
+    const QStringList before = QDir(m_data).entryList(QDir::Files | QDir::Hidden);
+    {
+        GuiTestHelpers::TProgressCanceller cancel("RestoreProgress");
+        m_files->Answer(backup);
+        EXPECT_FALSE(RestoreDatabase(Context(), nullptr));
+        EXPECT_TRUE(cancel.Pressed());
+        EXPECT_EQ(cancel.MinimumDuration(), 500);
+    }
+    EXPECT_EQ(m_messages->Texts(),
+              QStringList({"The restore was cancelled. Nothing was restored."}));
+    EXPECT_EQ(QDir(m_data).entryList(QDir::Files | QDir::Hidden), before);
+    EXPECT_EQ(m_store.DatabaseFile(), m_data + "Club.kiv");
+    EXPECT_EQ(m_store.CountPlayers(), 20000);
+    EXPECT_TRUE(m_main.Of(evUpdateAll).empty());
+}
+
 TEST_F(DBOperationsTest, RestoreChecksTheFileCopiesItBesideTheOthersAndOpensIt) {
     TDialogs dialogs;
     dialogs.RestoreDatabase = [this](QWidget* parent) { return RestoreDatabase(Context(), parent); };

@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QCollator>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
@@ -675,3 +676,38 @@ TEST_F(PlayerGridSubFormTest, DeleteOfAPlayerChangedOrDeletedMeanwhileAsksFirst)
 }
 
 } // namespace
+
+// With 20,000 players more in the grid, Export To CSV and Export To Textfile write with a
+// progress window that shows itself after half a second; its Cancel stops the writing and
+// the file chosen stays as it was. Uncancelled, the CSV file holds every listed player.
+TEST_F(PlayerGridSubFormTest, CancelOfAnExportOfManyPlayersKeepsTheOldFile) {
+    TestFiles::AddManyPlayers(m_store.DatabaseFile(), 20000, 0);
+    ManagmentViewEventHandler().Broadcast(evReload);
+    ASSERT_EQ(m_grid->DisplayedPlayers().size(), 20040u);
+    const QString folder = TestEnvironment::NewFolder("export");
+    const QByteArray old = "the export of last week";
+    TFileDialogAnswers files;
+    for (const QString name : {"players.csv", "players.txt"}) {
+        const QString target = TestFiles::WriteFile(folder + "/" + name, old);
+        files.Answer(target);
+        GuiTestHelpers::TProgressCanceller cancel("ExportProgress");
+        if (name.endsWith(".csv")) {
+            m_grid->ExportCsvAction()->trigger();
+        } else {
+            WhenModal<TTextFileExportForm>([](TTextFileExportForm* form) {
+                form->BrowseSpeedButtonClick();
+                form->ExportButton->click();
+            });
+            m_grid->ExportTextFileAction()->trigger();
+        }
+        EXPECT_TRUE(cancel.Pressed()) << name.toStdString();
+        EXPECT_EQ(cancel.MinimumDuration(), 500);
+        EXPECT_EQ(ReadFile(target), old) << name.toStdString();
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), name.endsWith(".csv") ? 1 : 2);
+    }
+    EXPECT_TRUE(m_messages.shown.empty());
+
+    files.Answer(folder + "/players.csv");
+    m_grid->ExportCsvAction()->trigger();
+    EXPECT_EQ(ReadFile(folder + "/players.csv").count("\r\n"), 20041);
+}

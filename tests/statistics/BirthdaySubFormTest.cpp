@@ -196,11 +196,13 @@ TEST_F(BirthdayTest, ListsPlayersByMonthWithAgeAndNextBirthday) {
 }
 
 // The list holds what reading month by month gives: by month, by day, equal days in the
-// data store's order; players without a birth month are left out.
+// data store's order; players without a birth month are left out. Days beyond 31 (a
+// foreign or damaged row) come after the 31st, in their own order.
 TEST_F(BirthdayTest, ListOrderIsTheMonthByMonthQueryOrder) {
     AddAll({{"Dec", 1990, 12, 5}, {"TieA", 1980, 3, 9}, {"NoMonth", 1990, 0, 4},
-            {"Early", 2000, 3, 1}, {"TieB", 1970, 3, 9}, {"Jan", 1995, 1, 31},
-            {"BadMonth", 1990, 13, 1}, {"TieC", 1999, 3, 9}});
+            {"Day40", 1990, 3, 40}, {"Early", 2000, 3, 1}, {"TieB", 1970, 3, 9},
+            {"Jan", 1995, 1, 31}, {"Day35", 1990, 3, 35}, {"BadMonth", 1990, 13, 1},
+            {"TieC", 1999, 3, 9}, {"Day31", 1990, 3, 31}, {"Day0", 1990, 12, 0}});
     ShowOn(QDate(2024, 5, 10));
     TPlayerList expected;
     for (int month = 1; month <= 12; ++month)
@@ -211,7 +213,8 @@ TEST_F(BirthdayTest, ListOrderIsTheMonthByMonthQueryOrder) {
     for (const auto& player : expected)
         queried << player->name_first;
     EXPECT_EQ(listed, queried);
-    EXPECT_EQ(listed, QStringList({"Jan", "Early", "TieA", "TieB", "TieC", "Dec"}));
+    EXPECT_EQ(listed, QStringList({"Jan", "Early", "TieA", "TieB", "TieC", "Day31", "Day35",
+                                   "Day40", "Day0", "Dec"}));
 }
 
 // A stored date that is no calendar date neither stops the refresh nor enters a figure.

@@ -310,6 +310,47 @@ TEST_F(DatabaseFilesTest, BackupOfTheOpenDatabaseHoldsItsRowsAndReplacesAnOldFil
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList({"Copy.kiv"}));
 }
 
+// A backup and a restore of 20,000 players tell their steps up to the whole file; told to
+// stop at any step, neither leaves anything behind: the old backup stays byte for byte and
+// no restored file appears.
+TEST_F(DatabaseFilesTest, BackupAndRestoreStepThroughTheFileAndStopWholeWhenTold) {
+    const QString club = Database("Club.kiv");
+    TestFiles::AddManyPlayers(club, 20000, 0);
+    const QString folder = TestEnvironment::NewFolder("backups");
+    const QString target = folder + "/Copy.kiv";
+
+    std::vector<std::pair<qint64, qint64>> steps;
+    TDatabaseFiles::Backup(club, target, false, [&steps](qint64 done, qint64 total) {
+        steps.emplace_back(done, total);
+        return true;
+    });
+    ASSERT_GE(steps.size(), 2u);
+    for (size_t i = 1; i < steps.size(); ++i)
+        EXPECT_GT(steps[i].first, steps[i - 1].first);
+    EXPECT_EQ(steps.back().first, steps.back().second);
+    EXPECT_EQ(TRawConnection(target).Count("SELECT count(*) FROM tblPlayer"), 20000);
+
+    const QByteArray old = TestFiles::ReadFile(target);
+    // The restore asks once more, after its check of the copy.
+    for (size_t stopAt = 0; stopAt <= steps.size(); ++stopAt) {
+        size_t step = 0;
+        const auto stop = [&step, stopAt](qint64, qint64) { return step++ < stopAt; };
+        if (stopAt < steps.size()) {
+            ExpectError([&] { TDatabaseFiles::Backup(club, target, true, stop); }, "EAbort",
+                        "cancelled");
+            EXPECT_EQ(TestFiles::ReadFile(target), old) << stopAt;
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                      QStringList({"Copy.kiv"}));
+        }
+
+        step = 0;
+        const QStringList before = QDir(m_data).entryList(QDir::Files | QDir::Hidden);
+        ExpectError([&] { TDatabaseFiles(Glo().Registry()).Restore(target, stop); }, "EAbort",
+                    "Nothing was restored.");
+        EXPECT_EQ(QDir(m_data).entryList(QDir::Files | QDir::Hidden), before) << stopAt;
+    }
+}
+
 TEST_F(DatabaseFilesTest, CopiesThatCannotBeMadeFailAndLeaveNothingBehind) {
     const QString club = Database("Club.kiv");
     m_store.OpenDatabaseFile(club);

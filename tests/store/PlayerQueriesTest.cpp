@@ -118,7 +118,7 @@ TEST_P(PlayerQueriesTest, PlayerOfADeletedCityIsHiddenButCounted) {
 }
 
 // The read for the birthday list gives GetPlayers' players in its order (a player hidden
-// by a deleted city too), with the names and birth date parts and nothing else.
+// by a deleted city too), with the names and birth date parts.
 TEST_P(PlayerQueriesTest, BirthdayReadListsGetPlayersPlayersWithNamesAndDatesOnly) {
     const struct {
         const char* first;
@@ -134,24 +134,28 @@ TEST_P(PlayerQueriesTest, BirthdayReadListsGetPlayersPlayersWithNamesAndDatesOnl
         m_store.AddPlayer(player);
     }
     m_store.DeleteCity(3);
-    TPlayerList full, brief;
+    TPlayerList full;
     m_store.GetPlayers(full);
+    // Read twice into one list: the second read replaces the first.
+    TPlayerBirthdayList brief;
+    m_store.GetPlayerBirthdays(brief);
     m_store.GetPlayerBirthdays(brief);
     ASSERT_EQ(brief.size(), full.size());
     ASSERT_EQ(brief.size(), 4u);
     for (size_t i = 0; i < full.size(); ++i) {
         const TPlayerInfo& f = *full[i];
-        const TPlayerInfo& b = *brief[i];
+        const TPlayerBirthday& b = brief[i];
         EXPECT_EQ(b.playerid, f.playerid);
         EXPECT_EQ(b.name_first, f.name_first);
         EXPECT_EQ(b.name_last, f.name_last);
         EXPECT_EQ(QList<int>({b.age_year, b.age_month, b.age_day}),
                   QList<int>({f.age_year, f.age_month, f.age_day}));
-        EXPECT_TRUE(b.address_street.isEmpty());
-        EXPECT_FALSE(b.timecreated.isValid());
+        EXPECT_EQ(b.FullName(), f.FullName());
+        EXPECT_EQ(b.DateText(), f.DateText());
+        EXPECT_EQ(b.HasBirthDate(), f.HasBirthDate());
     }
-    EXPECT_EQ(brief[0]->name_first, "Åsa");
-    EXPECT_EQ(brief[3]->age_day, 29);
+    EXPECT_EQ(brief[0].name_first, "Åsa");
+    EXPECT_EQ(brief[3].age_day, 29);
 }
 
 TEST_P(PlayerQueriesTest, HostileAndApostropheTextsSurviveUpdateAndChangeNothing) {

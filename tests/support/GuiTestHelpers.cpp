@@ -1,6 +1,7 @@
 #include "support/GuiTestHelpers.h"
 
 #include <QDialog>
+#include <QProgressDialog>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
@@ -93,6 +94,25 @@ void CancelModalWaits() {
             timer->deleteLater();
         }
     thePending.clear();
+}
+
+TProgressCanceller::TProgressCanceller(const QString& name) : m_poll(new QTimer) {
+    QObject::connect(m_poll, &QTimer::timeout, [this, name] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(widget);
+                progress && progress->objectName() == name && progress->value() > 0) {
+                m_minimumDuration = progress->minimumDuration();
+                progress->cancel();
+                m_pressed = true;
+                m_poll->stop();
+                return;
+            }
+    });
+    m_poll->start(0);
+}
+
+TProgressCanceller::~TProgressCanceller() {
+    delete m_poll;
 }
 
 } // namespace GuiTestHelpers

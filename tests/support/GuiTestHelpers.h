@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -21,6 +23,26 @@ void WhenModal(std::function<void(T*)> action, int timeoutMs = 10000) {
         [](QWidget* widget) { return qobject_cast<T*>(widget) != nullptr; },
         [action](QWidget* widget) { action(qobject_cast<T*>(widget)); }, timeoutMs);
 }
+
+// Presses Cancel of the progress window (a QProgressDialog) with the object name once its
+// work has reported a first step, as a user does while the work runs. Watches for as long
+// as it lives.
+class TProgressCanceller {
+public:
+    explicit TProgressCanceller(const QString& name);
+    ~TProgressCanceller();
+    TProgressCanceller(const TProgressCanceller&) = delete;
+    TProgressCanceller& operator=(const TProgressCanceller&) = delete;
+
+    bool Pressed() const { return m_pressed; }
+    // The pressed window's delay before it shows itself, in milliseconds; -1 before.
+    int MinimumDuration() const { return m_minimumDuration; }
+
+private:
+    QTimer* m_poll;
+    bool m_pressed = false;
+    int m_minimumDuration = -1;
+};
 
 // The waits still running: those whose dialog has not come up yet, and the checks that
 // an answered dialog closed.

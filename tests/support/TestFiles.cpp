@@ -94,6 +94,24 @@ QString DamagedDatabase(const QString& as) {
     return path;
 }
 
+void AddManyPlayers(const QString& database, int count, int teamId) {
+    RunSql(database,
+           QStringLiteral(
+               "BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+               "i < %1) INSERT INTO tblPlayer (name_first, name_middle, name_last, name_nick, "
+               "age_year, age_month, age_day, address_street, address_zipcode, address_state, "
+               "address_city, address_country, player_position, player_number, gender, "
+               "currentlyactive, default_teamid, default_phonenumber, default_emailaddress, "
+               "default_cellularphone, default_picture, timecreated) SELECT 'First' || i, '', "
+               "'Last' || i, '', 1960 + i % 50, 1 + i % 12, 1 + i % 28, 'Street ' || i, '', "
+               "'', 1, 1, 0, i % 100, 0, 1, %2, '', '', '', '', 45000 + i / 100000.0 FROM n; "
+               "COMMIT;")
+               .arg(count)
+               .arg(teamId)
+               .toUtf8()
+               .constData());
+}
+
 QString DatabaseWithRenamedColumn(const QString& as) {
     const QString path = TemplateWithClub(as);
     RunSql(path, "ALTER TABLE tblClub RENAME COLUMN name_official TO official_name");

@@ -16,6 +16,12 @@ QString WriteFile(const QString& path, const QByteArray& bytes);
 // A writable copy of the shipped share/palvane/Data/<name>, saved as <as> in a fresh folder.
 QString CopyOfShipped(const QString& name, const QString& as = "Test.kiv");
 
+// Adds count players ("First<n> Last<n>", born on a day of the year by n, in Stockholm,
+// Sverige, of the team teamId) to a database file, in one transaction on a connection of
+// its own: a large club made in a moment. A store that has the file open reads them after
+// its next reload.
+void AddManyPlayers(const QString& database, int count, int teamId);
+
 // Database files that open but are no good, each a changed copy of the shipped empty
 // template (with one club, "Before") saved as <as> in a fresh folder:
 // - damaged: the club table's page is overwritten, so reading the club fails with

@@ -153,7 +153,7 @@ int ShowPrintPreview(const QString& fileName, QWidget* parent) {
     return form.exec();
 }
 
-int ShowPrintPreview(TBrowserView& shown, const QString& fileName, QWidget* parent) {
+int ShowPrintPreviewOf(TBrowserView& shown, const QString& fileName, QWidget* parent) {
     TPrintPreviewForm form(parent);
     form.ShowPageOf(shown, fileName);
     return form.exec();

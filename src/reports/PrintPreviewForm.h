@@ -53,4 +53,4 @@ private:
 int ShowPrintPreview(const QString& fileName, QWidget* parent = nullptr);
 // Shows the page of shown (its file fileName) modally in a fresh preview, as shown has
 // laid it out, and gives the dialog's result.
-int ShowPrintPreview(TBrowserView& shown, const QString& fileName, QWidget* parent = nullptr);
+int ShowPrintPreviewOf(TBrowserView& shown, const QString& fileName, QWidget* parent = nullptr);

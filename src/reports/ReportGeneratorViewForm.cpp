@@ -469,7 +469,7 @@ void TReportGeneratorViewForm::PrintReportExecute() {
     // The view has laid the document out already; a preview of its own would load and lay
     // out the whole file again.
     if (own && Browser->HasLoaded(QUrl::fromLocalFile(m_generator.HtmlFile())))
-        ShowPrintPreview(*Browser, m_generator.HtmlFile(), this);
+        ShowPrintPreviewOf(*Browser, m_generator.HtmlFile(), this);
     else
         dialogs.ShowPrintPreview(m_generator.HtmlFile(), this);
 }

@@ -368,7 +368,7 @@ TEST(PrintPreviewFormTest, ThePreviewOfALoadedPageShowsThatPageAndGivesItBack) {
         EXPECT_TRUE(printed.wait(30000));
         form->reject();
     });
-    EXPECT_EQ(ShowPrintPreview(shown, file, &parent), QDialog::Rejected);
+    EXPECT_EQ(ShowPrintPreviewOf(shown, file, &parent), QDialog::Rejected);
     EXPECT_TRUE(previewed);
     EXPECT_TRUE(ReadFile(pdf).startsWith("%PDF"));
     EXPECT_EQ(shown.View()->page(), page);

@@ -235,6 +235,13 @@ void BM_PrintPreview(benchmark::State& state) {
     if (const QString page = qEnvironmentVariable("PALVANE_BENCH_HTML"); !page.isEmpty()) {
         QFile::remove(view.Generator().HtmlFile());
         QFile::copy(page, view.Generator().HtmlFile());
+        // The preview shows the view's page: the view shows the new one first.
+        bool shown = false;
+        auto loaded = QObject::connect(view.Browser, &TBrowserView::LoadFinished,
+                                       [&] { shown = true; });
+        view.Browser->NavigateToFile(view.Generator().HtmlFile());
+        WaitUntil([&] { return shown; });
+        QObject::disconnect(loaded);
     }
     for (auto _ : state) {
         bool shown = false;

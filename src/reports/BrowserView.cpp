@@ -70,15 +70,15 @@ TBrowserView::TBrowserView(QWidget* parent)
     m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     LockDown(m_profile->settings());
-    auto* page = new TLinkPage(m_profile, m_view, [this](const QUrl& url) { OpenExternalLink(url); });
-    LockDown(page->settings());
-    m_view->setPage(page);
+    m_page = NewPage();
+    m_view->setPage(m_page);
     connect(m_guard, &TRequestGuard::Refused, this, &TBrowserView::RequestRefusedByGuard);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
-    connect(m_view, &QWebEngineView::loadFinished, this, &TBrowserView::LoadFinished);
+    connect(m_view, &QWebEngineView::loadStarted, this, [this] { m_loaded = false; });
+    connect(m_view, &QWebEngineView::loadFinished, this, &TBrowserView::LoadDone);
     connect(m_view, &QWebEngineView::printFinished, this, [this](bool ok) {
         m_printer.reset();
         emit PrintFinished(ok);
@@ -86,8 +86,27 @@ TBrowserView::TBrowserView(QWidget* parent)
 }
 
 TBrowserView::~TBrowserView() {
-    // The page must go before its profile.
+    ReturnPage();
+    if (m_borrower)
+        m_borrower->ReturnPage();
+    // The pages must go before their profile.
     delete m_view;
+    delete m_page;
+    delete m_standIn;
+}
+
+// Owned by this widget, not by the view, so that it may be shown in another view.
+QWebEnginePage* TBrowserView::NewPage() {
+    auto* page = new TLinkPage(m_profile, this, [this](const QUrl& url) { OpenExternalLink(url); });
+    LockDown(page->settings());
+    return page;
+}
+
+void TBrowserView::LoadDone(bool ok) {
+    m_loaded = ok;
+    if (m_view->page() == m_page)
+        m_page->setVisible(m_view->isVisible());
+    emit LoadFinished(ok);
 }
 
 void TBrowserView::NavigateToFile(const QString& fileName) {
@@ -96,7 +115,7 @@ void TBrowserView::NavigateToFile(const QString& fileName) {
 }
 
 void TBrowserView::AllowFilesOfTheFolder() {
-    m_view->page()->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls,
+    m_page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls,
                                              true);
 }
 
@@ -111,11 +130,49 @@ void TBrowserView::OpenExternalLink(const QUrl& url) {
 }
 
 void TBrowserView::Navigate(const QUrl& url) {
-    m_view->load(url);
+    ReturnPage();
+    if (m_borrower)
+        m_borrower->ReturnPage();
+    // Shown, the engine lays the page out again for every part of the file it has read, and
+    // a long table costs that much each time; hidden, it does so once, at the end.
+    m_loaded = false;
+    m_page->setVisible(false);
+    m_page->load(url);
 }
 
 QUrl TBrowserView::Url() const {
     return m_view->url();
+}
+
+bool TBrowserView::HasLoaded(const QUrl& url) const {
+    return m_loaded && m_view->url() == url;
+}
+
+void TBrowserView::BorrowPage(TBrowserView& owner) {
+    ReturnPage();
+    if (&owner == this || owner.m_borrower || owner.m_lender)
+        return;
+    // The page goes straight from view to view (one left without a view for a while does
+    // not survive a second move), and the owner's view gets an empty page of its own
+    // profile at once: a view without a page makes one of the engine's default profile,
+    // which nothing guards.
+    if (!owner.m_standIn)
+        owner.m_standIn = owner.NewPage();
+    m_view->setPage(owner.m_page);
+    owner.m_view->setPage(owner.m_standIn);
+    owner.m_borrower = this;
+    m_lender = &owner;
+}
+
+void TBrowserView::ReturnPage() {
+    if (m_view->page() == m_page)
+        return;
+    if (m_lender) {
+        m_lender->m_view->setPage(m_lender->m_page);
+        m_lender->m_borrower = nullptr;
+    }
+    m_view->setPage(m_page);
+    m_lender = nullptr;
 }
 
 void TBrowserView::PrintWithDialog() {

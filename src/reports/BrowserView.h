@@ -4,9 +4,12 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <QPointer>
+
 #include <memory>
 
 class QPrinter;
+class QWebEnginePage;
 class QWebEngineProfile;
 class QWebEngineView;
 class TRequestGuard;
@@ -31,9 +34,18 @@ public:
     void AllowFilesOfTheFolder();
 
     // Anything but a file in the allowed folder, the resources, data: or about:blank is
-    // refused.
+    // refused. While a page loads the engine keeps it hidden, so a long document is laid
+    // out once when it is complete, not again for every part that arrives.
     void Navigate(const QUrl& url);
     QUrl Url() const;
+    // Whether the last load finished and showed url.
+    bool HasLoaded(const QUrl& url) const;
+
+    // Shows the page of owner, as owner laid it out (no new load), until ReturnPage() or
+    // until either view goes; owner shows an empty page of its own meanwhile. The page
+    // keeps owner's profile, guard and settings.
+    void BorrowPage(TBrowserView& owner);
+    void ReturnPage();
 
     // Offers the print dialog and prints the shown document when the user confirms.
     void PrintWithDialog();
@@ -56,11 +68,18 @@ signals:
 private:
     void RequestRefusedByGuard(const QUrl& url);
     void OpenExternalLink(const QUrl& url);
+    QWebEnginePage* NewPage();
+    void LoadDone(bool ok);
 
     QWebEngineProfile* m_profile; // the view's own, so its guard sees only its requests
     TRequestGuard* m_guard;
     QList<QUrl> m_refused;
     QWebEngineView* m_view;
+    QWebEnginePage* m_page; // this view's own
+    QWebEnginePage* m_standIn = nullptr; // shown while m_page is lent
+    bool m_loaded = false;
+    QPointer<TBrowserView> m_lender;   // whose page this view shows
+    QPointer<TBrowserView> m_borrower; // who shows this view's page
     // The engine prints asynchronously; the printer must outlive the job.
     std::unique_ptr<QPrinter> m_printer;
 };

@@ -72,6 +72,18 @@ void TPrintPreviewForm::ShowFile(const QString& fileName) {
     m_browser->NavigateToFile(fileName);
 }
 
+void TPrintPreviewForm::ShowPageOf(TBrowserView& shown, const QString& fileName) {
+    m_fileName = fileName;
+    layout()->activate();
+    resize(width() + shown.width() - m_browser->width(), height());
+    m_browser->BorrowPage(shown);
+}
+
+void TPrintPreviewForm::done(int result) {
+    m_browser->ReturnPage(); // the page shows where it came from again at once
+    QDialog::done(result);
+}
+
 QString TPrintPreviewForm::ExportFolder() {
     return TPaths::DataRoot() + "Export/html";
 }
@@ -138,5 +150,11 @@ int ShowPrintPreview(const QString& fileName, QWidget* parent) {
     // progress window with its Cancel shown meanwhile.
     if (!form.LoadWithProgress(fileName))
         return QDialog::Rejected;
+    return form.exec();
+}
+
+int ShowPrintPreviewOf(TBrowserView& shown, const QString& fileName, QWidget* parent) {
+    TPrintPreviewForm form(parent);
+    form.ShowPageOf(shown, fileName);
     return form.exec();
 }

@@ -18,6 +18,10 @@ public:
     // ("PreviewProgress") after half a second; false when its Cancel stopped the load.
     bool LoadWithProgress(const QString& fileName);
     const QString& FileName() const { return m_fileName; }
+    // Shows the page shown holds (fileName, already loaded and laid out there) without
+    // loading it again; the preview's browser gets shown's width, so the engine need not
+    // lay the page out anew. The page goes back when the preview closes.
+    void ShowPageOf(TBrowserView& shown, const QString& fileName);
 
     // Export/html below the data root, where the save dialog starts.
     static QString ExportFolder();
@@ -29,6 +33,9 @@ public:
     QAction* PrintAction() const { return m_printAction; }
     QAction* ExportAction() const { return m_exportAction; }
     QAction* SaveAsPdfAction() const { return m_pdfAction; }
+
+protected:
+    void done(int result) override;
 
 private:
     void PrintActionExecute();
@@ -44,3 +51,6 @@ private:
 // Shows the file modally in a fresh preview once it is loaded and gives the dialog's
 // result; Rejected when the load was cancelled.
 int ShowPrintPreview(const QString& fileName, QWidget* parent = nullptr);
+// Shows the page of shown (its file fileName) modally in a fresh preview, as shown has
+// laid it out, and gives the dialog's result.
+int ShowPrintPreviewOf(TBrowserView& shown, const QString& fileName, QWidget* parent = nullptr);

@@ -7,6 +7,7 @@
 #include "platform/XmlRunControl.h"
 #include "reports/BrowserView.h"
 #include "reports/DocumentExport.h"
+#include "reports/PrintPreviewForm.h"
 #include "shell/CommonActionsDataModule.h"
 #include "shell/DataModule1.h"
 #include "shell/Dialogs.h"
@@ -461,8 +462,15 @@ void TReportGeneratorViewForm::TextfileExportExecute() {
 }
 
 void TReportGeneratorViewForm::PrintReportExecute() {
-    m_generator.KeepDocumentOf(OpenDatabaseFile());
-    if (const TDialogs& dialogs = m_context.dialogs; dialogs.ShowPrintPreview)
+    const bool own = m_generator.KeepDocumentOf(OpenDatabaseFile());
+    const TDialogs& dialogs = m_context.dialogs;
+    if (!dialogs.ShowPrintPreview)
+        return;
+    // The view has laid the document out already; a preview of its own would load and lay
+    // out the whole file again.
+    if (own && Browser->HasLoaded(QUrl::fromLocalFile(m_generator.HtmlFile())))
+        ShowPrintPreviewOf(*Browser, m_generator.HtmlFile(), this);
+    else
         dialogs.ShowPrintPreview(m_generator.HtmlFile(), this);
 }
 

@@ -21,9 +21,13 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using GuiTestHelpers::WhenModal;
 using TestFiles::ReadFile;
@@ -296,4 +300,111 @@ TEST(DocumentExport, ProposedNames) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(TDocumentExport::ProposedName(c.title, day), c.name) << c.title.toStdString();
+}
+
+// A page is loaded hidden, so the engine lays a long document out once at its end; the
+// page shows as soon as it is loaded, and a browser shown later shows it then.
+TEST(PrintPreviewFormTest, ABrowserLoadsItsPageHiddenAndShowsItOnceLoaded) {
+    const QString page = WriteFile(TestEnvironment::NewFolder("page") + "/page.html",
+                                   "<html><body><p>Hello</p></body></html>");
+    QWidget window;
+    window.resize(400, 300);
+    TBrowserView shown(&window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy loaded(&shown, &TBrowserView::LoadFinished);
+    shown.NavigateToFile(page);
+    EXPECT_FALSE(shown.View()->page()->isVisible());
+    EXPECT_FALSE(shown.HasLoaded(QUrl::fromLocalFile(page)));
+    ASSERT_TRUE(loaded.wait(10000));
+    EXPECT_TRUE(shown.View()->page()->isVisible());
+    EXPECT_TRUE(shown.HasLoaded(QUrl::fromLocalFile(page)));
+    EXPECT_FALSE(shown.HasLoaded(QUrl::fromLocalFile(page + ".other")));
+
+    QWidget laterWindow;
+    laterWindow.resize(400, 300);
+    TBrowserView later(&laterWindow);
+    QSignalSpy laterLoaded(&later, &TBrowserView::LoadFinished);
+    later.NavigateToFile(page);
+    ASSERT_TRUE(laterLoaded.wait(10000));
+    EXPECT_FALSE(later.View()->page()->isVisible());
+    laterWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&laterWindow));
+    EXPECT_TRUE(later.View()->page()->isVisible());
+}
+
+// The preview of a page a browser has loaded shows that very page (nothing is loaded or
+// laid out again) at the browser's width, prints it, and gives it back when it closes.
+TEST(PrintPreviewFormTest, ThePreviewOfALoadedPageShowsThatPageAndGivesItBack) {
+    TFileDialogAnswers files;
+    const QString file = WriteFile(TestEnvironment::NewFolder("page") + "/KIV_temp.html",
+                                   "<html><body><p>Team roster</p></body></html>");
+    const QUrl url = QUrl::fromLocalFile(file);
+    QWidget parent;
+    parent.show();
+    TBrowserView shown(&parent);
+    shown.resize(830, 400);
+    QSignalSpy loaded(&shown, &TBrowserView::LoadFinished);
+    shown.NavigateToFile(file);
+    ASSERT_TRUE(loaded.wait(10000));
+    QWebEnginePage* page = shown.View()->page();
+
+    const QString pdf = TestEnvironment::NewFolder("printed") + "/roster.pdf";
+    bool previewed = false;
+    WhenModal<TPrintPreviewForm>([&](TPrintPreviewForm* form) {
+        previewed = true;
+        EXPECT_EQ(form->FileName(), file);
+        EXPECT_EQ(form->Browser()->View()->page(), page);
+        EXPECT_EQ(form->Browser()->Url(), url);
+        EXPECT_EQ(form->Browser()->width(), shown.width());
+        // Meanwhile the browser shows an empty page of the same locked-down profile.
+        EXPECT_NE(shown.View()->page(), page);
+        EXPECT_EQ(shown.View()->page()->profile(), page->profile());
+        EXPECT_FALSE(shown.View()->page()->settings()->testAttribute(
+            QWebEngineSettings::JavascriptEnabled));
+        QSignalSpy printed(form->Browser(), &TBrowserView::PrintFinished);
+        files.Answer(pdf);
+        form->PrintAction()->trigger();
+        EXPECT_TRUE(printed.wait(30000));
+        form->reject();
+    });
+    EXPECT_EQ(ShowPrintPreviewOf(shown, file, &parent), QDialog::Rejected);
+    EXPECT_TRUE(previewed);
+    EXPECT_TRUE(ReadFile(pdf).startsWith("%PDF"));
+    EXPECT_EQ(shown.View()->page(), page);
+    EXPECT_TRUE(shown.HasLoaded(url));
+}
+
+// Whichever of the two goes first, the page is back with its owner or gone with it, and a
+// new load of the owner's takes it back.
+TEST(PrintPreviewFormTest, ALentPageGoesBackWhicheverViewGoesFirst) {
+    const QString file = WriteFile(TestEnvironment::NewFolder("page") + "/page.html",
+                                   "<html><body><p>Hello</p></body></html>");
+    auto owner = std::make_unique<TBrowserView>();
+    QSignalSpy loaded(owner.get(), &TBrowserView::LoadFinished);
+    owner->NavigateToFile(file);
+    ASSERT_TRUE(loaded.wait(10000));
+    QWebEnginePage* page = owner->View()->page();
+    {
+        TBrowserView borrower;
+        borrower.BorrowPage(*owner);
+        EXPECT_EQ(borrower.View()->page(), page);
+        EXPECT_EQ(borrower.Url(), QUrl::fromLocalFile(file));
+    }
+    EXPECT_EQ(owner->View()->page(), page);
+
+    TBrowserView borrower;
+    borrower.BorrowPage(*owner);
+    ASSERT_EQ(borrower.View()->page(), page);
+    loaded.clear();
+    owner->NavigateToFile(file);
+    EXPECT_EQ(owner->View()->page(), page);
+    EXPECT_NE(borrower.View()->page(), page);
+    ASSERT_TRUE(loaded.wait(10000));
+
+    borrower.BorrowPage(*owner);
+    ASSERT_EQ(borrower.View()->page(), page);
+    owner.reset();
+    EXPECT_NE(borrower.View()->page(), nullptr);
+    EXPECT_TRUE(borrower.Url().isEmpty() || borrower.Url() == QUrl("about:blank"));
 }

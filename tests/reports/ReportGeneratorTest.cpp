@@ -1,6 +1,7 @@
 #include "reports/ReportGenerator.h"
 #include "reports/ReportGeneratorViewForm.h"
 #include "reports/BrowserView.h"
+#include "reports/PrintPreviewForm.h"
 
 #include "exchange/KIVXMLExport.h"
 #include "app/Paths.h"
@@ -8,6 +9,7 @@
 #include "platform/XmlRunControl.h"
 #include "app/EventCode.h"
 #include "support/GuiFixture.h"
+#include "support/GuiTestHelpers.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 
@@ -629,4 +631,42 @@ TEST_F(ReportGenerationTest, CancellingALargeDocumentKeepsTheLastOne) {
     EXPECT_TRUE(m_messages->shown.empty());
     EXPECT_EQ(ReadFile(view.Generator().HtmlFile()), good);
     EXPECT_EQ(view.Browser->Url(), QUrl::fromLocalFile(view.Generator().HtmlFile()));
+}
+
+// Print previews the document the view has loaded in the view's own page (no second load
+// and layout of a long document); without it loaded there, the preview loads the file.
+TEST_F(ReportGenerationTest, PrintPreviewsTheViewsOwnPageOnceItIsLoaded) {
+    QStringList previewedFiles;
+    m_dialogs.ShowPrintPreview = [&](const QString& file, QWidget*) {
+        previewedFiles << file;
+        return int(QDialog::Rejected);
+    };
+    CopyShippedTemplates(TPaths::DataRoot());
+    TReportGeneratorViewForm view(Context());
+    view.show();
+    Focus(view, "Phone list");
+    QSignalSpy loaded(view.Browser, &TBrowserView::LoadFinished);
+    ASSERT_TRUE(Generate(view));
+    ASSERT_TRUE(loaded.wait(15000));
+    QWebEnginePage* page = view.Browser->View()->page();
+
+    QString previewedFile;
+    QWebEnginePage* previewedPage = nullptr;
+    GuiTestHelpers::WhenModal<TPrintPreviewForm>([&](TPrintPreviewForm* preview) {
+        previewedFile = preview->FileName();
+        previewedPage = preview->Browser()->View()->page();
+        preview->reject();
+    });
+    QTest::keyClick(&view, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(previewedPage, page);
+    EXPECT_EQ(previewedFile, view.Generator().HtmlFile());
+    EXPECT_TRUE(previewedFiles.isEmpty());
+    EXPECT_EQ(view.Browser->View()->page(), page);
+    EXPECT_EQ(view.Browser->Url(), QUrl::fromLocalFile(view.Generator().HtmlFile()));
+
+    loaded.clear();
+    view.Browser->Navigate(QUrl("about:blank"));
+    ASSERT_TRUE(loaded.wait(15000));
+    view.RV_PrintReportAction->trigger();
+    EXPECT_EQ(previewedFiles, QStringList({view.Generator().HtmlFile()}));
 }

@@ -129,6 +129,19 @@ protected:
                         TPaths::DataRoot() + "Export/exportfromReportview.xml");
     }
 
+    // Report data of count players: the demonstration club's, again and again, each last
+    // name numbered.
+    void WriteManyPlayers(size_t count) {
+        TPlayerList demo, many;
+        m_store.GetPlayers(demo);
+        for (size_t i = 0; many.size() < count; ++i) {
+            auto player = std::make_unique<TPlayerInfo>(*demo[i % demo.size()]);
+            player->name_last += QString::number(i);
+            many.push_back(std::move(player));
+        }
+        WriteReportData(many, m_store.DatabaseFile());
+    }
+
     // A view whose tree's focus is on the named document.
     void Focus(TReportGeneratorViewForm& view, const QString& name) {
         view.BuildDocumentTree();
@@ -612,14 +625,7 @@ TEST_F(ReportGenerationTest, CancellingALargeDocumentKeepsTheLastOne) {
     ASSERT_TRUE(Generate(view));
     const QByteArray good = ReadFile(view.Generator().HtmlFile());
 
-    TPlayerList demo, many;
-    m_store.GetPlayers(demo);
-    for (int i = 0; many.size() < 20000; ++i) {
-        auto player = std::make_unique<TPlayerInfo>(*demo[size_t(i) % demo.size()]);
-        player->name_last += QString::number(i);
-        many.push_back(std::move(player));
-    }
-    WriteReportData(many, m_store.DatabaseFile());
+    WriteManyPlayers(20000);
     QSignalSpy finished(&view, &TReportGeneratorViewForm::GenerationFinished);
     view.GenerateDocument();
     ASSERT_TRUE(view.IsGenerating());
@@ -675,14 +681,7 @@ TEST_F(ReportGenerationTest, PrintPreviewsTheViewsOwnPageOnceItIsLoaded) {
 // the document is shown, and its Cancel stops the load.
 TEST_F(ReportGenerationTest, ShowingALongDocumentHasAProgressWindowWhoseCancelStopsIt) {
     CopyShippedTemplates(TPaths::DataRoot());
-    TPlayerList demo, many;
-    m_store.GetPlayers(demo);
-    for (int i = 0; many.size() < 20000; ++i) {
-        auto player = std::make_unique<TPlayerInfo>(*demo[size_t(i) % demo.size()]);
-        player->name_last += QString::number(i);
-        many.push_back(std::move(player));
-    }
-    WriteReportData(many, m_store.DatabaseFile());
+    WriteManyPlayers(20000);
     TReportGeneratorViewForm view(Context());
     view.show();
     ASSERT_NO_FATAL_FAILURE(Focus(view, "Phone list"));

@@ -144,6 +144,14 @@ QUrl TBrowserView::Url() const {
     return m_view->url();
 }
 
+void TBrowserView::Stop() {
+    // A stopped load may never report its end: the page shows again here.
+    m_view->stop();
+    m_loaded = false;
+    if (m_view->page() == m_page)
+        m_page->setVisible(m_view->isVisible());
+}
+
 bool TBrowserView::HasLoaded(const QUrl& url) const {
     return m_loaded && m_view->url() == url;
 }

@@ -38,6 +38,8 @@ public:
     // out once when it is complete, not again for every part that arrives.
     void Navigate(const QUrl& url);
     QUrl Url() const;
+    // Stops a load; what has come of the page shows.
+    void Stop();
     // Whether the last load finished and showed url.
     bool HasLoaded(const QUrl& url) const;
 

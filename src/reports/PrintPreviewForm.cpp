@@ -140,7 +140,7 @@ bool TPrintPreviewForm::LoadWithProgress(const QString& fileName) {
         waiting.exec();
     if (loaded && !progress.wasCanceled())
         return true;
-    m_browser->View()->stop();
+    m_browser->Stop();
     return false;
 }
 

@@ -421,10 +421,33 @@ void TReportGeneratorViewForm::GenerationDone() {
         return;
     }
     if (outcome->generated)
-        Browser->NavigateToFile(m_generator.HtmlFile());
+        ShowGeneratedDocument();
     else
         ShowNoPlayersChosen();
     emit GenerationFinished(outcome->generated);
+}
+
+// The browser takes a while with a long document (it shows it once it is laid out): a
+// progress window after half a second, whose Cancel stops the load.
+void TReportGeneratorViewForm::ShowGeneratedDocument() {
+    auto* progress = new QProgressDialog(tr("Showing \"%1\"...").arg(DocumentLabel->text()),
+                                         tr("Cancel"), 0, 0, this);
+    progress->setObjectName("ShowProgress");
+    progress->setWindowTitle(tr("Generate Document"));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(500);
+    progress->setAutoReset(false);
+    progress->setAutoClose(false);
+    connect(Browser, &TBrowserView::LoadFinished, progress, [progress] {
+        progress->hide();
+        progress->deleteLater();
+    });
+    connect(progress, &QProgressDialog::canceled, Browser, [this, progress] {
+        progress->hide();
+        progress->deleteLater();
+        Browser->Stop();
+    });
+    Browser->NavigateToFile(m_generator.HtmlFile());
 }
 
 // Nothing of this database to show: a blank page and how players are chosen.

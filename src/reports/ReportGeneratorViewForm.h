@@ -83,6 +83,7 @@ private:
     const TKIVReportDocument* DocumentOf(const QTreeWidgetItem* item) const;
     void GenerationDone();
     void ShowNoPlayersChosen();
+    void ShowGeneratedDocument();
     // The open database's file; empty when none is open.
     QString OpenDatabaseFile() const;
 

@@ -129,6 +129,19 @@ protected:
                         TPaths::DataRoot() + "Export/exportfromReportview.xml");
     }
 
+    // Report data of count players: the demonstration club's, again and again, each last
+    // name numbered.
+    void WriteManyPlayers(size_t count) {
+        TPlayerList demo, many;
+        m_store.GetPlayers(demo);
+        for (size_t i = 0; many.size() < count; ++i) {
+            auto player = std::make_unique<TPlayerInfo>(*demo[i % demo.size()]);
+            player->name_last += QString::number(i);
+            many.push_back(std::move(player));
+        }
+        WriteReportData(many, m_store.DatabaseFile());
+    }
+
     // A view whose tree's focus is on the named document.
     void Focus(TReportGeneratorViewForm& view, const QString& name) {
         view.BuildDocumentTree();
@@ -612,14 +625,7 @@ TEST_F(ReportGenerationTest, CancellingALargeDocumentKeepsTheLastOne) {
     ASSERT_TRUE(Generate(view));
     const QByteArray good = ReadFile(view.Generator().HtmlFile());
 
-    TPlayerList demo, many;
-    m_store.GetPlayers(demo);
-    for (int i = 0; many.size() < 20000; ++i) {
-        auto player = std::make_unique<TPlayerInfo>(*demo[size_t(i) % demo.size()]);
-        player->name_last += QString::number(i);
-        many.push_back(std::move(player));
-    }
-    WriteReportData(many, m_store.DatabaseFile());
+    WriteManyPlayers(20000);
     QSignalSpy finished(&view, &TReportGeneratorViewForm::GenerationFinished);
     view.GenerateDocument();
     ASSERT_TRUE(view.IsGenerating());
@@ -669,4 +675,37 @@ TEST_F(ReportGenerationTest, PrintPreviewsTheViewsOwnPageOnceItIsLoaded) {
     ASSERT_TRUE(loaded.wait(15000));
     view.RV_PrintReportAction->trigger();
     EXPECT_EQ(previewedFiles, QStringList({view.Generator().HtmlFile()}));
+}
+
+// A long document takes the browser a while after the run: a progress window stays until
+// the document is shown, and its Cancel stops the load.
+TEST_F(ReportGenerationTest, ShowingALongDocumentHasAProgressWindowWhoseCancelStopsIt) {
+    CopyShippedTemplates(TPaths::DataRoot());
+    WriteManyPlayers(20000);
+    TReportGeneratorViewForm view(Context());
+    view.show();
+    ASSERT_NO_FATAL_FAILURE(Focus(view, "Phone list"));
+
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "shown");
+        QSignalSpy loaded(view.Browser, &TBrowserView::LoadFinished);
+        ASSERT_TRUE(Generate(view));
+        auto* progress = view.findChild<QProgressDialog*>("ShowProgress");
+        ASSERT_NE(progress, nullptr);
+        EXPECT_TRUE(loaded.isEmpty());
+        if (cancel) {
+            QPushButton* button = progress->findChild<QPushButton*>();
+            ASSERT_NE(button, nullptr);
+            button->click();
+            // What had come shows; the engine may never report the stopped load's end.
+            EXPECT_TRUE(view.Browser->View()->page()->isVisible());
+        } else {
+            ASSERT_TRUE(loaded.wait(60000));
+            EXPECT_TRUE(loaded.front().front().toBool());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(view.findChild<QProgressDialog*>("ShowProgress"),
+                                  static_cast<QProgressDialog*>(nullptr), 5000);
+        EXPECT_EQ(view.Browser->HasLoaded(QUrl::fromLocalFile(view.Generator().HtmlFile())),
+                  !cancel);
+    }
 }

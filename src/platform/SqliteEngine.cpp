@@ -1,5 +1,6 @@
 #include "platform/SqliteEngine.h"
 
+#include "platform/DatabaseRow.h"
 #include "platform/SqliteCursor.h"
 
 #include <QAtomicInt>
@@ -103,6 +104,27 @@ void TSqliteEngine::Execute(const QString& sql, const QVariantList& values) {
     for (int i = 0; i < values.size(); ++i)
         if (TSqliteStatementCache::Bind(statement, i + 1, values[i]) != SQLITE_OK)
             TDatabaseEngine::ThrowError(QString::fromUtf8(sqlite3_errmsg(db)));
+    Step(db, statement);
+}
+
+void TSqliteEngine::ExecuteRow(const QString& sql, const TDatabaseRow& row) {
+    sqlite3* db = Handle();
+    sqlite3_stmt* statement = m_statements.Prepare(db, sql);
+    const std::unique_ptr<sqlite3_stmt, void (*)(sqlite3_stmt*)> release(
+        statement, TSqliteStatementCache::Release);
+    if (row.Size() != sqlite3_bind_parameter_count(statement))
+        TDatabaseEngine::ThrowError(QStringLiteral("Parameter count mismatch"));
+    for (int i = 0; i < row.Size(); ++i) {
+        const TDatabaseRow::TCell& cell = row.At(i);
+        const int result = cell.text ? TSqliteStatementCache::BindText(statement, i + 1, *cell.text)
+                                     : sqlite3_bind_int64(statement, i + 1, cell.number);
+        if (result != SQLITE_OK)
+            TDatabaseEngine::ThrowError(QString::fromUtf8(sqlite3_errmsg(db)));
+    }
+    Step(db, statement);
+}
+
+void TSqliteEngine::Step(sqlite3* db, sqlite3_stmt* statement) {
     m_changedRows = 0;
     // One step, as the Qt driver took: a statement that gives rows gives its first.
     const int result = sqlite3_step(statement);

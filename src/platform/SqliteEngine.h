@@ -48,6 +48,10 @@ private:
     void Register(TSqliteCursor* cursor) { m_cursors.append(cursor); }
     void Unregister(TSqliteCursor* cursor) { m_cursors.removeOne(cursor); }
     void RequireOpen() const;
+    // Runs the kept statement of the text with count values, each bound by
+    // bind(statement, index from 0), which gives SQLite's result.
+    template <class TBind>
+    void Run(const QString& sql, qsizetype count, TBind&& bind);
     // Runs a statement whose values are bound; it gives its first row at most.
     void Step(sqlite3* db, sqlite3_stmt* statement);
 

@@ -1,6 +1,7 @@
 #include "exchange/PlayerCsvImport.h"
 
 #include "exchange/CsvReader.h"
+#include "model/HistoryText.h"
 #include "platform/DatabaseQuery.h"
 #include "store/HistorySchema.h"
 
@@ -375,6 +376,8 @@ TEST_F(PlayerCsvImportTest, AnImportRecordsOneLinePerNewRowAndLaterEditsInFull) 
         EXPECT_EQ(entries.front().changed_by, m_store.EditorName());
         EXPECT_EQ(entries.front().owner_kind, "player");
         EXPECT_EQ(entries.front().record_id, player->playerid);
+        // As the History window words it.
+        EXPECT_EQ(THistoryText::Lines(entries.front()).value(0).change, "Added");
     }
     // The players, the cities and countries the check named, no team (the file's are all
     // known), and nothing else.

@@ -25,6 +25,8 @@ struct TCancelled {};
 
 // How often the reading reports progress.
 constexpr int kRowsPerReport = 256;
+// Updates kept in memory before they are written.
+constexpr size_t kUpdatesPerBatch = 1000;
 const QString kStampFormat = QStringLiteral("yyyy.MM.dd hh.mm.ss");
 
 // A cell's text inside a reason, cut short.
@@ -198,13 +200,16 @@ QString CityKey(const QString& city, const QString& countryKey) {
 class TPlayerCsvImport::TPass {
 public:
     TPass(TPlayerCsvImport& import, const TOptions& options, const TProgress& progress)
-        : m_import(import), m_options(options), m_progress(progress) {}
+        : m_import(import), m_options(options), m_progress(progress),
+          m_stampText(QDateTime::currentDateTime().toString(kStampFormat)) {}
 
     void Load();
-    // Reads every row; with a summary it writes them, else it only counts into the check.
+    // Reads every row; with a summary it writes them, making the teams (when allowed),
+    // countries and cities it does not find as it meets them; else it only counts into
+    // the check.
     void Read(int fromPercent, int toPercent, TSummary* summary);
-    // Makes the teams (when allowed), countries and cities the check did not find.
-    void CreateMissing();
+    // Writes the updates read since the last time, with their history.
+    void FlushUpdates(bool more);
 
     TCheck check;
 
@@ -221,6 +226,12 @@ private:
     int FindCity(const QString& city, int countryId, int& cityCountry) const;
     void TakeRow(const TRow& row, int fileRow, TSummary* summary);
     int AddPlayer(const TRow& row, int teamId, int cityId, int countryId);
+    void RememberTeam(const QString& name, const QString& subname, int teamId);
+    void RememberCountry(const QString& local, const QString& international, int countryId);
+    void RememberCity(const QString& name, const QString& localName, int cityId, int countryId);
+    int CreateTeam(const QString& text);
+    int CreateCountry(const QString& text);
+    int CreateCity(const QString& city, int countryId);
     void UpdatePlayer(int playerId, const TRow& row, int teamId, bool ownTeam, int cityId,
                       int countryId);
     void AddContact(int playerId, int typeId, const QString& content);
@@ -254,6 +265,19 @@ private:
     QList<std::pair<QString, QString>> m_newCities; // name, country text
     QSet<QString> m_newCityKeys;
     QSet<QString> m_newCountryKeys;
+    QHash<QString, int> m_createdTeams; // by the key the rows look them up by
+
+    // Duplicates that update a stored player, written a batch at a time while the history
+    // records changes field by field, between the bulk adds.
+    struct TUpdate {
+        TRow row;
+        int playerId = 0;
+        int teamId = -1;
+        int cityId = -1;
+        int countryId = -1;
+    };
+    std::vector<TUpdate> m_updates;
+    QString m_stampText; // the creation stamp of new teams, cities and countries
 };
 
 void TPlayerCsvImport::TPass::Load() {
@@ -263,43 +287,24 @@ void TPlayerCsvImport::TPass::Load() {
     m_teamsByName.clear();
     TTeamList teams;
     club.GetTeams(teams);
-    for (const auto& team : teams) {
-        const QString name = Fields::Folded(team->teamname);
-        const QString full = team->teamsubname.trimmed().isEmpty()
-                                 ? name
-                                 : name + QLatin1Char('/') + Fields::Folded(team->teamsubname);
-        if (!m_teamsByFullName.contains(full))
-            m_teamsByFullName.insert(full, team->teamid);
-        m_teamsByName[name].append(team->teamid);
-    }
+    for (const auto& team : teams)
+        RememberTeam(team->teamname, team->teamsubname, team->teamid);
     m_countries.clear();
     TCountryList countries;
     reference.GetCountries(countries);
     for (const auto& country : countries)
-        for (const QString& name : {country->country_local, country->country_international})
-            if (const QString key = Fields::Folded(name); !key.isEmpty() && !m_countries.contains(key))
-                m_countries.insert(key, country->countryid);
+        RememberCountry(country->country_local, country->country_international,
+                        country->countryid);
     m_reservedCountry = reference.GetReservedCountryId();
     m_cities.clear();
     m_citiesByName.clear();
     TCityList cities;
     reference.GetCities(cities);
     const int reservedCity = reference.GetReservedCityId();
-    for (const auto& city : cities) {
-        if (city->cityid == reservedCity)
-            continue;
+    for (const auto& city : cities)
         // GetCities hands the local name out as the abbreviation.
-        for (const QString& text : {city->name, city->abbreviation}) {
-            const QString name = Fields::Folded(text);
-            if (name.isEmpty())
-                continue;
-            const QString key = CityKey(text, QString::number(city->countryid));
-            if (!m_cities.contains(key))
-                m_cities.insert(key, city->cityid);
-            if (!m_citiesByName.contains(name))
-                m_citiesByName.insert(name, {city->cityid, city->countryid});
-        }
-    }
+        if (city->cityid != reservedCity)
+            RememberCity(city->name, city->abbreviation, city->cityid, city->countryid);
     if (m_players.isEmpty()) {
         TPlayerList players;
         club.GetPlayers(players);
@@ -324,6 +329,72 @@ void TPlayerCsvImport::TPass::Load() {
     for (const auto& location : locations)
         if (m_homeLocation < 0 || location->location == QLatin1String("Home"))
             m_homeLocation = location->contactlocationid;
+}
+
+void TPlayerCsvImport::TPass::RememberTeam(const QString& teamname, const QString& subname,
+                                           int teamId) {
+    const QString name = Fields::Folded(teamname);
+    const QString full =
+        subname.trimmed().isEmpty() ? name : name + QLatin1Char('/') + Fields::Folded(subname);
+    if (!m_teamsByFullName.contains(full))
+        m_teamsByFullName.insert(full, teamId);
+    m_teamsByName[name].append(teamId);
+}
+
+void TPlayerCsvImport::TPass::RememberCountry(const QString& local, const QString& international,
+                                              int countryId) {
+    for (const QString& name : {local, international})
+        if (const QString key = Fields::Folded(name); !key.isEmpty() && !m_countries.contains(key))
+            m_countries.insert(key, countryId);
+}
+
+void TPlayerCsvImport::TPass::RememberCity(const QString& name, const QString& localName,
+                                           int cityId, int countryId) {
+    for (const QString& text : {name, localName}) {
+        const QString folded = Fields::Folded(text);
+        if (folded.isEmpty())
+            continue;
+        const QString key = CityKey(text, QString::number(countryId));
+        if (!m_cities.contains(key))
+            m_cities.insert(key, cityId);
+        if (!m_citiesByName.contains(folded))
+            m_citiesByName.insert(folded, {cityId, countryId});
+    }
+}
+
+int TPlayerCsvImport::TPass::CreateTeam(const QString& text) {
+    TTeamInfo team;
+    const qsizetype slash = text.indexOf(QLatin1Char('/'));
+    team.teamname = (slash < 0 ? text : text.left(slash)).trimmed();
+    team.teamsubname = slash < 0 ? QString() : text.mid(slash + 1).trimmed();
+    team.currentlyactive = 1;
+    team.color_shirtfront = team.color_shirtback = team.color_shortsfront =
+        team.color_shortsback = QStringLiteral("clWhite");
+    team.teamtimestamp = m_stampText;
+    const int id = m_import.m_club.AddTeam(team);
+    RememberTeam(team.teamname, team.teamsubname, id);
+    return id;
+}
+
+int TPlayerCsvImport::TPass::CreateCountry(const QString& text) {
+    TCountryInformation record;
+    record.country_local = record.country_international = text;
+    record.visible = true;
+    const int id = m_import.m_reference.AddCountry(record);
+    RememberCountry(text, text, id);
+    return id;
+}
+
+int TPlayerCsvImport::TPass::CreateCity(const QString& city, int countryId) {
+    TCityInformation record;
+    record.name = city;
+    record.visible = 1;
+    record.created = m_stampText;
+    if (countryId < 0)
+        countryId = m_reservedCountry;
+    const int id = m_import.m_reference.AddCity(record, countryId);
+    RememberCity(city, QString(), id, countryId);
+    return id;
 }
 
 void TPlayerCsvImport::TPass::Report(const TCsvReader& reader, qint64 size, int from, int to) {
@@ -433,11 +504,16 @@ void TPlayerCsvImport::TPass::TakeRow(const TRow& row, int fileRow, TSummary* su
                 m_newTeams += row.team;
                 check.unknownTeams += row.team;
             }
-            if (!m_options.createTeams || summary) {
+            if (!m_options.createTeams) {
                 Skip(fileRow, QStringLiteral("unknown team %1").arg(Shown(row.team)), summary);
                 return;
             }
             teamId = -1;
+            if (summary) {
+                const auto created = m_createdTeams.constFind(key);
+                teamId = created != m_createdTeams.cend() ? *created : CreateTeam(row.team);
+                m_createdTeams.insert(key, teamId);
+            }
             break;
         }
         }
@@ -449,7 +525,9 @@ void TPlayerCsvImport::TPass::TakeRow(const TRow& row, int fileRow, TSummary* su
     int countryId = -1;
     if (!row.country.isEmpty()) {
         countryId = FindCountry(row.country);
-        if (countryId < 0 && !summary && !m_newCountryKeys.contains(Fields::Folded(row.country))) {
+        if (countryId < 0 && summary)
+            countryId = CreateCountry(row.country);
+        if (countryId < 0 && !m_newCountryKeys.contains(Fields::Folded(row.country))) {
             m_newCountryKeys.insert(Fields::Folded(row.country));
             check.newCountries += row.country;
         }
@@ -460,10 +538,14 @@ void TPlayerCsvImport::TPass::TakeRow(const TRow& row, int fileRow, TSummary* su
         // A country that is new has no cities yet.
         if (row.country.isEmpty() || countryId >= 0)
             cityId = FindCity(row.city, countryId, cityCountry);
+        if (cityId < 0 && summary) {
+            cityId = CreateCity(row.city, countryId);
+            cityCountry = row.country.isEmpty() ? m_reservedCountry : countryId;
+        }
         if (cityId >= 0 && row.country.isEmpty())
             countryId = cityCountry;
         const QString key = CityKey(row.city, Fields::Folded(row.country));
-        if (cityId < 0 && !summary && !m_newCityKeys.contains(key)) {
+        if (cityId < 0 && !m_newCityKeys.contains(key)) {
             m_newCityKeys.insert(key);
             m_newCities.append({row.city, row.country});
             check.newCities += row.country.isEmpty()
@@ -471,11 +553,6 @@ void TPlayerCsvImport::TPass::TakeRow(const TRow& row, int fileRow, TSummary* su
                                    : QStringLiteral("%1 (%2)").arg(row.city, row.country);
         }
     }
-    if (summary && ((!row.country.isEmpty() && countryId < 0) || (!row.city.isEmpty() && cityId < 0)))
-        throw EPalvaneError(QStringLiteral("The file changed while it was imported. Nothing "
-                                           "was imported; open it again."),
-                            QStringLiteral("ECsvError"));
-
     const QString key = PlayerKey(row.player);
     const auto stored = m_players.constFind(key);
     const auto earlier = m_fromFile.constFind(key);
@@ -489,8 +566,10 @@ void TPlayerCsvImport::TPass::TakeRow(const TRow& row, int fileRow, TSummary* su
             return;
         }
         if (summary) {
-            UpdatePlayer(stored != m_players.cend() ? *stored : earlier->playerId, row, teamId,
-                         !row.team.isEmpty(), cityId, countryId);
+            m_updates.push_back({row, stored != m_players.cend() ? *stored : earlier->playerId,
+                                 row.team.isEmpty() ? -1 : teamId, cityId, countryId});
+            if (m_updates.size() >= kUpdatesPerBatch)
+                FlushUpdates(true);
             ++summary->updated;
         } else {
             ++check.toUpdate;
@@ -535,13 +614,27 @@ int TPlayerCsvImport::TPass::AddPlayer(const TRow& row, int teamId, int cityId, 
     const QDateTime base =
         m_import.m_created.isValid() ? m_import.m_created : QDateTime::currentDateTime();
     player.timecreated = base.addMSecs(m_created++);
+    QList<TClubStore::TNewContact> contacts;
+    for (const auto& [type, content] :
+         {std::pair{m_phoneType, &player.default_phonenumber},
+          std::pair{m_mobileType, &player.default_cellularphone},
+          std::pair{m_emailType, &player.default_emailaddress}})
+        if (!content->isEmpty() && type >= 0)
+            contacts.append({type, m_homeLocation, *content, CreatedStamp()});
+    return m_import.m_club.AddNewPlayer(player, teamId, contacts);
+}
+
+void TPlayerCsvImport::TPass::FlushUpdates(bool more) {
+    if (m_updates.empty())
+        return;
     TClubStore& club = m_import.m_club;
-    const int id = club.AddPlayer(player);
-    club.AddPlayerToTeam(teamId, id);
-    AddContact(id, m_phoneType, player.default_phonenumber);
-    AddContact(id, m_mobileType, player.default_cellularphone);
-    AddContact(id, m_emailType, player.default_emailaddress);
-    return id;
+    club.EndBulkAdd();
+    for (const TUpdate& update : m_updates)
+        UpdatePlayer(update.playerId, update.row, update.teamId, update.teamId >= 0,
+                     update.cityId, update.countryId);
+    m_updates.clear();
+    if (more)
+        club.BeginBulkAdd();
 }
 
 void TPlayerCsvImport::TPass::UpdatePlayer(int playerId, const TRow& row, int teamId,
@@ -600,39 +693,6 @@ void TPlayerCsvImport::TPass::UpdatePlayer(int playerId, const TRow& row, int te
     club.UpdatePlayer(playerId, player);
 }
 
-void TPlayerCsvImport::TPass::CreateMissing() {
-    TReferenceStore& reference = m_import.m_reference;
-    const QString stamp = QDateTime::currentDateTime().toString(kStampFormat);
-    if (m_options.createTeams)
-        for (const QString& text : std::as_const(m_newTeams)) {
-            TTeamInfo team;
-            const qsizetype slash = text.indexOf(QLatin1Char('/'));
-            team.teamname = (slash < 0 ? text : text.left(slash)).trimmed();
-            team.teamsubname = slash < 0 ? QString() : text.mid(slash + 1).trimmed();
-            team.currentlyactive = 1;
-            team.color_shirtfront = team.color_shirtback = team.color_shortsfront =
-                team.color_shortsback = QStringLiteral("clWhite");
-            team.teamtimestamp = stamp;
-            m_import.m_club.AddTeam(team);
-        }
-    for (const QString& country : std::as_const(check.newCountries)) {
-        TCountryInformation record;
-        record.country_local = record.country_international = country;
-        record.visible = true;
-        reference.AddCountry(record);
-    }
-    Load();
-    for (const auto& [city, country] : std::as_const(m_newCities)) {
-        TCityInformation record;
-        record.name = city;
-        record.visible = 1;
-        record.created = stamp;
-        const int countryId = country.isEmpty() ? m_reservedCountry : FindCountry(country);
-        reference.AddCity(record, countryId);
-    }
-    Load();
-}
-
 TPlayerCsvImport::TPlayerCsvImport(TClubStore& club, TContactStore& contacts,
                                    TReferenceStore& reference)
     : m_club(club), m_contacts(contacts), m_reference(reference) {}
@@ -654,13 +714,14 @@ TPlayerCsvImport::TSummary TPlayerCsvImport::Import(const TOptions& options,
     TSummary summary;
     try {
         m_club.RunInWholeTransaction([&] {
-            // The same reading as the check first: the rows it lists are the rows skipped.
+            // The new rows' history is written a line per row at the end, not by the
+            // triggers row by row.
+            m_club.BeginBulkAdd();
             TPass pass(*this, options, progress);
             pass.Load();
-            pass.Read(0, 20, nullptr);
-            pass.CreateMissing();
-            summary.skipped.clear();
-            pass.Read(20, 100, &summary);
+            pass.Read(0, 100, &summary);
+            pass.FlushUpdates(false);
+            m_club.EndBulkAdd();
         });
     } catch (const TCancelled&) {
         summary = TSummary();

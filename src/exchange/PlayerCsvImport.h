@@ -18,10 +18,12 @@ class TReferenceStore;
 // Brings the players of a CSV file into the data store. Check reads the whole file and
 // says what an import would do (rows that cannot be taken, with the reason; teams, cities
 // and countries it does not know; duplicates) and writes nothing. Import writes it all in
-// one transaction: teams only when the options allow it, cities and countries it does not
-// find (matched without letter case or accents), then the players with their team and
-// their phone, mobile and e-mail as default contacts. Cancel or any failure rolls it all
-// back. The file is read a piece at a time, twice, so its size costs no memory.
+// one transaction, in one reading of the file: the players with their team and their
+// phone, mobile and e-mail as default contacts, and the teams (only when the options allow
+// it), cities and countries it does not find (matched without letter case or accents) as
+// it meets them. Each new player, team, city and country gets one history line; updated
+// players their changes field by field. Cancel or any failure rolls it all back. The file
+// is read a piece at a time, so its size costs no memory.
 class TPlayerCsvImport {
 public:
     struct TOptions {

@@ -1,5 +1,6 @@
 #include "platform/DatabaseEngine.h"
 
+#include "platform/DatabaseRow.h"
 #include "platform/PalvaneError.h"
 #include "platform/SqlDialect.h"
 
@@ -25,6 +26,10 @@ QVariant TDatabaseEngine::BindValue(const QVariant& value) {
         return QVariant(text);
     }
     return value;
+}
+
+void TDatabaseEngine::ExecuteRow(const QString& sql, const TDatabaseRow& row) {
+    Execute(sql, row.Values());
 }
 
 bool TDatabaseEngine::IsPlainName(const QString& name) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 class TDatabaseCursor;
+class TDatabaseRow;
 class TSqlDialect;
 
 // One connection to one database. Statements take their values as bound parameters ('?'
@@ -36,6 +37,9 @@ public:
 
     // Runs one statement that returns no rows.
     virtual void Execute(const QString& sql, const QVariantList& values = {}) = 0;
+    // The same for a statement run row after row in bulk (see TDatabaseRow): here through
+    // Execute; an engine with a faster way overrides it.
+    virtual void ExecuteRow(const QString& sql, const TDatabaseRow& row);
     // The key the database gave the row of the last INSERT run through Execute or AppendRow.
     virtual qint64 LastInsertId() const = 0;
     // The rows the last statement run through Execute inserted, changed or deleted.

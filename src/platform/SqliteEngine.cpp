@@ -1,5 +1,6 @@
 #include "platform/SqliteEngine.h"
 
+#include "platform/DatabaseRow.h"
 #include "platform/SqliteCursor.h"
 
 #include <QAtomicInt>
@@ -92,17 +93,36 @@ void TSqliteEngine::RequireOpen() const {
         TDatabaseEngine::ThrowError(QStringLiteral("No database is open."));
 }
 
-void TSqliteEngine::Execute(const QString& sql, const QVariantList& values) {
+template <class TBind>
+void TSqliteEngine::Run(const QString& sql, qsizetype count, TBind&& bind) {
     sqlite3* db = Handle();
     sqlite3_stmt* statement = m_statements.Prepare(db, sql);
     // Back to its first state however this ends, so that it holds no lock and no value.
     const std::unique_ptr<sqlite3_stmt, void (*)(sqlite3_stmt*)> release(
         statement, TSqliteStatementCache::Release);
-    if (values.size() != sqlite3_bind_parameter_count(statement))
+    if (count != sqlite3_bind_parameter_count(statement))
         TDatabaseEngine::ThrowError(QStringLiteral("Parameter count mismatch"));
-    for (int i = 0; i < values.size(); ++i)
-        if (TSqliteStatementCache::Bind(statement, i + 1, values[i]) != SQLITE_OK)
+    for (int i = 0; i < count; ++i)
+        if (bind(statement, i) != SQLITE_OK)
             TDatabaseEngine::ThrowError(QString::fromUtf8(sqlite3_errmsg(db)));
+    Step(db, statement);
+}
+
+void TSqliteEngine::Execute(const QString& sql, const QVariantList& values) {
+    Run(sql, values.size(), [&values](sqlite3_stmt* statement, int i) {
+        return TSqliteStatementCache::Bind(statement, i + 1, values[i]);
+    });
+}
+
+void TSqliteEngine::ExecuteRow(const QString& sql, const TDatabaseRow& row) {
+    Run(sql, row.Size(), [&row](sqlite3_stmt* statement, int i) {
+        const TDatabaseRow::TCell& cell = row.At(i);
+        return cell.text ? TSqliteStatementCache::BindText(statement, i + 1, *cell.text)
+                         : sqlite3_bind_int64(statement, i + 1, cell.number);
+    });
+}
+
+void TSqliteEngine::Step(sqlite3* db, sqlite3_stmt* statement) {
     m_changedRows = 0;
     // One step, as the Qt driver took: a statement that gives rows gives its first.
     const int result = sqlite3_step(statement);

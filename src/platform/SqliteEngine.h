@@ -9,6 +9,7 @@
 class QSqlError;
 class TSqliteCursor;
 struct sqlite3;
+struct sqlite3_stmt;
 
 // A connection to one SQLite database file, opened through Qt's QSQLITE driver; statements
 // run on SQLite directly, those of Execute prepared once and kept (TSqliteStatementCache),
@@ -25,6 +26,8 @@ public:
     bool IsOpen() const override;
     QString FilePath() const override { return m_path; }
     void Execute(const QString& sql, const QVariantList& values = {}) override;
+    // Binds the row's values straight to the kept statement.
+    void ExecuteRow(const QString& sql, const TDatabaseRow& row) override;
     qint64 LastInsertId() const override { return m_lastInsertId; }
     qint64 ChangedRows() const override { return m_changedRows; }
     std::unique_ptr<TDatabaseCursor> OpenCursor(const QString& sql,
@@ -45,6 +48,12 @@ private:
     void Register(TSqliteCursor* cursor) { m_cursors.append(cursor); }
     void Unregister(TSqliteCursor* cursor) { m_cursors.removeOne(cursor); }
     void RequireOpen() const;
+    // Runs the kept statement of the text with count values, each bound by
+    // bind(statement, index from 0), which gives SQLite's result.
+    template <class TBind>
+    void Run(const QString& sql, qsizetype count, TBind&& bind);
+    // Runs a statement whose values are bound; it gives its first row at most.
+    void Step(sqlite3* db, sqlite3_stmt* statement);
 
     TSqliteDialect m_dialect;
     sqlite3* m_db = nullptr; // SQLite's handle while the connection is open

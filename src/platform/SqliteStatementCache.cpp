@@ -79,17 +79,22 @@ int TSqliteStatementCache::Bind(sqlite3_stmt* statement, int place, const QVaria
         return sqlite3_bind_blob(statement, place, bytes.constData(), int(bytes.size()),
                                  SQLITE_TRANSIENT);
     }
-    default: {
-        // UTF-8, the file's own encoding (SQLite's own conversion of UTF-16 is slower),
-        // written straight into memory SQLite takes over rather than copies.
-        const QString text = TDatabaseEngine::BindValue(value).toString();
-        QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
-        auto* bytes = static_cast<char*>(sqlite3_malloc64(encoder.requiredSpace(text.size()) + 1));
-        if (!bytes)
-            return SQLITE_NOMEM;
-        const char* end = encoder.appendToBuffer(bytes, text);
-        return sqlite3_bind_text64(statement, place, bytes, sqlite3_uint64(end - bytes),
-                                   sqlite3_free, SQLITE_UTF8);
+    default:
+        return BindText(statement, place, value.toString());
     }
-    }
+}
+
+int TSqliteStatementCache::BindText(sqlite3_stmt* statement, int place, const QString& text) {
+    // What BindValue changes (a lone surrogate) is rare: looked for before a copy is made.
+    if (!QStringView(text).isValidUtf16())
+        return BindText(statement, place, TDatabaseEngine::BindValue(text).toString());
+    // UTF-8, the file's own encoding (SQLite's own conversion of UTF-16 is slower), written
+    // straight into memory SQLite takes over rather than copies. A null text is the empty one.
+    QStringEncoder encoder(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    auto* bytes = static_cast<char*>(sqlite3_malloc64(encoder.requiredSpace(text.size()) + 1));
+    if (!bytes)
+        return SQLITE_NOMEM;
+    const char* end = encoder.appendToBuffer(bytes, text);
+    return sqlite3_bind_text64(statement, place, bytes, sqlite3_uint64(end - bytes), sqlite3_free,
+                               SQLITE_UTF8);
 }

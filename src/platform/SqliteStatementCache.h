@@ -28,6 +28,8 @@ public:
 
     // Binds as the Qt driver does: an invalid or null value is NULL, a null text is ''.
     static int Bind(sqlite3_stmt* statement, int place, const QVariant& value);
+    // A text as Bind binds it (TDatabaseEngine::BindValue's rules).
+    static int BindText(sqlite3_stmt* statement, int place, const QString& text);
 
 private:
     struct TEntry {

@@ -23,6 +23,28 @@ public:
     virtual int AddPlayer(const TPlayerInfo& player) = 0;
     virtual int AddTeam(const TTeamInfo& team) = 0;
     virtual void AddPlayerToTeam(int teamId, int playerId) = 0;
+
+    // Adding players by the thousand (an import), inside RunInWholeTransaction. Between
+    // BeginBulkAdd and EndBulkAdd the rows added are not recorded one by one: EndBulkAdd
+    // records one history line ("insert", without fields) per player, team, city and
+    // country added since BeginBulkAdd. Other changes between the two go unrecorded, so a
+    // caller ends the bulk add before changing anything else. On a server database every
+    // change is recorded as it happens, and both do nothing.
+    virtual void BeginBulkAdd() = 0;
+    virtual void EndBulkAdd() = 0;
+    // A contact of a new player (AddNewPlayer): type, location and text; created as the
+    // contact's own creation stamp.
+    struct TNewContact {
+        int typeId = -1;
+        int locationId = -1;
+        QString content;
+        QString created;
+    };
+    // A new player (reserved city and country for empty texts) with his membership of the
+    // team and his contacts: AddPlayer, AddPlayerToTeam and AddOwnedContact in one, with
+    // the statements kept ready for the next player. Gives his id.
+    virtual int AddNewPlayer(const TPlayerInfo& player, int teamId,
+                             const QList<TNewContact>& contacts) = 0;
     virtual int AddClub(const TClubInfo& club) = 0;
     virtual void UpdatePlayer(int playerId, const TPlayerInfo& player) = 0;
     virtual void UpdateTeam(int teamId, const TTeamInfo& team) = 0;

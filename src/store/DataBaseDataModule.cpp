@@ -253,8 +253,12 @@ void TDataBaseDataModule::RunInTransaction(const std::function<void()>& work) {
 }
 
 void TDataBaseDataModule::RunInWholeTransaction(const std::function<void()>& work) {
-    if (!m_engine->InTransaction())
+    const bool outermost = !m_engine->InTransaction();
+    if (outermost) {
         m_nextIds.clear(); // counted in an earlier one
+        m_bulkAdd = false; // of one rolled back
+        m_reservedCity = m_reservedCountry = -2;
+    }
     // The history's triggers make SQLite keep an undo journal for every statement; in
     // memory rather than in a temporary file, a large import takes half the time. Only
     // for the transaction: big sorts elsewhere still spill to disk.
@@ -271,6 +275,9 @@ void TDataBaseDataModule::RunInWholeTransaction(const std::function<void()>& wor
     });
     TDatabaseTransaction transaction(*m_engine, TDatabaseTransaction::Whole);
     work();
+    // Never committed without the history's triggers.
+    if (outermost)
+        EndBulkAdd();
     transaction.Commit();
 }
 

@@ -119,6 +119,10 @@ public:
     int AddPlayer(const TPlayerInfo& player) override;
     int AddTeam(const TTeamInfo& team) override;
     void AddPlayerToTeam(int teamId, int playerId) override;
+    void BeginBulkAdd() override;
+    void EndBulkAdd() override;
+    int AddNewPlayer(const TPlayerInfo& player, int teamId,
+                     const QList<TNewContact>& contacts) override;
     int AddClub(const TClubInfo& club) override;
     void UpdatePlayer(int playerId, const TPlayerInfo& player) override;
     void UpdateTeam(int teamId, const TTeamInfo& team) override;
@@ -214,7 +218,7 @@ public:
     void GetContactLocation(int locationId, TContactLocation& location) override;
     bool ContactLocationIsUnused(int locationId) override;
 
-    void AddCountry(const TCountryInformation& country) override;
+    int AddCountry(const TCountryInformation& country) override;
     void UpdateCountry(int countryId, const TCountryInformation& country) override;
     void DeleteCountry(int countryId, int rowVersion = 0) override;
     // Appends; leaves the reserved country out and the two codes empty.
@@ -226,7 +230,7 @@ public:
     // Players and clubs whose address names the country (its cities are not counted).
     int CountCitiesOfCountry(int countryId) override;
 
-    void AddCity(const TCityInformation& city, int countryId) override;
+    int AddCity(const TCityInformation& city, int countryId) override;
     // Uses the record's own cityid and moves it to the record's countryid.
     void UpdateCity(int cityId, const TCityInformation& city) override;
     void DeleteCity(int cityId, int rowVersion = 0) override;
@@ -374,6 +378,8 @@ private:
     QString HistoryInsertColumns() const;
     QString HistoryInsertPlaces() const;
     QVariantList HistoryValues() const;
+    // The changed_at of HistoryValues: now, to the second.
+    const QString& ChangedAt() const;
     // The player insert with the version columns the open database has.
     const QString& AddPlayerSql();
     // "UPDATE table SET sets" of the row with the id, raising its version; with a version
@@ -417,6 +423,14 @@ private:
     // from the highest.
     QHash<QString, int> m_nextIds;
     QString m_addPlayerSql[2]; // made once each: without and with the version columns
+    // From BeginBulkAdd to EndBulkAdd on a file with history: the first id each table's
+    // adds got ("table.column"), whose rows EndBulkAdd records.
+    QHash<QString, int> m_bulkFirstIds;
+    bool m_bulkAdd = false;
+    // The reserved city and country ids (-2: not read yet), read once per whole
+    // transaction for the players AddNewPlayer adds.
+    int m_reservedCity = -2;
+    int m_reservedCountry = -2;
     // The changed_at text of the second it was made in (HistoryValues).
     mutable qint64 m_changedSecond = -1;
     mutable QString m_changedAt;

@@ -17,6 +17,7 @@
 #include <QJsonObject>
 #include <QMap>
 
+#include <array>
 #include <cmath>
 
 // The history is written by the database's triggers (THistorySchema); this file reads it,
@@ -132,6 +133,52 @@ void TDataBaseDataModule::NoteEditor() {
     // On a server the triggers name the login themselves.
     if (m_history && !IsServerDatabase())
         THistorySchema::SetEditor(*m_engine, EditorName());
+}
+
+namespace {
+
+// The tables whose adds a bulk add records, with their keys.
+const std::array<std::pair<const char*, const char*>, 4> BulkTables = {{
+    {"tblPlayer", "playerid"},
+    {"tblTeam", "teamid"},
+    {"tblCountry", "countryid"},
+    {"tblCity", "cityid"},
+}};
+
+} // namespace
+
+void TDataBaseDataModule::BeginBulkAdd() {
+    if (!m_history || IsServerDatabase() || m_bulkAdd)
+        return;
+    // Dropped outside a transaction, the triggers would be missing for everyone.
+    if (!m_engine->InTransaction())
+        TDatabaseEngine::ThrowError(QStringLiteral("A bulk add needs a running transaction"));
+    m_bulkFirstIds.clear();
+    for (const auto& [table, key] : BulkTables) {
+        const QString name = QString::fromLatin1(table) + QLatin1Char('.') + QLatin1String(key);
+        // The next id without taking it: counted on from here, or the highest plus one.
+        const int next = m_nextIds.contains(name)
+                             ? m_nextIds.value(name)
+                             : ReadLastInt(m_engine->Dialect().NextId(QString::fromLatin1(table),
+                                                                      QString::fromLatin1(key)),
+                                           {}, 1);
+        m_bulkFirstIds.insert(name, next);
+    }
+    THistorySchema::DropTriggers(*m_engine);
+    m_bulkAdd = true;
+}
+
+void TDataBaseDataModule::EndBulkAdd() {
+    if (!m_bulkAdd)
+        return;
+    m_bulkAdd = false;
+    const QString editor = EditorName();
+    for (const auto& [table, key] : BulkTables)
+        THistorySchema::RecordAdds(
+            *m_engine, QString::fromLatin1(table), QString::fromLatin1(key),
+            m_bulkFirstIds.value(QString::fromLatin1(table) + QLatin1Char('.') + QLatin1String(key)),
+            editor);
+    THistorySchema::CreateTriggers(*m_engine);
 }
 
 QList<int> TDataBaseDataModule::ReadIds(const QString& sql, const QVariantList& values) {

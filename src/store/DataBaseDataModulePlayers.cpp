@@ -3,6 +3,7 @@
 #include "app/Journal.h"
 #include "platform/DatabaseEngine.h"
 #include "platform/DatabaseQuery.h"
+#include "platform/DatabaseRow.h"
 #include "platform/DatabaseStamp.h"
 #include "platform/DatabaseTransaction.h"
 #include "store/SqlText.h"
@@ -110,6 +111,76 @@ int TDataBaseDataModule::AddPlayer(const TPlayerInfo& player) {
         WriteJournal(QStringLiteral("Player added to database (%1, %2)")
                          .arg(player.name_last, player.name_first),
                      3);
+    return id;
+}
+
+int TDataBaseDataModule::AddNewPlayer(const TPlayerInfo& player, int teamId,
+                                      const QList<TNewContact>& contacts) {
+    // A server's ids come from its sequences, and a journal records every add: the
+    // ordinary calls do both.
+    if (IsServerDatabase() || Journal() != nullptr) {
+        TDatabaseTransaction transaction(*m_engine);
+        const int id = AddPlayer(player);
+        AddPlayerToTeam(teamId, id);
+        for (const TNewContact& added : contacts) {
+            TContact contact;
+            contact.contacttype = QString::number(added.typeId);
+            contact.location = QString::number(added.locationId);
+            contact.content = added.content;
+            contact.created = added.created;
+            AddOwnedContact(contact, id, PlayerOwner);
+        }
+        transaction.Commit();
+        return id;
+    }
+    // Straight to the kept statements, without the history's triggers (BeginBulkAdd).
+    static const QString TeamLink =
+        QStringLiteral("INSERT INTO tblPlayer_x_Team (teamid, playerid) VALUES (?, ?)");
+    static const QString ContactLink =
+        QStringLiteral("INSERT INTO tblPlayer_x_Contact (playerid, contactid) VALUES (?, ? )");
+    static const QString AddContactSql[2] = {
+        QStringLiteral("INSERT INTO tblContact (contactid, contacttypeid, contactlocationid, "
+                       "content, comment, created) VALUES (?, ?, ?, ?, ?, ?)"),
+        QStringLiteral("INSERT INTO tblContact (contactid, contacttypeid, contactlocationid, "
+                       "content, comment, created, changed_by, changed_at) VALUES (?, ?, ?, ?, "
+                       "?, ?, ?, ?)")};
+    if (m_reservedCity == -2) {
+        m_reservedCity = GetReservedCityId();
+        m_reservedCountry = GetReservedCountryId();
+    }
+    TDatabaseTransaction transaction(*m_engine);
+    if (!m_bulkAdd)
+        NoteEditor(); // for the triggers
+    const int id = NextUniqueId(QStringLiteral("tblPlayer"), QStringLiteral("playerid"));
+    const QString stamp = TDatabaseStamp::FromDateTime(player.timecreated);
+    const QString editor = EditorName();
+    const QString& changedAt = ChangedAt();
+    const QString none;
+    TDatabaseRow row;
+    row << id << player.name_first << player.name_middle << player.name_last << player.name_nick
+        << player.age_year << player.age_month << player.age_day << player.address_street
+        << player.address_zipcode << player.address_state
+        << (player.address_city.isEmpty() ? m_reservedCity : TSqlText::ToInteger(player.address_city))
+        << (player.address_country.isEmpty() ? m_reservedCountry
+                                             : TSqlText::ToInteger(player.address_country))
+        << player.player_position << player.player_number << player.gender
+        << player.currentlyactive << player.default_teamid << player.default_phonenumber
+        << player.default_emailaddress << player.default_cellularphone << stamp;
+    if (m_rowVersions)
+        row << editor << changedAt;
+    m_engine->ExecuteRow(AddPlayerSql(), row);
+    m_engine->ExecuteRow(TeamLink, TDatabaseRow() << teamId << id);
+    for (const TNewContact& contact : contacts) {
+        const int contactId = NextUniqueId(QStringLiteral("tblContact"), QStringLiteral("contactid"));
+        TDatabaseRow values;
+        values << contactId << contact.typeId << contact.locationId << contact.content << none
+               << contact.created;
+        if (m_rowVersions)
+            values << editor << changedAt;
+        m_engine->ExecuteRow(AddContactSql[m_rowVersions ? 1 : 0], values);
+        m_engine->ExecuteRow(ContactLink, TDatabaseRow() << id << contactId);
+    }
+    transaction.Commit();
     return id;
 }
 

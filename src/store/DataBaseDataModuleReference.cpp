@@ -190,7 +190,7 @@ bool TDataBaseDataModule::ContactLocationIsUnused(int locationId) {
 
 // ---------------------------------------------------------------- countries and cities
 
-void TDataBaseDataModule::AddCountry(const TCountryInformation& country) {
+int TDataBaseDataModule::AddCountry(const TCountryInformation& country) {
     TDatabaseTransaction transaction(*m_engine);
     const int id = NextUniqueId(QStringLiteral("tblCountry"), QStringLiteral("countryid"));
     Execute(QStringLiteral("INSERT INTO tblCountry(countryid, country_international, "
@@ -204,6 +204,7 @@ void TDataBaseDataModule::AddCountry(const TCountryInformation& country) {
                          country.countrycode} +
                 HistoryValues());
     transaction.Commit();
+    return id;
 }
 
 void TDataBaseDataModule::UpdateCountry(int countryId, const TCountryInformation& country) {
@@ -262,7 +263,7 @@ int TDataBaseDataModule::CountCitiesOfCountry(int countryId) {
                      {countryId});
 }
 
-void TDataBaseDataModule::AddCity(const TCityInformation& city, int countryId) {
+int TDataBaseDataModule::AddCity(const TCityInformation& city, int countryId) {
     TDatabaseTransaction transaction(*m_engine);
     const int id = NextUniqueId(QStringLiteral("tblCity"), QStringLiteral("cityid"));
     Execute(QStringLiteral("INSERT INTO tblCity (cityid, name, localname, abbreviation, visible, "
@@ -275,6 +276,7 @@ void TDataBaseDataModule::AddCity(const TCityInformation& city, int countryId) {
     Execute(QStringLiteral("INSERT INTO tblCountry_x_City (cityid, countryid ) VALUES (?, ?)"),
             {id, countryId});
     transaction.Commit();
+    return id;
 }
 
 void TDataBaseDataModule::UpdateCity(int /*cityId*/, const TCityInformation& city) {

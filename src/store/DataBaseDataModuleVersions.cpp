@@ -107,13 +107,17 @@ QString TDataBaseDataModule::HistoryInsertPlaces() const {
 QVariantList TDataBaseDataModule::HistoryValues() const {
     if (!m_rowVersions)
         return {};
+    return {EditorName(), ChangedAt()};
+}
+
+const QString& TDataBaseDataModule::ChangedAt() const {
     // Written to the second, so made once a second: a bulk add writes thousands a second.
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     if (now / 1000 != m_changedSecond) {
         m_changedSecond = now / 1000;
         m_changedAt = QDateTime::fromMSecsSinceEpoch(now, Qt::UTC).toString(Qt::ISODate);
     }
-    return {EditorName(), m_changedAt};
+    return m_changedAt;
 }
 
 void TDataBaseDataModule::UpdateVersioned(const TVersionedTable& table, int id,

@@ -9,6 +9,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -231,10 +232,33 @@ void THistorySchema::Install(TDatabaseEngine& engine, bool server) {
         engine.Execute(PostgresTriggers(engine));
     } else {
         DropTriggers(engine);
-        for (const QString& trigger : SqliteTriggers(engine))
-            engine.Execute(trigger);
+        CreateTriggers(engine);
     }
     transaction.Commit();
+}
+
+void THistorySchema::CreateTriggers(TDatabaseEngine& engine) {
+    for (const QString& trigger : SqliteTriggers(engine))
+        engine.Execute(trigger);
+}
+
+void THistorySchema::RecordAdds(TDatabaseEngine& engine, const QString& table, const QString& key,
+                                int firstId, const QString& editor) {
+    const auto tracked = std::find_if(Tracked.cbegin(), Tracked.cend(), [&](const TTracked& t) {
+        return table == QLatin1String(t.table);
+    });
+    if (tracked == Tracked.cend() || !TDatabaseEngine::IsPlainName(key))
+        TDatabaseEngine::ThrowError(QStringLiteral("No history is kept of %1").arg(table));
+    // The row read as "r", as the triggers read it as NEW.
+    const QString row = QStringLiteral("r");
+    engine.Execute(
+        QStringLiteral("INSERT INTO tblHistory (changed_at, changed_by, action, table_name, "
+                       "record_id, owner_kind, owner_id, label) SELECT strftime('%Y-%m-%dT%H:%M:"
+                       "%SZ', 'now'), ?, 'insert', '%1', CAST(%2 AS INTEGER), %3, CAST(%4 AS "
+                       "INTEGER), COALESCE(%5, '') FROM %1 AS r WHERE r.%6 >= ? ORDER BY r.%6")
+            .arg(table, Row(tracked->recordId, row), Row(tracked->ownerKind, row),
+                 Row(tracked->ownerId, row), Row(tracked->label, row), key),
+        {editor, firstId});
 }
 
 void THistorySchema::Ensure(TDatabaseEngine& engine, bool server) {

@@ -26,6 +26,14 @@ public:
     // Removes the program's history triggers from a file (a restored copy, before its
     // foreign triggers are looked for; the store makes them again when it opens it).
     static void DropTriggers(TDatabaseEngine& engine);
+    // Makes a file's triggers (again), in the running transaction: after DropTriggers
+    // for a bulk add, before its commit, so no other connection sees the file without them.
+    static void CreateTriggers(TDatabaseEngine& engine);
+    // One history line ("insert", without fields) per row of a tracked table whose key is
+    // at least the first id, in key order, recorded as the editor's at the database's now:
+    // what a bulk add made while the triggers were dropped.
+    static void RecordAdds(TDatabaseEngine& engine, const QString& table, const QString& key,
+                           int firstId, const QString& editor);
 
     // Switches the triggers off (or on again) for the running transaction: a restore or
     // an erase writes its own history.

@@ -35,7 +35,7 @@ public:
     virtual void GetContactLocation(int locationId, TContactLocation& location) = 0;
     virtual bool ContactLocationIsUnused(int locationId) = 0;
 
-    virtual void AddCountry(const TCountryInformation& country) = 0;
+    virtual int AddCountry(const TCountryInformation& country) = 0; // gives its id
     virtual void UpdateCountry(int countryId, const TCountryInformation& country) = 0;
     virtual void DeleteCountry(int countryId, int rowVersion = 0) = 0;
     // Appends; leaves the reserved country out and the two codes empty.
@@ -47,7 +47,7 @@ public:
     // Players and clubs whose address names the country (its cities are not counted).
     virtual int CountCitiesOfCountry(int countryId) = 0;
 
-    virtual void AddCity(const TCityInformation& city, int countryId) = 0;
+    virtual int AddCity(const TCityInformation& city, int countryId) = 0; // gives its id
     // Uses the record's own cityid and moves it to the record's countryid.
     virtual void UpdateCity(int cityId, const TCityInformation& city) = 0;
     virtual void DeleteCity(int cityId, int rowVersion = 0) = 0;

@@ -1,8 +1,16 @@
 #include "exchange/PlayerCsvImport.h"
 
 #include "exchange/CsvReader.h"
+#include "model/HistoryText.h"
+#include "platform/DatabaseQuery.h"
+#include "store/HistorySchema.h"
 
 #include "ExchangeFixture.h"
+#include "support/StoreBackend.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include <QBuffer>
 
@@ -50,6 +58,31 @@ protected:
                 return *player;
         ADD_FAILURE() << "no player " << last.toStdString();
         return TPlayerInfo();
+    }
+
+    // One number the SQL gives, read past the store.
+    int Count(const QString& sql) {
+        const std::unique_ptr<TDatabaseEngine> engine = StoreBackend::Connect(m_path);
+        TDatabaseQuery query(*engine, sql);
+        return query.Next() ? query.Int(0) : -1;
+    }
+
+    bool TriggersInstalled() {
+        return THistorySchema::IsInstalled(*StoreBackend::Connect(m_path), false);
+    }
+
+    // The history of a player as "action table | field: old -> new" lines, newest first.
+    std::vector<std::string> History(int playerId) {
+        std::vector<std::string> lines;
+        for (const THistoryEntry& entry :
+             m_store.GetHistory(THistoryStore::TSubject::Player, playerId)) {
+            QString line = entry.action + " " + entry.table_name;
+            for (const THistoryEntry::TChange& change : entry.changes)
+                line += QStringLiteral(" | %1: %2 -> %3")
+                            .arg(change.field, change.oldValue, change.newValue);
+            lines.push_back(line.toStdString());
+        }
+        return lines;
     }
 
     int m_seniors = 0;
@@ -238,6 +271,25 @@ TEST_F(PlayerCsvImportTest, DuplicatesAreSkippedOrUpdateTheStoredPlayer) {
     EXPECT_EQ(players.front()->default_cellularphone, "070-9");
     EXPECT_EQ(players.front()->address_city, "Stockholm");
     EXPECT_EQ(m_store.CountPlayers(), 2);
+    EXPECT_TRUE(TriggersInstalled());
+    // The update is recorded field by field with the old values, as any change.
+    const std::vector<std::string> history = History(id);
+    const auto has = [&history](const std::string& start, const std::string& part) {
+        return std::any_of(history.begin(), history.end(), [&](const std::string& line) {
+            return line.rfind(start, 0) == 0 && line.find(part) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(has("update tblPlayer |", "player_number: 5 -> 9"))
+        << ::testing::PrintToString(history);
+    EXPECT_TRUE(has("update tblPlayer |", "default_cellularphone:  -> 070-9"));
+    EXPECT_TRUE(has("insert tblPlayer_x_Contact", "content:  -> 070-9"));
+    // The player the first import added: his one line; the second import's update of him
+    // changed nothing, so it adds none.
+    TPlayerList all;
+    m_store.GetPlayers(all);
+    for (const auto& player : all)
+        if (player->playerid != id)
+            EXPECT_EQ(History(player->playerid), std::vector<std::string>{"insert tblPlayer"});
 }
 
 TEST_F(PlayerCsvImportTest, TheUserChoosesHowSlashDatesAreRead) {
@@ -268,20 +320,22 @@ TEST_F(PlayerCsvImportTest, CancelOrAFailureWritesNothing) {
     TPlayerCsvImport import = Import();
     TCountryList countriesBefore;
     m_store.GetCountries(countriesBefore);
-    int calls = 0;
+    const int historyBefore = Count("SELECT count(*) FROM tblHistory");
     int last = -1;
     const TPlayerCsvImport::TSummary cancelled = import.Import(options, [&](int percent) {
         EXPECT_GE(percent, last);
         last = percent;
-        return ++calls < 12; // some players are written by then
+        return percent < 50; // half the players are written by then
     });
     EXPECT_TRUE(cancelled.cancelled);
-    EXPECT_GE(last, 20);
+    EXPECT_GE(last, 50);
     EXPECT_EQ(m_store.CountPlayers(), 0);
     EXPECT_EQ(m_store.CountTeams(), 3);
     TCountryList countries;
     m_store.GetCountries(countries);
     EXPECT_EQ(countries.size(), countriesBefore.size());
+    EXPECT_EQ(Count("SELECT count(*) FROM tblHistory"), historyBefore);
+    EXPECT_TRUE(TriggersInstalled());
 
     // A failure of the store on the way: a later row cannot be written.
     ASSERT_TRUE(TestFiles::RunSql(m_path, "CREATE TRIGGER refuse BEFORE INSERT ON tblPlayer "
@@ -290,6 +344,70 @@ TEST_F(PlayerCsvImportTest, CancelOrAFailureWritesNothing) {
     EXPECT_THROW(import.Import(options), EPalvaneError);
     EXPECT_EQ(m_store.CountPlayers(), 0);
     EXPECT_EQ(m_store.CountTeams(), 3);
+    EXPECT_EQ(Count("SELECT count(*) FROM tblHistory"), historyBefore);
+    EXPECT_TRUE(TriggersInstalled());
+
+    // Without the refusal the same import goes through, and leaves the triggers in place.
+    ASSERT_TRUE(TestFiles::RunSql(m_path, "DROP TRIGGER refuse"));
+    EXPECT_EQ(import.Import(options).added, 2000);
+    EXPECT_TRUE(TriggersInstalled());
+}
+
+// Each new player, city and country gets one history line, without fields; the triggers
+// are back for the changes after the import, which record an imported player's old values.
+TEST_F(PlayerCsvImportTest, AnImportRecordsOneLinePerNewRowAndLaterEditsInFull) {
+    TPlayerCsvImport::TOptions options = Options(kClubFile);
+    TPlayerCsvImport import = Import();
+    const TPlayerCsvImport::TCheck check = import.Check(options);
+    ASSERT_EQ(check.newCountries.size(), 1); // Freedonia
+    const int lastBefore = Count("SELECT COALESCE(max(historyid), 0) FROM tblHistory");
+    const TPlayerCsvImport::TSummary summary = import.Import(options);
+    ASSERT_EQ(summary.added, 4);
+    EXPECT_TRUE(TriggersInstalled());
+    TPlayerList players;
+    m_store.GetPlayers(players);
+    ASSERT_EQ(players.size(), 4u);
+    for (const auto& player : players) {
+        EXPECT_EQ(History(player->playerid), std::vector<std::string>{"insert tblPlayer"})
+            << player->name_last.toStdString();
+        const THistoryList entries =
+            m_store.GetHistory(THistoryStore::TSubject::Player, player->playerid);
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries.front().changed_by, m_store.EditorName());
+        EXPECT_EQ(entries.front().owner_kind, "player");
+        EXPECT_EQ(entries.front().record_id, player->playerid);
+        // As the History window words it.
+        EXPECT_EQ(THistoryText::Lines(entries.front()).value(0).change, "Added");
+    }
+    // The players, the cities and countries the check named, no team (the file's are all
+    // known), and nothing else.
+    const QString linesOf = QStringLiteral("SELECT count(*) FROM tblHistory WHERE historyid > "
+                                           "%1 AND table_name = '%2' AND action = 'insert'");
+    const std::vector<std::pair<QString, qsizetype>> added = {
+        {"tblPlayer", 4},
+        {"tblCountry", check.newCountries.size()},
+        {"tblCity", check.newCities.size()},
+        {"tblTeam", 0}};
+    for (const auto& [table, lines] : added)
+        EXPECT_EQ(Count(linesOf.arg(lastBefore).arg(table)), lines) << table.toStdString();
+    const QString after = QStringLiteral(" WHERE historyid > %1").arg(lastBefore);
+    EXPECT_EQ(Count("SELECT count(*) FROM tblHistory" + after),
+              4 + check.newCountries.size() + check.newCities.size());
+    EXPECT_EQ(Count("SELECT count(*) FROM tblHistoryField" + after), 0);
+
+    const TPlayerInfo berg = StoredPlayer("Berg");
+    TPlayerInfo changed = berg;
+    int city = -1, country = -1;
+    m_store.GetPlayerAddressIds(berg.playerid, city, country);
+    changed.address_city = QString::number(city);
+    changed.address_country = QString::number(country);
+    changed.name_last = "Bergh";
+    changed.default_cellularphone = "070-222";
+    m_store.UpdatePlayer(berg.playerid, changed);
+    EXPECT_EQ(History(berg.playerid),
+              (std::vector<std::string>{"update tblPlayer | default_cellularphone: 070-111 -> "
+                                        "070-222 | name_last: Berg -> Bergh",
+                                        "insert tblPlayer"}));
 }
 
 TEST_F(PlayerCsvImportTest, SkippedRowsAreSavedWithTheReasonAndComeInWhenFixed) {

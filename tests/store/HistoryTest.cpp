@@ -359,6 +359,87 @@ TEST_P(HistoryTest, UndoTakesBackTheUsersOwnChangesAndDeletionsNewestFirst) {
     m_store.UpdateTeam(teamId, team);
     undo.Restart();
     EXPECT_EQ(undo.Find(), TKind::Nothing);
+
+// Rows added in bulk get one history line each on a file (the triggers are dropped in the
+// meantime); on a server the triggers record them as any add. Either way the triggers
+// are there after it, for later changes, and a failure leaves neither rows nor lines.
+TEST_P(HistoryTest, ABulkAddRecordsOneLinePerAddedRowAndKeepsTheTriggers) {
+    if (!OnServer())
+        EXPECT_THROW(m_store.BeginBulkAdd(), EPalvaneError); // only inside a transaction
+    const int lastBefore = Count("SELECT COALESCE(max(historyid), 0) FROM tblHistory");
+    int teamId = 0, countryId = 0, cityId = 0, playerId = 0;
+    TPlayerInfo player = NewPlayer("Eva", "Berg");
+    const auto bulkAdd = [&](bool fail) {
+        m_store.RunInWholeTransaction([&] {
+            m_store.BeginBulkAdd();
+            TTeamInfo team;
+            team.teamname = "Lions";
+            team.currentlyactive = 1;
+            teamId = m_store.AddTeam(team);
+            TCountryInformation country;
+            country.country_local = country.country_international = "Freedonia";
+            country.visible = true;
+            countryId = m_store.AddCountry(country);
+            TCityInformation city;
+            city.name = "Fredville";
+            city.visible = 1;
+            cityId = m_store.AddCity(city, countryId);
+            player.address_city = QString::number(cityId);
+            player.address_country = QString::number(countryId);
+            player.default_cellularphone = "070-1";
+            playerId = m_store.AddNewPlayer(player, teamId,
+                                            {{1, 1, "070-1", "2027.03.10 14.02.00"}});
+            if (fail)
+                TDatabaseEngine::ThrowError("disk failed");
+            m_store.EndBulkAdd();
+        });
+    };
+    const QString after = QStringLiteral(" WHERE historyid > %1").arg(lastBefore);
+
+    EXPECT_THROW(bulkAdd(true), EPalvaneError);
+    EXPECT_EQ(m_store.CountPlayers(), 0);
+    EXPECT_EQ(Count("SELECT count(*) FROM tblHistory" + after), 0);
+    EXPECT_TRUE(THistorySchema::IsInstalled(*Connection(), OnServer()));
+
+    bulkAdd(false);
+    EXPECT_TRUE(THistorySchema::IsInstalled(*Connection(), OnServer()));
+    TContactList contacts;
+    m_store.GetPlayerContacts(playerId, contacts);
+    ASSERT_EQ(contacts.size(), 1u);
+    EXPECT_EQ(contacts.front()->content, "070-1");
+    TTeamList teams;
+    m_store.GetTeamsOfPlayer(playerId, teams);
+    ASSERT_EQ(teams.size(), 1u);
+    EXPECT_EQ(teams.front()->teamid, teamId);
+    const struct {
+        const char* table;
+        int id;
+    } added[] = {{"tblTeam", teamId}, {"tblCountry", countryId}, {"tblCity", cityId},
+                 {"tblPlayer", playerId}};
+    for (const auto& [table, id] : added)
+        EXPECT_EQ(Count(QStringLiteral("SELECT count(*) FROM tblHistory%1 AND action = 'insert' "
+                                       "AND table_name = '%2' AND record_id = %3")
+                            .arg(after, table)
+                            .arg(id)),
+                  1)
+            << table;
+    if (!OnServer()) {
+        EXPECT_EQ(Count("SELECT count(*) FROM tblHistory" + after), 4);
+        EXPECT_EQ(Count("SELECT count(*) FROM tblHistoryField" + after), 0);
+    }
+
+    TPlayerInfo changed = player;
+    changed.name_last = "Bergh";
+    m_store.UpdatePlayer(playerId, changed);
+    const std::vector<std::string> history = Describe(m_store.GetHistory(TSubject::Player, playerId));
+    ASSERT_FALSE(history.empty());
+    EXPECT_EQ(history.front(), "update tblPlayer  | name_last: Berg -> Bergh");
+    if (!OnServer())
+        EXPECT_EQ(history, (std::vector<std::string>{"update tblPlayer  | name_last: Berg -> Bergh",
+                                                     "insert tblPlayer "}));
+    const THistoryList entries = m_store.GetHistory(TSubject::Player, playerId);
+    EXPECT_EQ(entries.back().changed_by, Editor());
+    EXPECT_EQ(entries.back().changed_at.size(), 20);
 }
 
 TEST_P(HistoryTest, RetentionRemovesExactlyTheOldEntries) {

@@ -359,6 +359,7 @@ TEST_P(HistoryTest, UndoTakesBackTheUsersOwnChangesAndDeletionsNewestFirst) {
     m_store.UpdateTeam(teamId, team);
     undo.Restart();
     EXPECT_EQ(undo.Find(), TKind::Nothing);
+}
 
 // Rows added in bulk get one history line each on a file (the triggers are dropped in the
 // meantime); on a server the triggers record them as any add. Either way the triggers

@@ -287,9 +287,11 @@ TEST_F(PlayerCsvImportTest, DuplicatesAreSkippedOrUpdateTheStoredPlayer) {
     // changed nothing, so it adds none.
     TPlayerList all;
     m_store.GetPlayers(all);
-    for (const auto& player : all)
-        if (player->playerid != id)
+    for (const auto& player : all) {
+        if (player->playerid != id) {
             EXPECT_EQ(History(player->playerid), std::vector<std::string>{"insert tblPlayer"});
+        }
+    }
 }
 
 TEST_F(PlayerCsvImportTest, TheUserChoosesHowSlashDatesAreRead) {

@@ -365,8 +365,9 @@ TEST_P(HistoryTest, UndoTakesBackTheUsersOwnChangesAndDeletionsNewestFirst) {
 // meantime); on a server the triggers record them as any add. Either way the triggers
 // are there after it, for later changes, and a failure leaves neither rows nor lines.
 TEST_P(HistoryTest, ABulkAddRecordsOneLinePerAddedRowAndKeepsTheTriggers) {
-    if (!OnServer())
+    if (!OnServer()) {
         EXPECT_THROW(m_store.BeginBulkAdd(), EPalvaneError); // only inside a transaction
+    }
     const int lastBefore = Count("SELECT COALESCE(max(historyid), 0) FROM tblHistory");
     int teamId = 0, countryId = 0, cityId = 0, playerId = 0;
     TPlayerInfo player = NewPlayer("Eva", "Berg");
@@ -435,9 +436,10 @@ TEST_P(HistoryTest, ABulkAddRecordsOneLinePerAddedRowAndKeepsTheTriggers) {
     const std::vector<std::string> history = Describe(m_store.GetHistory(TSubject::Player, playerId));
     ASSERT_FALSE(history.empty());
     EXPECT_EQ(history.front(), "update tblPlayer  | name_last: Berg -> Bergh");
-    if (!OnServer())
+    if (!OnServer()) {
         EXPECT_EQ(history, (std::vector<std::string>{"update tblPlayer  | name_last: Berg -> Bergh",
                                                      "insert tblPlayer "}));
+    }
     const THistoryList entries = m_store.GetHistory(TSubject::Player, playerId);
     EXPECT_EQ(entries.back().changed_by, Editor());
     EXPECT_EQ(entries.back().changed_at.size(), 20);

@@ -379,14 +379,8 @@ void TReportGeneratorViewForm::GenerateDocument() {
     m_thread->setStackSize(GenerationStackSize);
     connect(m_thread, &QThread::finished, this, &TReportGeneratorViewForm::GenerationDone);
 
-    m_progress = new QProgressDialog(tr("Generating \"%1\"...").arg(document->DocumentName()),
-                                     tr("Cancel"), 0, 0, this);
-    m_progress->setObjectName("GenerationProgress");
-    m_progress->setWindowTitle(tr("Generate Document"));
-    m_progress->setWindowModality(Qt::WindowModal);
-    m_progress->setMinimumDuration(500);
-    m_progress->setAutoReset(false);
-    m_progress->setAutoClose(false);
+    m_progress = NewProgress(tr("Generating \"%1\"...").arg(document->DocumentName()),
+                             "GenerationProgress");
     connect(m_progress, &QProgressDialog::canceled, this, [control = m_control] {
         control->Cancel();
     });
@@ -427,17 +421,23 @@ void TReportGeneratorViewForm::GenerationDone() {
     emit GenerationFinished(outcome->generated);
 }
 
-// The browser takes a while with a long document (it shows it once it is laid out): a
-// progress window after half a second, whose Cancel stops the load.
-void TReportGeneratorViewForm::ShowGeneratedDocument() {
-    auto* progress = new QProgressDialog(tr("Showing \"%1\"...").arg(DocumentLabel->text()),
-                                         tr("Cancel"), 0, 0, this);
-    progress->setObjectName("ShowProgress");
+// Generate Document's progress window: shown after half a second, kept until closed.
+QProgressDialog* TReportGeneratorViewForm::NewProgress(const QString& text, const char* name) {
+    auto* progress = new QProgressDialog(text, tr("Cancel"), 0, 0, this);
+    progress->setObjectName(name);
     progress->setWindowTitle(tr("Generate Document"));
     progress->setWindowModality(Qt::WindowModal);
     progress->setMinimumDuration(500);
     progress->setAutoReset(false);
     progress->setAutoClose(false);
+    return progress;
+}
+
+// The browser takes a while with a long document (it shows it once it is laid out): a
+// progress window after half a second, whose Cancel stops the load.
+void TReportGeneratorViewForm::ShowGeneratedDocument() {
+    QProgressDialog* progress =
+        NewProgress(tr("Showing \"%1\"...").arg(DocumentLabel->text()), "ShowProgress");
     connect(Browser, &TBrowserView::LoadFinished, progress, [progress] {
         progress->hide();
         progress->deleteLater();

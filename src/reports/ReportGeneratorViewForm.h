@@ -84,6 +84,7 @@ private:
     void GenerationDone();
     void ShowNoPlayersChosen();
     void ShowGeneratedDocument();
+    QProgressDialog* NewProgress(const QString& text, const char* name);
     // The open database's file; empty when none is open.
     QString OpenDatabaseFile() const;
 

@@ -74,11 +74,16 @@ TEST_P(ReportsViewEndToEnd, PicksThePlayersAndGeneratesEveryShippedDocument) {
         QSignalSpy loaded(view->Browser, &TBrowserView::LoadFinished);
         view->RV_CreateHTMLAction->trigger();
         ASSERT_TRUE(loaded.wait(15000));
+        // A long list lays out its parts once shown: the text of every part comes then.
         QString text;
-        view->Browser->View()->page()->toPlainText([&](const QString& t) { text = t; });
-        QTRY_VERIFY_WITH_TIMEOUT(!text.isEmpty(), 10000);
-        EXPECT_TRUE(text.contains(QString::fromUtf8("Åkerlund")) ||
-                    text.contains(QString::fromUtf8("Söderström")));
+        const auto hasTheNames = [&] {
+            return text.contains(QString::fromUtf8("Åkerlund")) ||
+                   text.contains(QString::fromUtf8("Söderström"));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (view->Browser->View()->page()->toPlainText([&](const QString& t) { text = t; }),
+             QTest::qWait(50), hasTheNames()),
+            10000);
         EXPECT_FALSE(text.contains("&#"));
         EXPECT_FALSE(text.contains("&amp;"));
         EXPECT_EQ(view->DocumentLabel->text(), item->text(0));

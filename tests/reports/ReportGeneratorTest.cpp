@@ -18,7 +18,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QProgressDialog>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QUrl>
 #include <QSignalSpy>
@@ -176,6 +178,84 @@ TEST_F(ReportGenerationTest, EveryShippedTemplateRendersTheDemonstrationData) {
             EXPECT_TRUE(html.contains("Lindqvist"));
         }
     }
+}
+
+// The phone list comes in parts of 250 rows below one heading, so that the browser lays
+// out only the parts in view: every player is in exactly one part, in the list's order.
+TEST_F(ReportGenerationTest, ThePhoneListComesInPartsOfEveryPlayerOnce) {
+    const struct {
+        size_t players;
+        QList<int> rows; // per part
+    } cases[] = {{1, {1}}, {250, {250}}, {251, {250, 1}}, {600, {250, 250, 100}}};
+    TReportGenerator generator(TPaths::DataRoot());
+    const QString phoneList = TestEnvironment::ShareDir() + "Export/Templates/Lists/Phone list.xsl";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.players);
+        WriteManyPlayers(c.players);
+        ASSERT_TRUE(generator.Generate(phoneList, m_store.DatabaseFile()));
+        const QString html = QString::fromLatin1(ReadFile(generator.HtmlFile()));
+        const QString heading = "<th>Name</th>";
+        ASSERT_EQ(html.count(heading), 1);
+        QStringList parts = html.split("<div class=\"part\"><table>");
+        ASSERT_EQ(parts.size(), c.rows.size() + 1);
+        EXPECT_TRUE(parts.takeFirst().contains(heading)); // the heading stands above them
+        QList<int> rows;
+        QStringList names;
+        static const QRegularExpression name("<span class=\"name\">([^,]*),");
+        for (const QString& part : parts) {
+            const QString body = part.left(part.indexOf("</table></div>"));
+            rows << int(body.count("<tr>"));
+            for (auto match = name.globalMatch(body); match.hasNext();)
+                names << match.next().captured(1);
+        }
+        EXPECT_EQ(rows, c.rows);
+        QStringList expected;
+        for (size_t i = 0; i < c.players; ++i)
+            expected << QString::number(i);
+        QStringList numbers;
+        for (const QString& n : names)
+            numbers << n.mid(n.indexOf(QRegularExpression("[0-9]+$")));
+        QStringList sortedNumbers = numbers;
+        std::sort(sortedNumbers.begin(), sortedNumbers.end(),
+                  [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+        EXPECT_EQ(sortedNumbers, expected); // each once
+        // In the list's order: by last name, its character references sorting last.
+        QStringList keys;
+        for (const QString& n : names)
+            keys << QString(n).replace("&#", "~~");
+        QStringList ordered = keys;
+        std::sort(ordered.begin(), ordered.end());
+        EXPECT_EQ(keys, ordered);
+    }
+}
+
+// Parts out of view are laid out for printing: the PDF holds every player of a long list.
+TEST_F(ReportGenerationTest, EveryPartOfALongListIsPrinted) {
+    CopyShippedTemplates(TPaths::DataRoot());
+    WriteManyPlayers(1200);
+    TReportGeneratorViewForm view(Context());
+    view.resize(800, 600);
+    view.show();
+    ASSERT_NO_FATAL_FAILURE(Focus(view, "Phone list"));
+    QSignalSpy loaded(view.Browser, &TBrowserView::LoadFinished);
+    ASSERT_TRUE(Generate(view));
+    ASSERT_TRUE(loaded.wait(15000));
+    const QString pdf = TPaths::DataRoot() + "Export/list.pdf";
+    QSignalSpy saved(view.Browser, &TBrowserView::PdfSaved);
+    view.Browser->SaveAsPdf(pdf);
+    ASSERT_TRUE(saved.wait(60000));
+    ASSERT_TRUE(saved.first().at(1).toBool());
+
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    QStringList missing;
+    for (int i = 0; i < 1200; ++i) {
+        if (!printed.contains(QRegularExpression(QString("\\D%1,\\s").arg(i))))
+            missing << QString::number(i);
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(' ').toStdString();
 }
 
 TEST_F(ReportGenerationTest, ViewGeneratesTheFocusedDocumentAndShowsItAgainWhenShownAgain) {

@@ -16,7 +16,14 @@ body { font-family: "DejaVu Sans", Verdana, Arial, sans-serif; font-size: 9.5pt;
 h1 { font-size: 17pt; margin: 0; color: #0b5563; letter-spacing: .01em; }
 .sub { color: #5a6b7d; font-size: 8.5pt; margin: 1mm 0 5mm; padding-bottom: 2mm;
         border-bottom: 2px solid #0b5563; }
-table { width: 100%; border-collapse: collapse; }
+table { width: 100%; border-collapse: collapse; table-layout: fixed; }
+/* A long list comes in parts of equal columns; the browser lays out only the parts in
+   view (and every part when printing), so a list of many thousands shows at once. */
+.part { content-visibility: auto; contain-intrinsic-size: auto 6000px; }
+th:nth-child(1), td:nth-child(1) { width: 31%; }
+th:nth-child(4), td:nth-child(4) { width: 37%; }
+th:nth-child(2), td:nth-child(2), th:nth-child(3), td:nth-child(3) { width: 16%; }
+td { overflow-wrap: anywhere; }
 th { text-align: left; font-size: 7.5pt; text-transform: uppercase; letter-spacing: .05em;
       color: #0b5563; border-bottom: 1.5px solid #0b5563; padding: 1.2mm 1.5mm; }
 td { padding: 1.2mm 1.5mm; border-bottom: 0.5px solid #d5dbe3; vertical-align: top; }
@@ -49,7 +56,14 @@ td.tel { white-space: nowrap; font-variant-numeric: tabular-nums; }
 
     <table>
       <tr><th>Name</th><th>Phone</th><th>Cellular</th><th>E-mail</th></tr>
+    </table>
+    <div class="part"><table>
       <xsl:for-each select="$players"><xsl:sort select="translate(normalize-space(name/lastname), '&amp;#', '~~')"/><xsl:sort select="translate(normalize-space(name/firstname), '&amp;#', '~~')"/>
+        <!-- A new part every 250 rows: the sorted order is only known here, so the part's
+             end and the next one's start are written as they stand. -->
+        <xsl:if test="position() mod 250 = 1 and position() != 1">
+          <xsl:text disable-output-escaping="yes">&lt;/table&gt;&lt;/div&gt;&lt;div class="part"&gt;&lt;table&gt;</xsl:text>
+        </xsl:if>
         <tr>
           <td><xsl:call-template name="fullname"/></td>
           <td class="tel"><xsl:call-template name="v"><xsl:with-param name="of" select="contact/phonenumber"/></xsl:call-template></td>
@@ -57,7 +71,7 @@ td.tel { white-space: nowrap; font-variant-numeric: tabular-nums; }
           <td><xsl:call-template name="v"><xsl:with-param name="of" select="contact/email"/></xsl:call-template></td>
         </tr>
       </xsl:for-each>
-    </table>
+    </table></div>
   </xsl:template>
 
   <!-- Text values carry character references (&#0197;) that must reach the page as such. -->

@@ -96,6 +96,8 @@ void BM_SavePlayers(benchmark::State& state) {
         for (const auto& player : players) {
             player->address_street = QStringLiteral("Street %1").arg(round);
             store->UpdatePlayer(player->playerid, *player);
+            if (player->row_version > 0)
+                ++player->row_version; // as the form's record after its save
         }
     }
 }

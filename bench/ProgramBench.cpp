@@ -49,8 +49,6 @@ namespace {
 const int Players = qEnvironmentVariableIntValue("PALVANE_BENCH_PLAYERS") > 0
                         ? qEnvironmentVariableIntValue("PALVANE_BENCH_PLAYERS")
                         : 100000;
-const QString FirstFile = TProgramWindow::FirstFile;
-const QString SecondFile = TProgramWindow::SecondFile;
 
 std::unique_ptr<TProgramWindow> g_window;
 
@@ -115,11 +113,16 @@ void BM_OpenDatabase(benchmark::State& state) {
     static int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const QString file = (++round % 2) ? SecondFile : FirstFile;
+        // Read here, not copied at start-up: another file's statics may not be made yet.
+        const QString file = (++round % 2) ? TProgramWindow::SecondFile : TProgramWindow::FirstFile;
         bool chosen = false;
         WhenModal<TDBOperationsForm>([&state, &chosen, file](TDBOperationsForm* form) {
             chosen = form->SelectFile(file) && form->OpenButton->isEnabled();
             state.ResumeTiming();
+            if (!chosen) {
+                form->reject(); // reported below, rather than a dialog left waiting
+                return;
+            }
             form->OpenButton->click();
         });
         operations->trigger();

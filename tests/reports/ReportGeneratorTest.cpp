@@ -283,10 +283,14 @@ TEST_F(ReportGenerationTest, ViewGeneratesTheFocusedDocumentAndShowsItAgainWhenS
     ASSERT_TRUE(loaded.wait(15000));
     EXPECT_EQ(view.Browser->Url(), QUrl::fromLocalFile(view.Generator().HtmlFile()));
 
-    // The browser shows the letters, not the references.
+    // The browser shows the letters, not the references. The list's rows are laid out
+    // (and so have text) once the view is on screen.
+    view.show();
     QString text;
-    view.Browser->View()->page()->toPlainText([&](const QString& t) { text = t; });
-    QTRY_VERIFY_WITH_TIMEOUT(!text.isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (view.Browser->View()->page()->toPlainText([&](const QString& t) { text = t; }),
+         QTest::qWait(50), text.contains("O'Connor")),
+        10000);
     EXPECT_TRUE(text.contains(QString::fromUtf8("Åkerlund"))) << text.toStdString();
     EXPECT_TRUE(text.contains("O'Connor"));
     EXPECT_EQ(view.Browser->Url().toLocalFile(), view.Generator().HtmlFile());

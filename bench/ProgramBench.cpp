@@ -59,7 +59,7 @@ TProgramWindow& ProgramWindow() {
 }
 
 int RowOf(const TPlayerGridSubForm& grid, int playerId) {
-    const auto rows = grid.DisplayedPlayers();
+    const auto& rows = grid.Model()->Rows();
     for (size_t row = 0; row < rows.size(); ++row)
         if (rows[row]->playerid == playerId)
             return int(row);
@@ -68,7 +68,7 @@ int RowOf(const TPlayerGridSubForm& grid, int playerId) {
 
 const TPlayerInfo* Displayed(const TPlayerGridSubForm& grid, int playerId) {
     const int row = RowOf(grid, playerId);
-    return row < 0 ? nullptr : grid.DisplayedPlayers()[size_t(row)];
+    return row < 0 ? nullptr : grid.Model()->Player(row);
 }
 
 void BM_SavePlayer(benchmark::State& state) {
@@ -95,8 +95,11 @@ void BM_SavePlayer(benchmark::State& state) {
         grid.ModifyPlayerMenuItem()->trigger();
         QApplication::processEvents();
         // Shown: the grid's row and the information pane (reading them fills what waits).
-        const TPlayerInfo* row = Displayed(grid, playerId);
-        const bool shown = row && row->address_street == street && address &&
+        // The row through the focus, which stays on him: a copy of every displayed row
+        // would time the benchmark's own work, a million rows of it in the scaling line.
+        const TPlayerInfo* row = grid.Model()->Player(grid.Grid()->currentIndex().row());
+        const bool shown = row && row->playerid == playerId && row->address_street == street &&
+                           address &&
                            address->text().contains(street) &&
                            program.Management().ClubTree->FindPlayerNode(playerId).isValid();
         if (!shown) {

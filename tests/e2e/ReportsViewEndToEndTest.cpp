@@ -14,6 +14,7 @@
 #include "shell/ViewManager.h"
 #include "store/DataBaseDataModule.h"
 #include "support/GuiTestHelpers.h"
+#include "support/PageText.h"
 
 #include <QAction>
 #include <QDialog>
@@ -75,15 +76,12 @@ TEST_P(ReportsViewEndToEnd, PicksThePlayersAndGeneratesEveryShippedDocument) {
         view->RV_CreateHTMLAction->trigger();
         ASSERT_TRUE(loaded.wait(15000));
         // A long list lays out its parts once shown: the text of every part comes then.
-        QString text;
-        const auto hasTheNames = [&] {
-            return text.contains(QString::fromUtf8("Åkerlund")) ||
-                   text.contains(QString::fromUtf8("Söderström"));
+        const auto hasTheNames = [](const QString& t) {
+            return t.contains(QString::fromUtf8("Åkerlund")) ||
+                   t.contains(QString::fromUtf8("Söderström"));
         };
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (view->Browser->View()->page()->toPlainText([&](const QString& t) { text = t; }),
-             QTest::qWait(50), hasTheNames()),
-            10000);
+        const QString text = PageTextOnceItHas(view->Browser->View()->page(), hasTheNames);
+        EXPECT_TRUE(hasTheNames(text));
         EXPECT_FALSE(text.contains("&#"));
         EXPECT_FALSE(text.contains("&amp;"));
         EXPECT_EQ(view->DocumentLabel->text(), item->text(0));

@@ -10,6 +10,7 @@
 #include "app/EventCode.h"
 #include "support/GuiFixture.h"
 #include "support/GuiTestHelpers.h"
+#include "support/PageText.h"
 #include "support/TestEnvironment.h"
 #include "support/TestFiles.h"
 
@@ -286,11 +287,8 @@ TEST_F(ReportGenerationTest, ViewGeneratesTheFocusedDocumentAndShowsItAgainWhenS
     // The browser shows the letters, not the references. The list's rows are laid out
     // (and so have text) once the view is on screen.
     view.show();
-    QString text;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (view.Browser->View()->page()->toPlainText([&](const QString& t) { text = t; }),
-         QTest::qWait(50), text.contains("O'Connor")),
-        10000);
+    const QString text = PageTextOnceItHas(
+        view.Browser->View()->page(), [](const QString& t) { return t.contains("O'Connor"); });
     EXPECT_TRUE(text.contains(QString::fromUtf8("Åkerlund"))) << text.toStdString();
     EXPECT_TRUE(text.contains("O'Connor"));
     EXPECT_EQ(view.Browser->Url().toLocalFile(), view.Generator().HtmlFile());
